@@ -1,0 +1,79 @@
+// The state of the diffraction model: one instance holds everything the
+// simulation computes. The window owns one for the whole run; the command line
+// and the tests make their own. The struct is large (the atom table alone is
+// about 4.4 MB), so allocate it on the heap or in static storage, never on the
+// stack.
+//
+// Physics in brief
+// ----------------
+// Electrons accelerated through a voltage U have the de Broglie wavelength
+// lambda = h / sqrt(2 m e U). They fall from a source on a sphere of radius
+// 352400 pm onto a face-centred cubic nickel crystal cut along a (111) plane,
+// and are detected on the same sphere. Every atom scatters a wave whose phase
+// follows the path source -> atom -> detector; the detector registers the
+// square of the summed amplitudes.
+//
+// Frame: Cartesian, in picometres. The x-y plane is the crystal surface, z
+// points out of the crystal, deeper layers lie at negative z.
+//
+// Precision: the quantities held as `Extended` are computed in x87 extended
+// precision (64-bit mantissa) where the platform has it. A value is rounded
+// only where it is stored: the angles and the intensity to double.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace beugung {
+
+using Extended = long double;
+
+struct Atom {
+    Extended X = 0;          // pm
+    Extended Y = 0;          // pm
+    Extended Z = 0;          // pm, 0 at the surface, negative below
+    Extended Amplitude = 0;  // weight of the scattered wave, dimensionless
+};
+
+struct Position {
+    Extended x = 0;
+    Extended y = 0;
+    Extended z = 0;
+};
+
+// 40 layers of 40 x 40 atoms fill the first 64000 records; the table has room
+// for 68000 and the rest stays zero.
+inline constexpr int AtomCapacity = 68000;
+inline constexpr int LayerCount = 40;
+inline constexpr int AtomsPerRow = 40;
+inline constexpr int AtomsPerLayer = AtomsPerRow * AtomsPerRow;
+inline constexpr int LatticeAtomCount = LayerCount * AtomsPerLayer;
+
+// Scratch space of the intensity sum, kept here so that no call allocates.
+struct IntensityWorkspace {
+    std::array<Extended, AtomCapacity> pathLength{};  // d1 + d2 per scattering atom, pm
+    std::array<Extended, AtomCapacity> amplitude{};   // its amplitude
+};
+
+struct ModelState {
+    // Crystal lattice (Lattice.h)
+    std::array<Atom, AtomCapacity> AtomTable{};
+    std::int32_t AtomCount = 0;
+
+    // Beam geometry and wavelength (Geometry.h)
+    double IncidenceAngle = 0.0;  // rad, 0 .. pi/2 from the surface normal
+    double DetectorAngle = 0.0;   // rad, -pi/2 .. pi/2, positive beyond the normal
+    Position SourcePos{};         // pm
+    Position DetectorPos{};       // pm
+    Extended Voltage = 0;         // V, whole volts 8 .. 640
+    Extended Wavelength = 0;      // pm
+
+    // Detector intensity (Intensity.h)
+    Extended StepSum = 0;   // sum over all atoms of the last of the twelve steps
+    Extended TotalSum = 0;  // sum of the twelve step sums
+    double Intensity = 0.0; // TotalSum squared
+
+    IntensityWorkspace workspace{};
+};
+
+}  // namespace beugung

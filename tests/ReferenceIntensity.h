@@ -1,0 +1,52 @@
+// The straightforward evaluation of the detector intensity: the loops, the
+// order of every sum and the sine exactly as the physics is written down, with
+// nothing cached or skipped. Every faster evaluation is checked against it bit
+// for bit. `sine` is the sine routine whose results both sides share.
+#pragma once
+
+#include "Geometry.h"
+#include "Intensity.h"
+#include "ModelState.h"
+
+#include <array>
+#include <cmath>
+
+namespace beugung::reference {
+
+struct Result {
+    std::array<Extended, IntensitySteps> stepSums{};
+    Extended totalSum = 0;
+    double intensity = 0;
+};
+
+template <class Sine>
+Result Evaluate(const ModelState& model, int voltagePosition, Sine sine)
+{
+    const Extended wavelength = WavelengthForVoltage(static_cast<Extended>(voltagePosition));
+    Result result;
+    for (int k = 1; k <= IntensitySteps; ++k) {
+        Extended stepSum = 0;
+        for (int n = 0; n < model.AtomCount; ++n) {
+            const Atom& a = model.AtomTable[n];
+            const Position& s = model.SourcePos;
+            const Position& d = model.DetectorPos;
+            const Extended d1 = std::sqrt((a.X - s.x) * (a.X - s.x) + (a.Y - s.y) * (a.Y - s.y) +
+                                          (a.Z - s.z) * (a.Z - s.z));
+            const Extended d2 = std::sqrt((a.X - d.x) * (a.X - d.x) + (a.Y - d.y) * (a.Y - d.y) +
+                                          (a.Z - d.z) * (a.Z - d.z));
+            const Extended phi = (static_cast<Extended>(k) / 12.0L - (d1 + d2)) * TwoPi / wavelength;
+            stepSum = stepSum + sine(phi) * a.Amplitude;
+        }
+        result.stepSums[k - 1] = stepSum;
+        result.totalSum = result.totalSum + stepSum;
+    }
+    result.intensity = static_cast<double>(result.totalSum * result.totalSum);
+    return result;
+}
+
+inline Result Evaluate(const ModelState& model, int voltagePosition)
+{
+    return Evaluate(model, voltagePosition, [](Extended x) { return std::sin(x); });
+}
+
+}  // namespace beugung::reference
