@@ -1,0 +1,58 @@
+// A fresh, shown and activated main window for every test, with its handler
+// trace on, and a fresh model to compare its readouts with.
+#pragma once
+
+#include "Unit1.h"
+
+#include "Geometry.h"
+#include "Intensity.h"
+#include "Lattice.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+class WindowTest : public ::testing::Test {
+public:
+    static QString Focused()
+    {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName() : QString();
+    }
+
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<TForm1>(true);
+        form->resize(1100, 800);
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    // The trace since the last call.
+    QStringList TakeTrace()
+    {
+        QStringList trace = form->Trace;
+        form->Trace.clear();
+        return trace;
+    }
+
+    int MarkerTop() const { return form->Panel3->y(); }
+
+    // What a fresh model computes for the settings.
+    static QString Expected(bool surfaceOnly, int incidencePosition, int detectorPosition, int volts)
+    {
+        auto model = std::make_unique<beugung::ModelState>();
+        beugung::BuildLattice(*model, surfaceOnly);
+        beugung::SetIncidenceAngle(*model, incidencePosition);
+        beugung::SetDetectorAngle(*model, detectorPosition);
+        return QString::fromStdString(beugung::ComputeIntensity(*model, volts));
+    }
+
+    std::unique_ptr<TForm1> form;
+};

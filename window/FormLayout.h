@@ -1,0 +1,129 @@
+// The window definition: every control with its parent, place, size, caption,
+// font and colour, in the order of creation. Places and sizes are pixels of a
+// 96-dpi screen relative to the parent's client area; Qt scales them on other
+// screens.
+#pragma once
+
+#include "toolkit/TColor.h"
+
+#include <array>
+#include <string_view>
+
+namespace layout {
+
+using toolkit::clGray;
+using toolkit::clWhite;
+using toolkit::clWindow;
+using toolkit::clWindowText;
+using toolkit::TColor;
+
+inline constexpr TColor Teal = 4868132;         // RGB(36, 72, 74): the simulation area
+inline constexpr TColor Purple = 3932220;       // RGB(60, 0, 60): strips and the info panel
+inline constexpr TColor LightGrey = 13948116;   // RGB(212, 212, 212): separator lines
+inline constexpr TColor ParentColor = -100;     // drawn on the parent panel's colour
+
+enum class Font {
+    Form,            // 11 px regular, window text: everything not listed otherwise
+    Bold13White,     // headings on the dark panels
+    Regular13White,  // captions of radio buttons, the crystal label, the credit line
+    Bold11White,     // "Empfindlichkeit"
+    Bold13Text,      // the five readouts, "Ende", "Info"
+    Bold11Text,      // "Zur Simulation"
+    Greek16Text,     // β = α
+    Greek16BoldWhite,// λ
+};
+
+struct Control {
+    std::string_view name;
+    std::string_view parent;  // "Form1" for the four panels of the window
+    int left, top, width, height;
+    const char* caption;      // UTF-8
+    Font font;
+    TColor color;             // fill of panels, background of labels and radio buttons, pen of shapes
+};
+
+inline constexpr std::string_view FormCaption = "Elektronenbeugung am Nickel-Kristall nach Brannvik und Seltmoor";
+// The extent of the panels; the window's client area scrolls when smaller.
+inline constexpr int ClientWidth = 1017;
+inline constexpr int ClientHeight = 699;
+// Bounds when restored (outer frame), as designed.
+inline constexpr int RestoredLeft = 207, RestoredTop = 187, RestoredWidth = 1103, RestoredHeight = 1546;
+
+inline constexpr std::array Controls = {
+    // The simulation area.
+    Control{"Panel2", "Form1", 4, 4, 870, 593, "", Font::Form, Teal},
+    Control{"Image1", "Panel2", 384, 488, 125, 101, "", Font::Form, ParentColor},
+    Control{"PaintBox2", "Panel2", 0, 52, 870, 529, "", Font::Form, ParentColor},
+    Control{"Label3", "Panel2", 510, 532, 81, 16, "Nickel-Kristall", Font::Regular13White, Teal},
+    Control{"Panel6", "Panel2", 0, 0, 870, 57, "", Font::Form, Purple},
+    Control{"Label4", "Panel6", 16, 5, 161, 16, "Einfallswinkel (zum Lot)", Font::Bold13White, ParentColor},
+    Control{"Label5", "Panel6", 584, 5, 215, 16, "Winkel des Detektors (zum Lot)", Font::Bold13White, ParentColor},
+    Control{"ScrollBar3", "Panel6", 16, 32, 209, 12, "", Font::Form, ParentColor},
+    Control{"Edit5", "Panel6", 232, 24, 49, 22, "", Font::Bold13Text, clWindow},
+    Control{"Edit1", "Panel6", 528, 24, 49, 22, "", Font::Bold13Text, clWindow},
+    Control{"ScrollBar1", "Panel6", 584, 32, 209, 12, "", Font::Form, ParentColor},
+    Control{"Button1", "Panel6", 800, 28, 57, 18, "β = α", Font::Greek16Text, ParentColor},
+    // The intensity strip.
+    Control{"Panel4", "Form1", 878, 4, 139, 695, "", Font::Form, Purple},
+    Control{"Label7", "Panel4", 36, 12, 63, 16, "Intensität", Font::Bold13White, ParentColor},
+    Control{"ProgressBar1", "Panel4", 60, 72, 17, 450, "", Font::Form, clGray},
+    Control{"Panel3", "Panel4", 60, 424, 17, 2, "", Font::Form, clWhite},
+    Control{"Button3", "Panel4", 16, 536, 105, 20, "Reset Markierung ", Font::Form, ParentColor},
+    Control{"Edit2", "Panel4", 32, 33, 73, 22, "", Font::Bold13Text, clWindow},
+    Control{"Panel5", "Panel4", 16, 568, 105, 113, "", Font::Form, Purple},
+    Control{"Label8", "Panel5", 8, 9, 87, 13, "Empfindlichkeit", Font::Bold11White, ParentColor},
+    Control{"RadioButton3", "Panel5", 24, 32, 57, 17, "hoch", Font::Regular13White, ParentColor},
+    Control{"RadioButton2", "Panel5", 24, 56, 57, 17, "mittel", Font::Regular13White, ParentColor},
+    Control{"RadioButton1", "Panel5", 24, 80, 73, 17, "niedrig", Font::Regular13White, ParentColor},
+    // The control strip.
+    Control{"Panel1", "Form1", 4, 600, 870, 99, "", Font::Form, Purple},
+    Control{"Label1", "Panel1", 488, 21, 28, 16, "Volt", Font::Bold13White, ParentColor},
+    Control{"Label2", "Panel1", 488, 57, 22, 16, "pm", Font::Bold13White, ParentColor},
+    Control{"Label6", "Panel1", 24, 17, 201, 16, "Beschleunigungsspannung U", Font::Bold13White, ParentColor},
+    Control{"Label9", "Panel1", 24, 57, 166, 16, "de-Broglie-Wellenlänge", Font::Bold13White, ParentColor},
+    Control{"Label10", "Panel1", 552, 13, 91, 16, "Nickelkristall", Font::Bold13White, ParentColor},
+    Control{"Shape2", "Panel1", 532, 0, 1, 99, "", Font::Form, LightGrey},
+    Control{"Shape3", "Panel1", 720, 0, 1, 99, "", Font::Form, LightGrey},
+    Control{"Label11", "Panel1", 194, 55, 10, 20, "λ", Font::Greek16BoldWhite, ParentColor},
+    Control{"ScrollBar2", "Panel1", 24, 39, 385, 12, "", Font::Form, ParentColor},
+    Control{"Edit3", "Panel1", 424, 16, 57, 22, "Edit3", Font::Bold13Text, clWindow},
+    Control{"Edit4", "Panel1", 424, 54, 57, 22, "Edit4", Font::Bold13Text, clWindow},
+    Control{"Button2", "Panel1", 749, 52, 92, 25, "Ende", Font::Bold13Text, ParentColor},
+    Control{"Button4", "Panel1", 749, 16, 92, 25, "Info", Font::Bold13Text, ParentColor},
+    Control{"RadioButton4", "Panel1", 552, 40, 161, 17, "als 2D-Reflexionsgitter", Font::Regular13White, ParentColor},
+    Control{"RadioButton5", "Panel1", 552, 64, 113, 17, "als Raumgitter", Font::Regular13White, Purple},
+    Control{"Button5", "Panel1", 288, 66, 121, 25, "Spannung berechnet", Font::Form, ParentColor},
+    // The info panel, over all the others.
+    Control{"Panel7", "Form1", 4, 4, 1013, 695, "", Font::Form, Purple},
+    Control{"Image2", "Panel7", 6, 6, 1000, 650, "", Font::Form, ParentColor},
+    Control{"Label12", "Panel7", 848, 668, 145, 16, "Elektronenbeugung 2026", Font::Regular13White, ParentColor},
+    Control{"Button6", "Panel7", 424, 664, 169, 22, "Zur Simulation", Font::Bold11Text, ParentColor},
+};
+
+struct ScrollRange {
+    std::string_view name;
+    int min, max, position, largeChange;
+};
+
+// Detector angle in tenths of a degree; voltage in volts; incidence as
+// 90 minus the angle in degrees.
+inline constexpr std::array ScrollRanges = {
+    ScrollRange{"ScrollBar3", 0, 90, 90, 1},
+    ScrollRange{"ScrollBar1", -900, 900, 507, 10},
+    ScrollRange{"ScrollBar2", 8, 640, 54, 1},
+};
+
+// The meter: levels 0 .. 440; the peak marker's top row is MarkerBaseTop
+// minus the level.
+inline constexpr int MeterMin = 0, MeterMax = 440, MeterDesignLevel = 40;
+inline constexpr int MarkerBaseTop = 516;
+
+// The order in which Tab visits the controls. Of each radio group only the
+// selected button is visited; the hidden Button5 never.
+inline constexpr std::array<std::string_view, 19> TabOrder = {
+    "ScrollBar3", "Edit5", "Edit1", "ScrollBar1", "Button1", "Button3", "Edit2",
+    "RadioButton3", "RadioButton2", "RadioButton1", "ScrollBar2", "Edit3", "Edit4",
+    "Button2", "Button4", "RadioButton4", "RadioButton5", "Button5", "Button6",
+};
+
+}  // namespace layout

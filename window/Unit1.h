@@ -1,0 +1,126 @@
+// The main window of the simulation and the handlers that tie its controls to
+// the diffraction model, the meter and the apparatus drawing.
+#pragma once
+
+#include "ApparatusDrawing.h"
+#include "toolkit/TButton.h"
+#include "toolkit/TEdit.h"
+#include "toolkit/TForm.h"
+#include "toolkit/TImage.h"
+#include "toolkit/TLabel.h"
+#include "toolkit/TPaintBox.h"
+#include "toolkit/TPanel.h"
+#include "toolkit/TProgressBar.h"
+#include "toolkit/TRadioButton.h"
+#include "toolkit/TScrollBar.h"
+#include "toolkit/TShape.h"
+
+#include "ModelState.h"
+
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TForm1 : public toolkit::TForm {
+    Q_OBJECT
+public:
+    // `tracing` records the handlers and routines from the start, FormCreate included.
+    explicit TForm1(bool tracing = false);
+    ~TForm1() override;
+
+    // The controls, each created from the window definition.
+    toolkit::TPanel* Panel2 = nullptr;
+    toolkit::TPaintBox* PaintBox2 = nullptr;
+    toolkit::TPanel* Panel4 = nullptr;
+    toolkit::TProgressBar* ProgressBar1 = nullptr;
+    toolkit::TPanel* Panel3 = nullptr;
+    toolkit::TButton* Button3 = nullptr;
+    toolkit::TEdit* Edit2 = nullptr;
+    toolkit::TLabel* Label3 = nullptr;
+    toolkit::TPanel* Panel1 = nullptr;
+    toolkit::TScrollBar* ScrollBar2 = nullptr;
+    toolkit::TEdit* Edit3 = nullptr;
+    toolkit::TEdit* Edit4 = nullptr;
+    toolkit::TLabel* Label1 = nullptr;
+    toolkit::TLabel* Label2 = nullptr;
+    toolkit::TButton* Button2 = nullptr;
+    toolkit::TButton* Button4 = nullptr;
+    toolkit::TLabel* Label6 = nullptr;
+    toolkit::TLabel* Label7 = nullptr;
+    toolkit::TPanel* Panel5 = nullptr;
+    toolkit::TLabel* Label8 = nullptr;
+    toolkit::TRadioButton* RadioButton3 = nullptr;
+    toolkit::TRadioButton* RadioButton2 = nullptr;
+    toolkit::TRadioButton* RadioButton1 = nullptr;
+    toolkit::TImage* Image1 = nullptr;
+    toolkit::TLabel* Label9 = nullptr;
+    toolkit::TLabel* Label10 = nullptr;
+    toolkit::TRadioButton* RadioButton4 = nullptr;
+    toolkit::TRadioButton* RadioButton5 = nullptr;
+    toolkit::TShape* Shape2 = nullptr;
+    toolkit::TShape* Shape3 = nullptr;
+    toolkit::TPanel* Panel6 = nullptr;
+    toolkit::TScrollBar* ScrollBar3 = nullptr;
+    toolkit::TEdit* Edit5 = nullptr;
+    toolkit::TEdit* Edit1 = nullptr;
+    toolkit::TScrollBar* ScrollBar1 = nullptr;
+    toolkit::TButton* Button1 = nullptr;
+    toolkit::TLabel* Label4 = nullptr;
+    toolkit::TLabel* Label5 = nullptr;
+    toolkit::TLabel* Label11 = nullptr;
+    toolkit::TPanel* Panel7 = nullptr;
+    toolkit::TButton* Button6 = nullptr;
+    toolkit::TImage* Image2 = nullptr;
+    toolkit::TLabel* Label12 = nullptr;
+    toolkit::TButton* Button5 = nullptr;
+
+    // Event handlers. Each receives the control that raised the event.
+    void Button2Click(QObject* sender);
+    void FormCreate(QObject* sender);
+    void ScrollBar1Change(QObject* sender);
+    void ScrollBar2Change(QObject* sender);
+    void FormActivate(QObject* sender);
+    void ScrollBar3Change(QObject* sender);
+    void RadioButton1Click(QObject* sender);
+    void RadioButton2Click(QObject* sender);
+    void RadioButton3Click(QObject* sender);
+    void RadioButton4Click(QObject* sender);
+    void Button1Click(QObject* sender);
+    void Button3Click(QObject* sender);
+    void Button5Click(QObject* sender);
+    void RadioButton5Click(QObject* sender);
+    void Button4Click(QObject* sender);
+    void Button6Click(QObject* sender);
+
+    // The simulation routines, on the state below.
+    void BuildLattice();
+    void ComputeIntensity();
+    void UpdateMeter();
+    void DrawApparatus();
+
+    // The state of the run.
+    const beugung::ModelState& Model() const { return *model_; }
+    double Sensitivity = 0;          // meter gain: 100, 5 or 0.5
+    std::int32_t PeakLevel = 0;      // highest meter level since the last reset
+    ApparatusDrawing Apparatus;
+
+    // Names of the handlers and routines in the order they ran, while
+    // `Tracing` is set; the tests follow the chains of user actions with it.
+    bool Tracing = false;
+    QStringList Trace;
+
+private:
+    template <class T>
+    T* Create(std::string_view name);
+    void BindHandlers();
+    void SetTabOrder();
+    void Note(const char* what);
+
+    std::unique_ptr<beugung::ModelState> model_;
+    std::string decimalSeparator_;
+};
+
+// The single instance, created by the program's main block.
+extern TForm1* Form1;

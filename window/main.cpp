@@ -1,0 +1,34 @@
+#include "Unit1.h"
+
+#include "FormLayout.h"
+#include "Resources.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QStyleFactory>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    // One style everywhere, so the controls look alike on every desktop.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setApplicationName(QStringLiteral("elektronenbeugung"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(beugung::resources::ApplicationId));
+    QApplication::setWindowIcon(beugung::resources::ApplicationIcon());
+    QFont font(beugung::resources::RegisterFonts());
+    font.setPixelSize(11);
+    QApplication::setFont(font);
+
+    Form1 = new TForm1;
+    // The restored bounds of the design, kept on the screen.
+    QRect restored(layout::RestoredLeft, layout::RestoredTop, layout::RestoredWidth, layout::RestoredHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        restored = restored.intersected(screen->availableGeometry());
+    Form1->setGeometry(restored);
+    Form1->showMaximized();
+    Form1->activateWindow();
+    const int result = QApplication::exec();
+    delete Form1;
+    Form1 = nullptr;
+    return result;
+}

@@ -1,0 +1,29 @@
+// A flat single-line readout: a one-pixel frame, no three-dimensional border.
+// The user may type into it; nothing reads what is typed, and the program
+// overwrites it at the next update of that readout.
+#pragma once
+
+#include <QLineEdit>
+
+namespace toolkit {
+
+class TEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TEdit(QWidget* parent) : QLineEdit(parent)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setStyleSheet(QStringLiteral(
+            "QLineEdit { border: 1px solid palette(text); background: palette(base);"
+            " color: palette(text); padding: 0px 1px; }"));
+    }
+
+    QString Text() const { return text(); }
+    void SetText(const QString& value)
+    {
+        setText(value);
+        setCursorPosition(0);  // show the start of the number, not its end
+    }
+};
+
+}  // namespace toolkit

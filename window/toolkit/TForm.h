@@ -1,0 +1,40 @@
+// The main window. Its client area holds the panels at fixed places; where
+// the window is smaller than they need, it scrolls.
+//
+// OnActivate runs when the keyboard focus first enters the window after it
+// has been shown, once per run: the program has no other window, so returning
+// from another application or restoring after minimising runs nothing.
+#pragma once
+
+#include "TColor.h"
+#include "TNotifyEvent.h"
+
+#include <QWidget>
+
+class QScrollArea;
+
+namespace toolkit {
+
+class TForm : public QWidget {
+    Q_OBJECT
+public:
+    // `clientWidth` x `clientHeight`: the extent of the controls.
+    TForm(int clientWidth, int clientHeight, TColor color);
+
+    // The parent of the top-level panels.
+    QWidget* ClientArea() const { return client_; }
+
+    void Close() { close(); }
+
+    TNotifyEvent OnActivate;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    QScrollArea* scrollArea_ = nullptr;
+    QWidget* client_ = nullptr;
+    bool activated_ = false;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,38 @@
+// One line of text, sized to it, painted on an opaque background (the
+// parent's colour unless the label has one of its own).
+#pragma once
+
+#include "TColor.h"
+
+#include <QLabel>
+
+namespace toolkit {
+
+class TLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TLabel(QWidget* parent) : QLabel(parent)
+    {
+        setAutoFillBackground(true);
+        setFocusPolicy(Qt::NoFocus);
+        setTextFormat(Qt::PlainText);
+        setContentsMargins(0, 0, 0, 0);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+
+    void SetCaption(const QString& caption)
+    {
+        setText(caption);
+        adjustSize();
+    }
+
+    void SetColors(TColor font, TColor background)
+    {
+        QPalette p = palette();
+        p.setColor(QPalette::WindowText, ToQColor(font));
+        p.setColor(QPalette::Window, ToQColor(background));
+        setPalette(p);
+    }
+};
+
+}  // namespace toolkit

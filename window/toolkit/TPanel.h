@@ -1,0 +1,28 @@
+// A rectangle filled with its own colour, with an optional raised bevel one
+// pixel wide. Panels take no focus.
+#pragma once
+
+#include "TColor.h"
+
+#include <QWidget>
+
+namespace toolkit {
+
+class TPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPanel(QWidget* parent);
+
+    void SetColor(TColor color);
+    TColor Color() const { return color_; }
+    void SetBevelRaised(bool raised);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TColor color_ = 0;
+    bool bevelRaised_ = true;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,68 @@
+#include "TProgressBar.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace toolkit {
+
+namespace {
+constexpr int Frame = 1;  // a one-pixel dark frame around the trough
+}
+
+TProgressBar::TProgressBar(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TProgressBar::SetRange(int min, int max)
+{
+    min_ = min;
+    max_ = std::max(min, max);
+    position_ = std::clamp(position_, min_, max_);
+    update();
+}
+
+void TProgressBar::SetPosition(int position)
+{
+    const int limited = std::clamp(position, min_, max_);
+    if (limited == position_)
+        return;
+    position_ = limited;
+    update();
+}
+
+void TProgressBar::SetBarColor(TColor color)
+{
+    barColor_ = color;
+    update();
+}
+
+void TProgressBar::SetBackgroundColor(TColor color)
+{
+    backgroundColor_ = color;
+    update();
+}
+
+int TProgressBar::BarHeight() const
+{
+    const int trough = height() - 2 * Frame;
+    if (max_ == min_ || trough <= 0)
+        return 0;
+    const double fraction = double(position_ - min_) / double(max_ - min_);
+    return static_cast<int>(std::lround(fraction * trough));
+}
+
+void TProgressBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(64, 64, 64));
+    const QRect trough = rect().adjusted(Frame, Frame, -Frame, -Frame);
+    painter.fillRect(trough, ToQColor(backgroundColor_));
+    const int bar = BarHeight();
+    if (bar > 0)
+        painter.fillRect(QRect(trough.left(), trough.bottom() - bar + 1, trough.width(), bar), ToQColor(barColor_));
+}
+
+}  // namespace toolkit

@@ -1,0 +1,41 @@
+// A vertical meter filling from the bottom as one continuous bar. It holds its
+// level itself, limited to Min .. Max (a larger level shows a full bar and is
+// read back as Max), and reports it back.
+#pragma once
+
+#include "TColor.h"
+
+#include <QWidget>
+
+namespace toolkit {
+
+class TProgressBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit TProgressBar(QWidget* parent);
+
+    void SetRange(int min, int max);
+    int Min() const { return min_; }
+    int Max() const { return max_; }
+
+    void SetPosition(int position);
+    int Position() const { return position_; }
+
+    void SetBarColor(TColor color);
+    void SetBackgroundColor(TColor color);
+
+    // Height in pixels of the bar for the current level.
+    int BarHeight() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int min_ = 0;
+    int max_ = 100;
+    int position_ = 0;
+    TColor barColor_ = clRed;
+    TColor backgroundColor_ = clGray;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,64 @@
+#include "TScrollBar.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace toolkit {
+
+TScrollBar::TScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setTracking(true);
+    connect(this, &QAbstractSlider::valueChanged, this, [this](int) {
+        if (OnChange)
+            OnChange(this);
+    });
+}
+
+void TScrollBar::keyPressEvent(QKeyEvent* event)
+{
+    // Qt's own bindings differ on a horizontal bar (Page Up moves right); these
+    // are the conventional ones: toward Min is left, up and Page Up.
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        SetPosition(Position() - SmallChange());
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        SetPosition(Position() + SmallChange());
+        break;
+    case Qt::Key_PageUp:
+        SetPosition(Position() - LargeChange());
+        break;
+    case Qt::Key_PageDown:
+        SetPosition(Position() + LargeChange());
+        break;
+    case Qt::Key_Home:
+        SetPosition(Min());
+        break;
+    case Qt::Key_End:
+        SetPosition(Max());
+        break;
+    default:
+        QScrollBar::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void TScrollBar::paintEvent(QPaintEvent* event)
+{
+    QScrollBar::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // The focused bar gets a visible frame, so that arrow keys have a visible
+    // target in a projected classroom.
+    QPainter painter(this);
+    QPen pen(palette().color(QPalette::Highlight));
+    pen.setWidth(1);
+    painter.setPen(pen);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+}  // namespace toolkit

@@ -1,0 +1,43 @@
+// A horizontal scroll bar with a clamped position and a change event.
+//
+// Every way of moving it goes through SetPosition: the position is clamped to
+// Min .. Max, and only a new position is stored and reported through OnChange,
+// at once, before SetPosition returns. Arrow keys and arrow buttons step by
+// SmallChange; Page Up / Page Down and clicks in the trough by LargeChange;
+// Home and End go to Min and Max; a drag reports each new thumb position.
+#pragma once
+
+#include "TNotifyEvent.h"
+
+#include <QScrollBar>
+
+namespace toolkit {
+
+class TScrollBar : public QScrollBar {
+    Q_OBJECT
+public:
+    explicit TScrollBar(QWidget* parent);
+
+    int Min() const { return minimum(); }
+    int Max() const { return maximum(); }
+    void SetRange(int min, int max) { setRange(min, max); }
+
+    int Position() const { return value(); }
+    void SetPosition(int position) { setValue(position); }
+
+    int SmallChange() const { return singleStep(); }
+    void SetSmallChange(int step) { setSingleStep(step); }
+    // The trough click and the page keys step by this. It also sets Qt's page
+    // step, whose only other effect, the thumb length, then stays at the
+    // style's minimum as on a bar without a page size.
+    int LargeChange() const { return pageStep(); }
+    void SetLargeChange(int step) { setPageStep(step); }
+
+    TNotifyEvent OnChange;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace toolkit
