@@ -40,7 +40,13 @@ TEST_F(WindowTest, EachUserActionRunsItsChain)
         {"info", [](TForm1& f) { f.Button4->click(); }, {"Button4Click"}},
         {"zur Simulation", [](TForm1& f) { f.Button6->click(); }, {"Button6Click", "DrawApparatus"}},
         {"typing into a readout", [](TForm1& f) { QTest::keyClicks(f.Edit2, "123"); }, {}},
-        {"first-order voltage (hidden button)", [](TForm1& f) { f.Button5->Click(); },
+        {"first-order voltage at detector 0 (hidden button)", [](TForm1& f) { f.Button5->Click(); },
+         {"Button5Click"}},
+        {"first-order voltage at 40 degrees", [](TForm1& f) {
+             f.ScrollBar1->SetPosition(400);
+             f.Trace.clear();
+             f.Button5->Click();
+         },
          {"Button5Click", "ScrollBar2Change", "ComputeIntensity"}},
     };
     TakeTrace();

@@ -37,9 +37,12 @@ TEST(ApparatusDrawingTest, ScreenPointsOfTheFigures)
     const ScreenOutline detector = ApparatusDrawing::ToScreen(drawing.RotatedDetector, 529);
     EXPECT_EQ(gun[9], QPoint(187, 148));
     EXPECT_EQ(detector[9], QPoint(693, 148));
-    // Mirror images about the vertical through the pivot.
-    for (int n : {0, 5, 6, 8, 9})
-        EXPECT_EQ(gun[n].x() + detector[n].x(), 880) << n;
+    // Mirror images about the vertical through the pivot, where the outlines
+    // match: the box openings (left and right swap) and the beams.
+    EXPECT_EQ(gun[0].x() + detector[5].x(), 880);
+    EXPECT_EQ(gun[5].x() + detector[0].x(), 880);
+    EXPECT_EQ(gun[0].y(), detector[5].y());
+    EXPECT_EQ(gun[10], detector[10]);
 }
 
 TEST(ApparatusDrawingTest, FiguresStayInsideTheAreaAtEveryAngle)

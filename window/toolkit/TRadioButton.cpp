@@ -5,6 +5,9 @@ namespace toolkit {
 TRadioButton::TRadioButton(QWidget* parent) : QRadioButton(parent)
 {
     setAutoExclusive(true);
+    // Drawn on its panel's colour; Qt would fill a radio button with the
+    // button colour.
+    setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
     UpdateTabStop();
     // Qt clears the other buttons of the group before it reports the new

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Takes screenshots of the program as a user sees it: a real window under
+# Xvfb with a window manager, 1280 x 1024.
+#   scripts/screenshot.sh OUT_DIR [PROGRAM]
+# Writes OUT_DIR/start.png (the info page at start) and OUT_DIR/simulation.png
+# (after "Zur Simulation").
+set -euo pipefail
+out=${1:?usage: scripts/screenshot.sh OUT_DIR [PROGRAM]}
+program=${2:-build/elektronenbeugung}
+mkdir -p "$out"
+
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $app $wm $xvfb 2>/dev/null || true' EXIT
+export DISPLAY=$display QT_QPA_PLATFORM=xcb
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 1
+"$program" &
+app=$!
+window=""
+for _ in $(seq 100); do
+    window=$(xdotool search --name "Elektronenbeugung am Nickel" 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
+sleep 1.5
+import -window root "$out/start.png"
+
+# "Zur Simulation": the button in the middle below the info page.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --window "$window" $((4 + 424 + 80)) $((4 + 664 + 11)) click 1
+sleep 1
+import -window root "$out/simulation.png"
+xdotool key --window "$window" alt+F4
+wait $app
