@@ -1,0 +1,53 @@
+// Pictures, fonts and the icon of the program, all made from sources kept in
+// this folder and compiled into the program, so that every machine shows the
+// same thing whatever fonts and themes it has installed.
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+class QPainter;
+
+namespace beugung::resources {
+
+// The identifier under which the desktop entry, the AppStream metadata and
+// the icons are installed; also the icon's theme name. Pass it to
+// QGuiApplication::setDesktopFileName so that desktops match the window to
+// its entry.
+inline constexpr char ApplicationId[] = "de.elektronenbeugung.Elektronenbeugung";
+
+// The colour of the simulation panel; the crystal picture sits on it.
+inline constexpr QColor PanelColor{36, 72, 74};
+
+// Loads the fonts compiled into the program (Liberation Sans, regular and
+// bold) once and returns the family name to use for every text of the
+// program. Needs a QGuiApplication. Safe to call more than once.
+QString RegisterFonts();
+
+// The crystal: a nickel cube of 3 x 3 x 3 cells standing on a corner, its top
+// corner cut off along a (111) plane. Logical size 125 x 101; the panel colour
+// fills everything outside the block. The electrons meet the crystal at
+// CrystalBeamPoint, on the centre of the triangular (111) face.
+inline constexpr int CrystalWidth = 125;
+inline constexpr int CrystalHeight = 101;
+inline constexpr int CrystalBeamPointX = 56;  // pixel column
+inline constexpr int CrystalBeamPointY = 13;  // pixel row
+void PaintCrystal(QPainter& painter);
+// Rendered at `devicePixelRatio` device pixels per logical pixel; the pixmap
+// carries that ratio, so drawn at a logical position it keeps its 125 x 101
+// logical pixels and stays sharp on scaled screens.
+QPixmap CrystalPixmap(qreal devicePixelRatio);
+
+// The info page shown before the simulation: 1002 x 650 logical pixels, of
+// which the frame shows the left 1000 (the last two columns are blank).
+inline constexpr int InfoPageWidth = 1002;
+inline constexpr int InfoPageHeight = 650;
+void PaintInfoPage(QPainter& painter);
+QPixmap InfoPagePixmap(qreal devicePixelRatio);
+
+// The program's icon: the scalable drawing plus PNG renderings of it.
+QIcon ApplicationIcon();
+
+}  // namespace beugung::resources
