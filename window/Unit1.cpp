@@ -261,6 +261,16 @@ void TForm1::Note(const char* what)
         Trace << QString::fromLatin1(what);
 }
 
+void ShowMainWindow(TForm1& form)
+{
+    QRect restored(layout::RestoredLeft, layout::RestoredTop, layout::RestoredWidth, layout::RestoredHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        restored = restored.intersected(screen->availableGeometry());
+    form.setGeometry(restored);
+    form.showMaximized();
+    form.activateWindow();
+}
+
 // --- Simulation routines -------------------------------------------------
 
 void TForm1::BuildLattice()

@@ -124,3 +124,7 @@ private:
 
 // The single instance, created by the program's main block.
 extern TForm1* Form1;
+
+// Shows the window maximised over its designed restored bounds (kept on the
+// screen) and asks for the keyboard focus.
+void ShowMainWindow(TForm1& form);

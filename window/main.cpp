@@ -1,10 +1,8 @@
 #include "Unit1.h"
 
-#include "FormLayout.h"
 #include "Resources.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QStyleFactory>
 
 int main(int argc, char** argv)
@@ -20,13 +18,7 @@ int main(int argc, char** argv)
     QApplication::setFont(font);
 
     Form1 = new TForm1;
-    // The restored bounds of the design, kept on the screen.
-    QRect restored(layout::RestoredLeft, layout::RestoredTop, layout::RestoredWidth, layout::RestoredHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        restored = restored.intersected(screen->availableGeometry());
-    Form1->setGeometry(restored);
-    Form1->showMaximized();
-    Form1->activateWindow();
+    ShowMainWindow(*Form1);
     const int result = QApplication::exec();
     delete Form1;
     Form1 = nullptr;
