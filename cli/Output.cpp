@@ -1,0 +1,110 @@
+#include "Output.h"
+
+#include "Meter.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <charconv>
+
+namespace beugung::cli {
+
+namespace {
+
+// The scanned column: the value as the window's readout shows it.
+const std::string& AxisText(const Reading& reading, Axis axis)
+{
+    switch (axis) {
+    case Axis::Detector:
+        return reading.detector;
+    case Axis::Voltage:
+        return reading.voltage;
+    case Axis::Incidence:
+        break;
+    }
+    return reading.incidence;
+}
+
+}  // namespace
+
+std::string RoundTrip(long double value)
+{
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+std::string RoundTrip(double value)
+{
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+std::string PlainText(const Reading& reading)
+{
+    std::string text;
+    text += "Beschleunigungsspannung U: " + reading.voltage + " V\n";
+    text += "de-Broglie-Wellenl\u00E4nge \u03BB: " + reading.wavelength + " pm\n";
+    text += "Einfallswinkel (zum Lot): " + reading.incidence + "\u00B0\n";
+    text += "Winkel des Detektors (zum Lot): " + reading.detector + "\u00B0\n";
+    text += std::string("Nickelkristall: ") +
+            (reading.setting.surfaceOnly ? "als 2D-Reflexionsgitter" : "als Raumgitter") + "\n";
+    text += "Intensit\u00E4t: " + reading.intensity + "\n";
+    return text;
+}
+
+std::string Json(const Reading& reading)
+{
+    const double intensity = reading.intensityRaw;
+    nlohmann::ordered_json meter;
+    meter["hoch"] = LimitedMeterLevel(MeterLevel(intensity, SensitivityHigh));
+    meter["mittel"] = LimitedMeterLevel(MeterLevel(intensity, SensitivityMedium));
+    meter["niedrig"] = LimitedMeterLevel(MeterLevel(intensity, SensitivityLow));
+
+    nlohmann::ordered_json json;
+    json["voltage"] = reading.voltage;
+    json["wavelength"] = reading.wavelength;
+    json["incidence"] = reading.incidence;
+    json["detector"] = reading.detector;
+    json["lattice"] = reading.setting.surfaceOnly ? "surface" : "space";
+    json["intensity"] = reading.intensity;
+    json["intensity_raw"] = intensity;
+    // Stand-in, replaced below by the full extended value.
+    json["total_sum"] = static_cast<double>(reading.totalSum);
+    json["meter_level"] = meter;
+    if (reading.firstOrderVoltage)
+        json["first_order_voltage"] = *reading.firstOrderVoltage;
+    else
+        json["first_order_voltage"] = nullptr;
+    // The JSON writer prints doubles only, in their shortest form, which for
+    // the sum can be as few as 14 significant digits. The sum is an extended
+    // real; its own shortest round-trip text (18 to 21 digits) takes the
+    // stand-in's place. The key occurs once, so the swap is unambiguous.
+    std::string text = json.dump(2);
+    const std::string key = "\"total_sum\": ";
+    const std::string standIn = key + nlohmann::json(static_cast<double>(reading.totalSum)).dump();
+    const std::size_t at = text.find(standIn);
+    if (at != std::string::npos)
+        text.replace(at, standIn.size(), key + RoundTrip(reading.totalSum));
+    return text + "\n";
+}
+
+std::string Csv(Axis axis, Axis curveAxis, const std::vector<std::vector<Reading>>& curves)
+{
+    const bool several = curves.size() > 1;
+    std::string text;
+    if (several)
+        text += std::string(LimitsOf(curveAxis).name) + ",";
+    text += std::string(LimitsOf(axis).name) + ",intensity,intensity_raw\n";
+    for (const auto& curve : curves) {
+        for (const Reading& reading : curve) {
+            if (several)
+                text += AxisText(reading, curveAxis) + ",";
+            text += AxisText(reading, axis) + "," + reading.intensity + "," + RoundTrip(reading.intensityRaw) + "\n";
+        }
+    }
+    return text;
+}
+
+}  // namespace beugung::cli

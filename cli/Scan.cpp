@@ -1,0 +1,158 @@
+#include "Scan.h"
+
+#include "Geometry.h"
+#include "Intensity.h"
+#include "Lattice.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+namespace beugung::cli {
+
+int ValueOf(const Setting& setting, Axis axis)
+{
+    switch (axis) {
+    case Axis::Detector:
+        return setting.detectorTenths;
+    case Axis::Voltage:
+        return setting.voltage;
+    case Axis::Incidence:
+        break;
+    }
+    return setting.incidence;
+}
+
+void SetValue(Setting& setting, Axis axis, int value)
+{
+    switch (axis) {
+    case Axis::Detector:
+        setting.detectorTenths = value;
+        return;
+    case Axis::Voltage:
+        setting.voltage = value;
+        return;
+    case Axis::Incidence:
+        setting.incidence = value;
+        return;
+    }
+}
+
+std::unique_ptr<ModelState> ModelWithLattice(bool surfaceOnly)
+{
+    auto model = std::make_unique<ModelState>();
+    BuildLattice(*model, surfaceOnly);
+    return model;
+}
+
+Reading Measure(ModelState& model, const Setting& setting)
+{
+    Reading reading;
+    reading.setting = setting;
+    // The incidence scroll bar runs the other way: position 90 is normal
+    // incidence.
+    reading.incidence = SetIncidenceAngle(model, IncidencePositionMax - setting.incidence);
+    reading.detector = SetDetectorAngle(model, setting.detectorTenths);
+    const VoltageTexts texts = SetVoltage(model, setting.voltage);
+    reading.voltage = texts.voltage;
+    reading.wavelength = texts.wavelength;
+    reading.intensity = ComputeIntensity(model, setting.voltage);
+    reading.intensityRaw = model.Intensity;
+    reading.totalSum = model.TotalSum;
+    reading.firstOrderVoltage = FirstOrderVoltage(model);
+    return reading;
+}
+
+std::vector<int> GridPoints(const Range& range)
+{
+    // Whole units all the way: a detector grid of 0.1 degrees counted in
+    // tenths cannot drift the way repeated adding of 0.1 would.
+    std::vector<int> points;
+    if (range.step <= 0)
+        return points;
+    for (long long value = range.from; value <= range.to; value += range.step)
+        points.push_back(static_cast<int>(value));
+    return points;
+}
+
+Range FullRange(Axis axis)
+{
+    const AxisLimits& limits = LimitsOf(axis);
+    return {limits.min, limits.max, 1};
+}
+
+std::optional<std::vector<std::vector<Reading>>> Scan(std::span<const Setting> curves, Axis axis,
+                                                       const Range& range, const ScanControl& control)
+{
+    const std::vector<int> points = GridPoints(range);
+    std::vector<std::vector<Reading>> result(curves.size(), std::vector<Reading>(points.size()));
+    const std::size_t total = curves.size() * points.size();
+    if (total == 0)
+        return result;
+    const bool surfaceOnly = curves.front().surfaceOnly;
+    for (const Setting& curve : curves)
+        if (curve.surfaceOnly != surfaceOnly)
+            throw std::invalid_argument("all curves of a scan need the same lattice");
+
+    const auto start = std::chrono::steady_clock::now();
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> done{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr failure;
+    std::mutex mutex;
+    std::condition_variable finished;
+    const auto stopRequested = [&] {
+        return failed.load() || (control.stop != nullptr && control.stop->load());
+    };
+
+    const auto work = [&] {
+        try {
+            auto model = ModelWithLattice(surfaceOnly);
+            for (std::size_t job = next++; job < total && !stopRequested(); job = next++) {
+                const std::size_t curve = job / points.size();
+                const std::size_t point = job % points.size();
+                Setting setting = curves[curve];
+                SetValue(setting, axis, points[point]);
+                result[curve][point] = Measure(*model, setting);
+                ++done;
+            }
+        } catch (...) {
+            const std::lock_guard lock(mutex);
+            if (!failure)
+                failure = std::current_exception();
+            failed = true;
+        }
+        const std::lock_guard lock(mutex);
+        finished.notify_all();
+    };
+
+    unsigned threads = control.threads != 0 ? control.threads : std::max(1u, std::thread::hardware_concurrency());
+    threads = static_cast<unsigned>(std::min<std::size_t>(threads, total));
+    {
+        std::vector<std::jthread> workers;
+        for (unsigned i = 0; i < threads; ++i)
+            workers.emplace_back(work);
+
+        std::unique_lock lock(mutex);
+        while (done.load() < total && !stopRequested()) {
+            finished.wait_for(lock, std::chrono::milliseconds(100));
+            if (control.progress) {
+                lock.unlock();
+                control.progress(done.load(), total, std::chrono::steady_clock::now() - start);
+                lock.lock();
+            }
+        }
+    }  // the workers finish their current point and join here
+
+    if (failure)
+        std::rethrow_exception(failure);
+    if (done.load() < total)
+        return std::nullopt;
+    if (control.progress)
+        control.progress(total, total, std::chrono::steady_clock::now() - start);
+    return result;
+}
+
+}  // namespace beugung::cli

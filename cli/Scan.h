@@ -1,0 +1,89 @@
+// One detector reading, and scans that walk one setting over a range.
+//
+// A reading is what the window shows for a setting: the voltage and
+// wavelength, both angles, and the intensity. A scan repeats it for every
+// point of a grid with the other settings held, on as many threads as the
+// machine has cores; each thread builds the lattice once and keeps it for all
+// its points, because the lattice does not depend on voltage or angles.
+#pragma once
+
+#include "Arguments.h"
+
+#include "ModelState.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace beugung::cli {
+
+// A setting of the apparatus in the units of the window's controls.
+struct Setting {
+    int voltage = 54;          // V, whole volts 8 .. 640
+    int incidence = 0;         // degrees from the surface normal, 0 .. 90
+    int detectorTenths = 507;  // tenths of a degree from the normal, -900 .. 900
+    bool surfaceOnly = true;   // only the top layer scatters (2D reflection grating)
+};
+
+int ValueOf(const Setting& setting, Axis axis);
+void SetValue(Setting& setting, Axis axis, int value);
+
+struct Reading {
+    Setting setting;
+    // The readout texts of the window, with a decimal point.
+    std::string voltage;     // "54"
+    std::string wavelength;  // "166.90", pm
+    std::string incidence;   // "0", degrees
+    std::string detector;    // "50.7", degrees
+    std::string intensity;   // "9.392", Intensity / 10^7
+    double intensityRaw = 0;   // model.Intensity
+    long double totalSum = 0;  // model.TotalSum, the summed amplitude
+    // Where, at normal incidence, the first-order maximum of the surface
+    // grating meets the detector; none at a detector angle of 0.
+    std::optional<int> firstOrderVoltage;
+};
+
+// A model with the lattice of the given mode built.
+std::unique_ptr<ModelState> ModelWithLattice(bool surfaceOnly);
+
+// Sets the angles and the voltage and computes the intensity. The model's
+// lattice must be the one `setting.surfaceOnly` asks for.
+Reading Measure(ModelState& model, const Setting& setting);
+
+// A grid along one axis in its units: from, from + step, ... up to `to`
+// (included when it lies on the grid).
+struct Range {
+    int from;
+    int to;
+    int step;
+};
+
+std::vector<int> GridPoints(const Range& range);
+
+// The whole axis in its finest step: the default range of a scan.
+Range FullRange(Axis axis);
+
+struct ScanControl {
+    // Set from elsewhere (a signal handler) to stop the scan early.
+    const std::atomic<bool>* stop = nullptr;
+    // Called on the calling thread about ten times a second while the scan
+    // runs, and once at the end: points done, points in all, time since the
+    // start.
+    std::function<void(std::size_t, std::size_t, std::chrono::steady_clock::duration)> progress;
+    // Worker threads; 0 takes one per core.
+    unsigned threads = 0;
+};
+
+// One curve per entry of `curves`: the entry's setting with `axis` set to
+// each point of `range`, in grid order. All entries must have the same
+// lattice mode. Nothing when stopped early.
+std::optional<std::vector<std::vector<Reading>>> Scan(std::span<const Setting> curves, Axis axis,
+                                                       const Range& range, const ScanControl& control = {});
+
+}  // namespace beugung::cli

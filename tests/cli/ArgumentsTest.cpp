@@ -1,0 +1,87 @@
+#include "Arguments.h"
+#include "Scan.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace beugung::cli {
+namespace {
+
+TEST(ArgumentsTest, TenthsAreReadExactly)
+{
+    const struct {
+        const char* text;
+        std::optional<int> tenths;
+    } cases[] = {
+        {"50.7", 507},   {"-3", -30},     {"0.1", 1},        {"-0.1", -1},     {"+12.3", 123},
+        {"90", 900},     {"-90.0", -900}, {"50.70", 507},    {"0.30000", 3},   {"0", 0},
+        {"50.75", {}},   {"50.", {}},     {".5", {}},        {"5e1", {}},      {"50,7", {}},
+        {"", {}},        {"-", {}},       {" 5", {}},        {"5 ", {}},       {"1.2.3", {}},
+        {"--5", {}},     {"0x10", {}},    {"99999999999", {}}, {"nan", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseTenths(c.text), c.tenths);
+    }
+}
+
+TEST(ArgumentsTest, EveryDetectorPositionSurvivesItsText)
+{
+    // Written the way the user types it and read back, each tenth of the
+    // scale gives the same tenth: no binary fraction rounds 50.7 to 506.
+    for (int tenths = -900; tenths <= 900; ++tenths) {
+        const std::string text = DisplayValue(Axis::Detector, tenths);
+        ASSERT_EQ(ParseTenths(text), tenths) << text;
+        ASSERT_EQ(ParseAxisValue(Axis::Detector, text, "--detector"), tenths) << text;
+    }
+}
+
+TEST(ArgumentsTest, WholeNumbers)
+{
+    const struct {
+        const char* text;
+        std::optional<int> value;
+    } cases[] = {
+        {"54", 54}, {"-3", -3}, {"+7", 7}, {"007", 7}, {"54.0", {}}, {"54V", {}}, {"", {}}, {"1e2", {}},
+        {"2147483648", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseWhole(c.text), c.value);
+    }
+}
+
+TEST(ArgumentsTest, LimitsOfEachSetting)
+{
+    const struct {
+        Axis axis;
+        const char* text;
+        bool accepted;
+    } cases[] = {
+        {Axis::Voltage, "8", true},       {Axis::Voltage, "640", true},    {Axis::Voltage, "7", false},
+        {Axis::Voltage, "641", false},    {Axis::Incidence, "0", true},    {Axis::Incidence, "90", true},
+        {Axis::Incidence, "-1", false},   {Axis::Incidence, "91", false},  {Axis::Detector, "-90", true},
+        {Axis::Detector, "90", true},     {Axis::Detector, "90.1", false}, {Axis::Detector, "-90.1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (c.accepted)
+            EXPECT_NO_THROW(ParseAxisValue(c.axis, c.text, "--x"));
+        else
+            EXPECT_THROW(ParseAxisValue(c.axis, c.text, "--x"), UsageError);
+    }
+}
+
+TEST(ArgumentsTest, ScanGridInWholeUnits)
+{
+    EXPECT_EQ(GridPoints({505, 508, 1}), (std::vector<int>{505, 506, 507, 508}));
+    EXPECT_EQ(GridPoints({52, 57, 2}), (std::vector<int>{52, 54, 56}));
+    EXPECT_EQ(GridPoints({-900, 900, 1}).size(), 1801u);
+    EXPECT_EQ(GridPoints({-900, 900, 1}).back(), 900);
+    EXPECT_EQ(GridPoints({0, 90, 100}), (std::vector<int>{0}));
+    EXPECT_TRUE(GridPoints({5, 4, 1}).empty());
+}
+
+}  // namespace
+}  // namespace beugung::cli

@@ -1,0 +1,23 @@
+// Runs the built beugung program with arguments and collects what it prints.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace beugung::cli::test {
+
+struct RunResult {
+    int exitCode = -1;  // the exit status; -1 when a signal ended the program
+    int signal = 0;     // the signal that ended it
+    std::string out;
+    std::string err;
+};
+
+RunResult RunBeugung(const std::vector<std::string>& arguments);
+
+// Starts beugung, sends it SIGINT after `delayMs` milliseconds and waits.
+RunResult RunBeugungInterrupted(const std::vector<std::string>& arguments, int delayMs);
+
+std::vector<std::string> Lines(const std::string& text);
+
+}  // namespace beugung::cli::test

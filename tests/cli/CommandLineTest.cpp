@@ -1,0 +1,248 @@
+// The program as a user runs it: readouts, JSON, scans and the handling of
+// mistakes.
+
+#include "BeugungRun.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <regex>
+#include <set>
+
+namespace beugung::cli::test {
+namespace {
+
+nlohmann::json JsonOf(const std::vector<std::string>& arguments)
+{
+    const RunResult run = RunBeugung(arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    return nlohmann::json::parse(run.out);
+}
+
+TEST(CommandLineTest, DefaultJsonIsTheWindowsStartState)
+{
+    const RunResult run = RunBeugung({"--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const nlohmann::json json = nlohmann::json::parse(run.out);
+
+    std::set<std::string> keys;
+    for (const auto& item : json.items())
+        keys.insert(item.key());
+    EXPECT_EQ(keys, (std::set<std::string>{"voltage", "wavelength", "incidence", "detector", "lattice", "intensity",
+                                           "intensity_raw", "total_sum", "meter_level", "first_order_voltage"}));
+
+    EXPECT_EQ(json["voltage"], "54");
+    EXPECT_EQ(json["wavelength"], "166.90");
+    EXPECT_EQ(json["incidence"], "0");
+    EXPECT_EQ(json["detector"], "50.7");
+    EXPECT_EQ(json["lattice"], "surface");
+    EXPECT_EQ(json["intensity"], "9.392");
+    EXPECT_EQ(json["meter_level"], (nlohmann::json{{"hoch", 188}, {"mittel", 9}, {"niedrig", 1}}));
+    EXPECT_EQ(json["first_order_voltage"], 54);
+
+    // The raw numbers belong together: the intensity is the square of the
+    // summed amplitude, and the readout shows it divided by 10^7.
+    const double raw = json["intensity_raw"].get<double>();
+    const double sum = json["total_sum"].get<double>();
+    EXPECT_NEAR(raw, sum * sum, raw * 1e-12);
+    EXPECT_NEAR(raw / 1e7, 9.392, 0.0005);
+
+    // The sum is printed with its full precision, not rounded for display.
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(run.out, match, std::regex(R"("total_sum": (-?)([0-9]+)\.([0-9]+))")));
+    const std::string digits = match[2].str() + match[3].str();
+    EXPECT_GE(digits.size() - digits.find_first_not_of('0'), 15u) << match[0];
+}
+
+TEST(CommandLineTest, ReadoutsOfOtherSettings)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        const char* key;
+        nlohmann::json expected;
+    } cases[] = {
+        // Detector and source both on the normal: no first-order voltage.
+        {{"--detector", "0"}, "first_order_voltage", nullptr},
+        {{"--detector", "0"}, "intensity", "9.442"},
+        {{"--lattice", "space"}, "intensity", "2.401"},
+        {{"--lattice", "space"}, "lattice", "space"},
+        // Incidence 40 degrees is scroll position 50.
+        {{"--lattice", "space", "--incidence", "40", "--detector", "40", "--voltage", "62"}, "intensity", "1734.646"},
+        {{"--lattice", "space", "--incidence", "40", "--detector", "40", "--voltage", "62"}, "incidence", "40"},
+        {{"--voltage", "8"}, "intensity", "0.014"},
+        {{"--voltage", "640"}, "wavelength", "48.48"},
+        {{"--detector", "-3"}, "detector", "-3"},
+        {{"--detector", "0.1"}, "detector", "0.1"},
+        {{"--detector", "+45.30"}, "detector", "45.3"},
+        {{"--detector", "45.3"}, "first_order_voltage", 64},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back("--json");
+        EXPECT_EQ(JsonOf(arguments)[c.key], c.expected);
+    }
+}
+
+TEST(CommandLineTest, PlainOutputHasTheWindowsLabels)
+{
+    const RunResult run = RunBeugung({});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
+                                  "Beschleunigungsspannung U: 54 V",
+                                  "de-Broglie-Wellenl\u00E4nge \u03BB: 166.90 pm",
+                                  "Einfallswinkel (zum Lot): 0\u00B0",
+                                  "Winkel des Detektors (zum Lot): 50.7\u00B0",
+                                  "Nickelkristall: als 2D-Reflexionsgitter",
+                                  "Intensit\u00E4t: 9.392",
+                              }));
+
+    const RunResult space = RunBeugung({"--lattice", "space", "--voltage", "100", "--detector", "-12.5"});
+    ASSERT_EQ(space.exitCode, 0) << space.err;
+    const std::vector<std::string> lines = Lines(space.out);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "Beschleunigungsspannung U: 100 V");
+    EXPECT_EQ(lines[3], "Winkel des Detektors (zum Lot): -12.5\u00B0");
+    EXPECT_EQ(lines[4], "Nickelkristall: als Raumgitter");
+}
+
+// Splits CSV rows into their fields.
+std::vector<std::vector<std::string>> CsvRows(const std::string& text)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : Lines(text)) {
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
+            fields.push_back(line.substr(start, comma - start));
+        fields.push_back(line.substr(start));
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+TEST(CommandLineTest, ScanRowsMatchSingleRuns)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        const char* option;  // of the single run that must agree with a row
+        std::vector<std::string> values;
+    } cases[] = {
+        {{"--scan", "detector", "--from", "50.5", "--to", "50.8", "--step", "0.1"},
+         "--detector",
+         {"50.5", "50.6", "50.7", "50.8"}},
+        // 57 is off the grid 52, 54, ...: the scan ends at 56.
+        {{"--scan", "voltage", "--from", "52", "--to", "57", "--step", "2", "--detector", "40"},
+         "--voltage",
+         {"52", "54", "56"}},
+        {{"--scan", "incidence", "--from", "0", "--to", "20", "--step", "10", "--lattice", "space"},
+         "--incidence",
+         {"0", "10", "20"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const RunResult run = RunBeugung(c.arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        const auto rows = CsvRows(run.out);
+        ASSERT_EQ(rows.size(), c.values.size() + 1);
+        const std::string axis = c.arguments[1];
+        EXPECT_EQ(rows[0], (std::vector<std::string>{axis, "intensity", "intensity_raw"}));
+
+        for (std::size_t i = 0; i < c.values.size(); ++i) {
+            const std::vector<std::string>& row = rows[i + 1];
+            ASSERT_EQ(row.size(), 3u);
+            EXPECT_EQ(row[0], c.values[i]);
+            // The same setting run on its own gives the same readout and the
+            // same bits of the intensity.
+            std::vector<std::string> single(c.arguments.begin() + 2, c.arguments.end());
+            for (const char* rangeOption : {"--from", "--to", "--step"}) {
+                const auto at = std::find(single.begin(), single.end(), rangeOption);
+                if (at != single.end())
+                    single.erase(at, at + 2);
+            }
+            single.insert(single.end(), {c.option, c.values[i], "--json"});
+            const nlohmann::json json = JsonOf(single);
+            EXPECT_EQ(row[1], json["intensity"].get<std::string>()) << c.values[i];
+            EXPECT_EQ(std::stod(row[2]), json["intensity_raw"].get<double>()) << c.values[i];
+        }
+    }
+}
+
+TEST(CommandLineTest, MistakesGiveOneLineAndStatusTwo)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        const char* named;  // the option the message must name
+    } cases[] = {
+        {{"--voltage", "7"}, "--voltage"},
+        {{"--voltage", "641"}, "--voltage"},
+        {{"--voltage", "54.5"}, "--voltage"},
+        {{"--voltage", "abc"}, "--voltage"},
+        {{"--voltage"}, "--voltage"},
+        {{"--voltage", "54", "--voltage", "60"}, "--voltage"},
+        {{"--incidence", "91"}, "--incidence"},
+        {{"--incidence", "-1"}, "--incidence"},
+        {{"--detector", "50.75"}, "--detector"},
+        {{"--detector", "90.1"}, "--detector"},
+        {{"--detector", "50,7"}, "--detector"},
+        {{"--detector", ""}, "--detector"},
+        {{"--lattice", "cubic"}, "--lattice"},
+        {{"--frobnicate"}, "--frobnicate"},
+        {{"extra"}, "extra"},
+        {{"--json=maybe"}, "--json"},
+        {{"--scan", "angle"}, "--scan"},
+        {{"--scan", "voltage", "--json"}, "--json"},
+        {{"--scan", "voltage", "--voltage", "54"}, "--voltage"},
+        {{"--from", "10"}, "--from"},
+        {{"--step", "1"}, "--step"},
+        {{"--scan", "voltage", "--from", "60", "--to", "50"}, "--from"},
+        {{"--scan", "voltage", "--from", "60", "--to", "60"}, "--from"},
+        {{"--scan", "voltage", "--from", "7"}, "--from"},
+        {{"--scan", "detector", "--to", "50.75"}, "--to"},
+        {{"--scan", "detector", "--step", "0"}, "--step"},
+        {{"--scan", "detector", "--step", "-0.1"}, "--step"},
+        {{"--scan", "detector", "--step", "0.05"}, "--step"},
+        {{"--scan", "voltage", "--step", "0.5"}, "--step"},
+        {{"--scan", "incidence", "--step", "91"}, "--step"},
+        {{"--detector", "40,50"}, "--detector"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const RunResult run = RunBeugung(c.arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+        EXPECT_EQ(run.err.rfind("beugung: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+    }
+}
+
+TEST(CommandLineTest, HelpDescribesEveryOption)
+{
+    const RunResult run = RunBeugung({"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    for (const char* option :
+         {"--voltage", "--incidence", "--detector", "--lattice", "--json", "--scan", "--from", "--to", "--step"})
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+}
+
+TEST(CommandLineTest, InterruptedScanStopsWithoutOutput)
+{
+    // A full detector scan in the space lattice runs for minutes; Ctrl+C
+    // ends it promptly: the program exits by itself with 130 (not killed by
+    // the signal) and prints no partial table.
+    const RunResult run = RunBeugungInterrupted({"--scan", "detector", "--lattice", "space"}, 500);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitCode, 130);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+}
+
+}  // namespace
+}  // namespace beugung::cli::test
