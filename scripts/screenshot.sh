@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes screenshots of the program as a user sees it: a real window under
 # Xvfb with a window manager, 1280 x 1024.
-#   scripts/screenshot.sh OUT_DIR [PROGRAM]
+#   [SCREEN=WxH] [QT_SCALE_FACTOR=F] scripts/screenshot.sh OUT_DIR [PROGRAM]
 # Writes OUT_DIR/start.png (the info page at start) and OUT_DIR/simulation.png
 # (after "Zur Simulation").
 set -euo pipefail
@@ -10,7 +10,7 @@ program=${2:-build/elektronenbeugung}
 mkdir -p "$out"
 
 display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 "${SCREEN:-1280x1024}x24" -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $app $wm $xvfb 2>/dev/null || true' EXIT
 export DISPLAY=$display QT_QPA_PLATFORM=xcb
@@ -32,7 +32,8 @@ import -window root "$out/start.png"
 
 # "Zur Simulation": the button in the middle below the info page.
 eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove --window "$window" $((4 + 424 + 80)) $((4 + 664 + 11)) click 1
+scale=${QT_SCALE_FACTOR:-1}
+xdotool mousemove --window "$window" "$(echo "(4 + 424 + 80) * $scale / 1" | bc)" "$(echo "(4 + 664 + 11) * $scale / 1" | bc)" click 1
 sleep 1
 import -window root "$out/simulation.png"
 xdotool key --window "$window" alt+F4

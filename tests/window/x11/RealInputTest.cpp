@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QProcess>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -98,6 +99,52 @@ TEST_F(RealInput, MinimiseAndRestoreRunNothing)
     XDoTool({"windowactivate", "--sync", id});
     QTest::qWait(300);
     EXPECT_EQ(form->Trace, QStringList{});
+}
+
+// The screen as the user sees it, in the coordinates of the window's client
+// area (the panels' frame of reference).
+class Screen {
+public:
+    explicit Screen(TForm1& form)
+        : image_(QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32)),
+          origin_(form.ClientArea()->mapToGlobal(QPoint(0, 0)))
+    {
+    }
+    QRgb At(int x, int y) const { return image_.pixel(origin_.x() + x, origin_.y() + y); }
+
+private:
+    QImage image_;
+    QPoint origin_;
+};
+
+TEST_F(RealInput, CharacteristicPixelsOfTheScreen)
+{
+    const QRgb grey = qRgb(128, 128, 128), purple = qRgb(60, 0, 60), teal = qRgb(36, 72, 74);
+    {
+        const Screen start(*form);
+        EXPECT_EQ(start.At(2, 2), grey);        // the margin above and left of the panels
+        EXPECT_EQ(start.At(1020, 300), grey);   // right of the panels
+        EXPECT_EQ(start.At(500, 702), grey);    // below them
+        EXPECT_EQ(start.At(10, 690), purple);   // the info panel
+        EXPECT_EQ(start.At(4 + 6 + 500, 4 + 6 + 2), qRgb(255, 255, 255));  // the info page's paper
+    }
+    ClickOn(form->Button6);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Panel7->isVisible(); }, 5000));
+    QTest::qWait(300);
+    const Screen simulation(*form);
+    EXPECT_EQ(simulation.At(100, 300), teal);             // Panel2
+    EXPECT_EQ(simulation.At(100, 30), purple);            // Panel6, the angle strip
+    EXPECT_EQ(simulation.At(10, 690), purple);            // Panel1
+    EXPECT_EQ(simulation.At(878 + 10, 300), purple);      // Panel4
+    EXPECT_EQ(simulation.At(876, 300), grey);             // the gap between Panel2 and Panel4
+    EXPECT_EQ(simulation.At(4 + 532, 600 + 50), qRgb(212, 212, 212));  // separator Shape2
+    EXPECT_EQ(simulation.At(4 + 720, 600 + 50), qRgb(212, 212, 212));  // separator Shape3
+    EXPECT_EQ(simulation.At(878 + 68, 4 + 328), qRgb(255, 255, 255)); // marker at level 188
+    EXPECT_EQ(simulation.At(878 + 68, 4 + 500), qRgb(255, 0, 0));     // the bar
+    EXPECT_EQ(simulation.At(878 + 68, 4 + 200), grey);                // the meter above it
+    EXPECT_EQ(simulation.At(4 + 384 + 1, 4 + 488 + 1), teal);         // the crystal picture's background
+    EXPECT_NE(simulation.At(4 + 384 + 62, 4 + 488 + 50), teal);       // the block
+    EXPECT_EQ(simulation.At(4 + 440, 4 + 52 + 300), qRgb(255, 255, 0)); // the gun's beam
 }
 
 TEST_F(RealInput, AltF4Closes)
