@@ -1,9 +1,17 @@
 #include "Intensity.h"
 
+#include "ExtendedSine.h"
 #include "Geometry.h"
 #include "NumberFormat.h"
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
+
+#if __has_include(<pthread.h>)
+#include <pthread.h>
+#define BEUGUNG_POSIX_THREADS 1
+#endif
 
 namespace beugung {
 
@@ -12,12 +20,122 @@ namespace {
 constexpr int ReadoutDecimals = 3;
 constexpr int ReadoutPrecision = 8;
 
+// Below this many scattering atoms (the surface lattice has 1600) the whole sum
+// takes about a millisecond or less, and a thread start would eat much of what
+// sharing the steps could save.
+constexpr int MinAtomsForThreads = 8000;
+
 Extended Distance(const Atom& atom, const Position& point)
 {
     const Extended dx = atom.X - point.x;
     const Extended dy = atom.Y - point.y;
     const Extended dz = atom.Z - point.z;
     return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// Steps firstStep .. lastStep (1-based) over the scattering atoms gathered in
+// the workspace.
+struct StepRange {
+    const IntensityWorkspace* workspace = nullptr;
+    int atomCount = 0;
+    Extended wavelength = 0;
+    bool phasesInRange = false;  // every |phi| <= ExtendedSineLimit
+    int firstStep = 1;
+    int lastStep = 0;
+    Extended* stepSums = nullptr;  // stepSums[k - 1] receives step k
+};
+
+template <Extended (*Sine)(Extended)>
+void SumStepsWith(const StepRange& range)
+{
+    const Extended* path = range.workspace->pathLength.data();
+    const Extended* amplitude = range.workspace->amplitude.data();
+    const Extended wavelength = range.wavelength;
+    for (int k = range.firstStep; k <= range.lastStep; ++k) {
+        const Extended shift = static_cast<Extended>(k) / 12.0L;
+        // One step at a time keeps the running sum in a register; the atom
+        // data are re-read from cache for each step.
+        Extended stepSum = 0;
+        for (int n = 0; n < range.atomCount; ++n)
+            stepSum = stepSum + Sine((shift - path[n]) * TwoPi / wavelength) * amplitude[n];
+        range.stepSums[k - 1] = stepSum;
+    }
+}
+
+void SumSteps(const StepRange& range)
+{
+    if (range.phasesInRange)
+        SumStepsWith<ExtendedSineInRange>(range);
+    else
+        SumStepsWith<ExtendedSine>(range);
+}
+
+// A second thread that sums one StepRange while the caller sums another. On
+// POSIX systems the thread is started directly, which allocates nothing once
+// the C library has a stack cached from an earlier call (std::thread would
+// allocate its state block every time); elsewhere std::thread stands in. If the
+// thread cannot be started, Join() sums the range on the calling thread: the
+// result is the same either way.
+class StepThread {
+public:
+    StepThread() = default;
+    StepThread(const StepThread&) = delete;
+    StepThread& operator=(const StepThread&) = delete;
+    ~StepThread() { Join(); }
+
+    void Start(const StepRange& range)
+    {
+        range_ = range;
+        pending_ = true;
+#ifdef BEUGUNG_POSIX_THREADS
+        started_ = pthread_create(&thread_, nullptr, &StepThread::Run, &range_) == 0;
+#else
+        try {
+            thread_ = std::thread([this] { SumSteps(range_); });
+            started_ = true;
+        } catch (...) {
+            started_ = false;
+        }
+#endif
+    }
+
+    void Join()
+    {
+        if (!pending_)
+            return;
+        pending_ = false;
+        if (!started_) {
+            SumSteps(range_);
+            return;
+        }
+#ifdef BEUGUNG_POSIX_THREADS
+        pthread_join(thread_, nullptr);
+#else
+        thread_.join();
+#endif
+        started_ = false;
+    }
+
+private:
+#ifdef BEUGUNG_POSIX_THREADS
+    static void* Run(void* range)
+    {
+        SumSteps(*static_cast<const StepRange*>(range));
+        return nullptr;
+    }
+    pthread_t thread_{};
+#else
+    std::thread thread_;
+#endif
+    StepRange range_;
+    bool pending_ = false;
+    bool started_ = false;
+};
+
+int HardwareThreads()
+{
+    static const int count = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return count;
 }
 
 }  // namespace
@@ -28,25 +146,71 @@ std::string IntensityReadout(double intensity, std::string_view decimalSeparator
                        ReadoutPrecision, decimalSeparator);
 }
 
-std::string ComputeIntensity(ModelState& model, int voltagePosition, std::string_view decimalSeparator)
+void ComputeIntensitySums(ModelState& model, int voltagePosition, IntensityStepSums& stepSums)
 {
     model.TotalSum = 0;
+    model.StepSum = 0;
     model.Voltage = voltagePosition;
     model.Wavelength = WavelengthForVoltage(model.Voltage);
 
-    for (int k = 1; k <= IntensitySteps; ++k) {
-        model.StepSum = 0;
-        const Extended shift = static_cast<Extended>(k) / 12.0L;
-        for (int n = 0; n < model.AtomCount; ++n) {
-            const Atom& atom = model.AtomTable[n];
-            const Extended d1 = Distance(atom, model.SourcePos);
-            const Extended d2 = Distance(atom, model.DetectorPos);
-            const Extended phi = (shift - (d1 + d2)) * TwoPi / model.Wavelength;
-            model.StepSum = model.StepSum + std::sin(phi) * atom.Amplitude;
-        }
-        model.TotalSum = model.TotalSum + model.StepSum;
+    // The path length is the same for all twelve steps. An atom of amplitude 0
+    // (at a finite place, so that sin(phi) is finite) adds sin(phi) * 0 = +-0
+    // to a sum that is never -0: it starts at +0, and non-zero terms that
+    // cancel give +0. Leaving such atoms out changes no bit. NaN amplitudes
+    // compare unequal to 0 and stay in.
+    IntensityWorkspace& work = model.workspace;
+    const int atomCount = std::clamp<int>(model.AtomCount, 0, AtomCapacity);
+    int scattering = 0;
+    Extended longestPath = 0;
+    for (int n = 0; n < atomCount; ++n) {
+        const Atom& atom = model.AtomTable[n];
+        if (atom.Amplitude == 0)
+            continue;
+        const Extended path = Distance(atom, model.SourcePos) + Distance(atom, model.DetectorPos);
+        work.pathLength[scattering] = path;
+        work.amplitude[scattering] = atom.Amplitude;
+        ++scattering;
+        if (!(std::fabs(path) <= longestPath))  // NaN sticks
+            longestPath = std::fabs(path);
     }
+
+    // |phi| <= (|d1 + d2| + 1) 2 pi / lambda, up to three roundings; the margin
+    // of 2^-40 covers them many times over. A NaN bound fails the test, and the
+    // checked sine then handles every argument.
+    const Extended phaseBound = (longestPath + 1) * TwoPi / model.Wavelength * (1 + 0x1p-40L);
+    StepRange all;
+    all.workspace = &work;
+    all.atomCount = scattering;
+    all.wavelength = model.Wavelength;
+    all.phasesInRange = phaseBound <= ExtendedSineLimit;
+    all.stepSums = stepSums.data();
+
+    // Each part gets a run of consecutive steps; the calling thread takes the
+    // first, helpers the others.
+    const int parts = scattering >= MinAtomsForThreads ? std::min(HardwareThreads(), IntensitySteps) : 1;
+    std::array<StepThread, IntensitySteps> helpers;
+    for (int part = parts - 1; part >= 0; --part) {
+        StepRange range = all;
+        range.firstStep = part * IntensitySteps / parts + 1;
+        range.lastStep = (part + 1) * IntensitySteps / parts;
+        if (part == 0)
+            SumSteps(range);
+        else
+            helpers[part].Start(range);
+    }
+    for (StepThread& helper : helpers)
+        helper.Join();
+
+    for (const Extended stepSum : stepSums)
+        model.TotalSum = model.TotalSum + stepSum;
+    model.StepSum = stepSums.back();
     model.Intensity = static_cast<double>(model.TotalSum * model.TotalSum);
+}
+
+std::string ComputeIntensity(ModelState& model, int voltagePosition, std::string_view decimalSeparator)
+{
+    IntensityStepSums stepSums;
+    ComputeIntensitySums(model, voltagePosition, stepSums);
     return IntensityReadout(model.Intensity, decimalSeparator);
 }
 

@@ -12,10 +12,21 @@
 // Intensity = TotalSum^2. The readout shows Intensity / 10^7 with three
 // decimals. Every intermediate is an extended real; only Intensity is rounded
 // to double.
+//
+// The evaluation follows exactly this order of operations, so its result is
+// the same, bit for bit, as the loops written out above with the sine of
+// ExtendedSine.h. What it saves: the path length of each atom is computed once
+// instead of twelve times; atoms of amplitude 0 are skipped (their term is 0,
+// and adding 0 changes no sum); and for large tables the twelve steps are
+// shared between threads, each step still summed over the atoms in table order
+// and the step sums added in step order. All threads are joined before the call
+// returns. Scratch space lives in ModelState::workspace: the sums allocate no
+// memory (only the readout text does).
 #pragma once
 
 #include "ModelState.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -26,12 +37,18 @@ inline constexpr int IntensitySteps = 12;
 inline constexpr Extended TwoPi = 6.28318530717958647692528676655900577L;
 inline constexpr Extended ReadoutDivisor = 10000000.0L;
 
+using IntensityStepSums = std::array<Extended, IntensitySteps>;
+
 // Recomputes Voltage and Wavelength from `voltagePosition` (whole volts, 8 ..
 // 640), then StepSum, TotalSum and Intensity from AtomTable, SourcePos and
 // DetectorPos. Returns the readout text, e.g. "9.392". An empty table gives
 // "0.000".
 std::string ComputeIntensity(ModelState& model, int voltagePosition,
                              std::string_view decimalSeparator = ".");
+
+// The same evaluation without the readout text; stepSums[k - 1] receives the
+// sum of step k.
+void ComputeIntensitySums(ModelState& model, int voltagePosition, IntensityStepSums& stepSums);
 
 // The readout text of an intensity.
 std::string IntensityReadout(double intensity, std::string_view decimalSeparator = ".");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -55,10 +56,17 @@ TEST(IntensityTest, ReadoutsOfTheExperiment)
         auto model = Prepared(s);
         EXPECT_EQ(ComputeIntensity(*model, s.voltage), c.readout);
 
-        const reference::Result expected = reference::Evaluate(*model, s.voltage);
+        // Bit for bit against the loops written out, with the same sine.
+        const reference::Result expected = reference::EvaluateWithModelSine(*model, s.voltage);
         EXPECT_TRUE(SameBits(model->TotalSum, expected.totalSum));
         EXPECT_TRUE(SameBits(model->StepSum, expected.stepSums.back()));
         EXPECT_EQ(std::bit_cast<std::uint64_t>(model->Intensity), std::bit_cast<std::uint64_t>(expected.intensity));
+
+        // The C library's sine may differ in the last bit of a term, never in
+        // the readout.
+        const reference::Result withSinl = reference::Evaluate(*model, s.voltage);
+        EXPECT_EQ(IntensityReadout(withSinl.intensity), c.readout);
+        EXPECT_NEAR(model->TotalSum, withSinl.totalSum, 1e-12L * std::abs(withSinl.totalSum) + 1e-12L);
     }
 }
 

@@ -4,6 +4,7 @@
 // for bit. `sine` is the sine routine whose results both sides share.
 #pragma once
 
+#include "ExtendedSine.h"
 #include "Geometry.h"
 #include "Intensity.h"
 #include "ModelState.h"
@@ -44,9 +45,17 @@ Result Evaluate(const ModelState& model, int voltagePosition, Sine sine)
     return result;
 }
 
+// With the C library's sine (sinl), the routine the physics was first written
+// with.
 inline Result Evaluate(const ModelState& model, int voltagePosition)
 {
     return Evaluate(model, voltagePosition, [](Extended x) { return std::sin(x); });
+}
+
+// With the sine ComputeIntensity uses: its result must match this bit for bit.
+inline Result EvaluateWithModelSine(const ModelState& model, int voltagePosition)
+{
+    return Evaluate(model, voltagePosition, [](Extended x) { return ExtendedSine(x); });
 }
 
 }  // namespace beugung::reference

@@ -1,0 +1,138 @@
+// A fast sine in x87 extended precision (64-bit mantissa) for the intensity sum.
+//
+// The sum needs twelve sines per scattering atom, and the C library's sinl
+// spends most of its time on an argument reduction built for arguments up to
+// 1e4932. The phases of the sum stay below about 1e5 rad, which allows a
+// cheaper, table-driven scheme. With h = pi / 256:
+//
+//   1. q = nearest integer to x / h, found by adding and subtracting 1.5 * 2^63:
+//      at that magnitude extended reals are spaced 1 apart, so the addition
+//      rounds to an integer.
+//   2. r = x - q h by Cody and Waite, h split into three parts. H1 and H2 carry
+//      at most 40 significant bits, so for |q| < 2^24 the products q H1 and
+//      q H2 are exact, and x - q H1 is exact too (both lie within a factor two
+//      of each other). The rounding error of (x - q H1) - q H2 is recovered
+//      exactly (Fast2Sum: x - q H1 is a multiple of the last place of q H2) and
+//      kept, together with q H3, as a tail rTail. H1 + H2 + H3 matches h to
+//      about 2^-150, so even an argument within 2^-66 of a multiple of pi (about
+//      the closest an extended real below 2^18 comes) keeps its reduced value to
+//      about 1e-19 relative.
+//   3. sin x = sin(q h) cos r + cos(q h) sin r, |r| <= h/2 < 0.0062. The table
+//      holds sin(j h) and cos(j h) for j = q mod 512 as sums of two doubles
+//      (106 bits), so the result carries a single rounding of note, the last
+//      addition. On |r| < 0.0062, sin r - r and cos r - 1 are below 4e-8 and
+//      2e-5; Taylor series to r^7 and r^6 (first omitted terms below 6e-24
+//      relative) with double coefficients are exact far beyond what those small
+//      terms need.
+//
+// Against a 113-bit sine the result stays within about 0.9 units in the last
+// place of the extended result. It is not bit-identical to the C library's
+// sinl; what the intensity sum needs is that every evaluation of a term uses the
+// same routine, which the model guarantees by calling this one everywhere.
+//
+// Outside |x| <= ExtendedSineLimit (and for infinities and NaN) the routine
+// hands over to std::sin. Where long double is not the x87 format, or the x87
+// unit may run at reduced precision (Windows), ExtendedSine is std::sin itself.
+#pragma once
+
+#include <array>
+#include <cfloat>
+#include <cmath>
+
+#if LDBL_MANT_DIG == 64 && (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
+#define BEUGUNG_EXTENDED_SINE 1
+#endif
+
+namespace beugung {
+
+// Largest |x| for which |q| < 2^24 (q H1 and q H2 exact): 204800 * 256 / pi is
+// about 1.669e7 < 2^24 = 1.678e7.
+inline constexpr long double ExtendedSineLimit = 204800.0L;
+
+#ifdef BEUGUNG_EXTENDED_SINE
+
+inline constexpr bool HasExtendedSine = true;
+
+namespace extended_sine {
+
+inline constexpr int TableSize = 512;  // one period, 2 pi = 512 h
+
+// sin(j h) = sinHi + sinLo and cos(j h) = cosHi + cosLo, each pair the double
+// nearest the value and the double nearest the remainder.
+struct TableEntry {
+    double sinHi;
+    double sinLo;
+    double cosHi;
+    double cosLo;
+};
+extern const std::array<TableEntry, TableSize> Table;
+
+// 256 / pi, rounded to double. The rounding may move q by one where x / h lies
+// within 2e-9 of a half-integer; |r| then exceeds h/2 by as little, which the
+// series still cover.
+inline constexpr double StepsPerRadian = 0x1.45f306dc9c883p+6;
+inline constexpr double H1 = 0x1.921fb54442p-7;        // 40 significant bits
+inline constexpr double H2 = 0x1.a308d31318p-48;       // 38 significant bits
+inline constexpr long double H3 = 0x1.8a2e03707344a40ap-88L;
+inline constexpr long double RoundingShift = 0x1.8p63L;
+
+inline constexpr double S3 = -1.0 / 6;
+inline constexpr double S5 = 1.0 / 120;
+inline constexpr double S7 = -1.0 / 5040;
+inline constexpr double C2 = -0.5;
+inline constexpr double C4 = 1.0 / 24;
+inline constexpr double C6 = -1.0 / 720;
+
+}  // namespace extended_sine
+
+// sin x for |x| <= ExtendedSineLimit (not checked). Identical, bit for bit, to
+// ExtendedSine there; for loops that have checked the range of all their
+// arguments once.
+inline long double ExtendedSineInRange(long double x)
+{
+    using namespace extended_sine;
+    const long double q = (x * StepsPerRadian + RoundingShift) - RoundingShift;
+    // q is a whole number below 2^24, exact as a double; two's complement makes
+    // the mask a modulus for negative q as well.
+    const TableEntry& t = Table[static_cast<unsigned>(static_cast<int>(static_cast<double>(q))) &
+                                (TableSize - 1)];
+    const long double a = x - q * H1;  // exact
+    const long double b = q * H2;      // exact
+    const long double r = a - b;
+    const long double rTail = ((a - r) - b) - q * H3;
+
+    const long double z = r * r;
+    const long double sinRMinusR = r * z * (S3 + z * (S5 + z * S7));
+    const long double cosRMinus1 = z * (C2 + z * (C4 + z * C6));
+    // sin(qh + r + rTail) = sin(qh) + cos(qh) r + [sinLo + cosLo r + cos(qh) rTail
+    //                       + cos(qh) (sin r - r) + sin(qh) (cos r - 1)], the
+    // bracket small enough that its own rounding no longer shows.
+    const long double small =
+        t.sinLo + ((r * t.cosLo + t.cosHi * rTail) + (t.cosHi * sinRMinusR + t.sinHi * cosRMinus1));
+    return t.sinHi + (t.cosHi * r + small);
+}
+
+inline long double ExtendedSine(long double x)
+{
+    if (!(std::fabs(x) <= ExtendedSineLimit))
+        return std::sin(x);
+    return ExtendedSineInRange(x);
+}
+
+#else
+
+inline constexpr bool HasExtendedSine = false;
+
+inline long double ExtendedSineInRange(long double x)
+{
+    return std::sin(x);
+}
+
+inline long double ExtendedSine(long double x)
+{
+    return std::sin(x);
+}
+
+#endif
+
+}  // namespace beugung

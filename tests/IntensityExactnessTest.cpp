@@ -1,0 +1,135 @@
+// ComputeIntensity against the loops written out (tests/ReferenceIntensity.h)
+// with the same sine: every step sum, the total, the intensity and the readout
+// must agree bit for bit, whatever the fast path caches, skips or hands to
+// other threads.
+#include "ExtendedSine.h"
+#include "Geometry.h"
+#include "Intensity.h"
+#include "Lattice.h"
+#include "ReferenceIntensity.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+namespace beugung {
+namespace {
+
+bool SameBits(long double a, long double b)
+{
+    // The 80-bit value occupies the low ten bytes; the rest is padding.
+    return std::memcmp(&a, &b, sizeof(long double) == 16 ? 10 : sizeof(long double)) == 0;
+}
+
+// Compares everything ComputeIntensity leaves behind with the reference.
+void ExpectSameAsReference(ModelState& model, int voltage)
+{
+    IntensityStepSums steps;
+    ComputeIntensitySums(model, voltage, steps);
+    const reference::Result expected = reference::EvaluateWithModelSine(model, voltage);
+    for (int k = 0; k < IntensitySteps; ++k)
+        EXPECT_TRUE(SameBits(steps[k], expected.stepSums[k]))
+            << "step " << k + 1 << ": " << static_cast<double>(steps[k]) << " vs "
+            << static_cast<double>(expected.stepSums[k]);
+    EXPECT_TRUE(SameBits(model.StepSum, expected.stepSums.back()));
+    EXPECT_TRUE(SameBits(model.TotalSum, expected.totalSum));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(model.Intensity), std::bit_cast<std::uint64_t>(expected.intensity));
+    EXPECT_EQ(ComputeIntensity(model, voltage), IntensityReadout(expected.intensity));
+}
+
+TEST(IntensityExactnessTest, BothLatticesOverTheSettings)
+{
+    const struct {
+        int incidencePosition;  // incidence = 90 - position degrees
+        int detectorPosition;   // tenths of a degree
+        int voltage;
+    } settings[] = {
+        {90, 507, 54},    // normal incidence, the first-order maximum
+        {90, -507, 8},    // lowest voltage, detector on the source side
+        {90, 900, 640},   // highest voltage, detector grazing
+        {50, 400, 62},    // oblique, mirror reflection
+        {20, -650, 640},  // steep oblique, negative detector angle
+        {0, -900, 8},     // source grazing, detector grazing on its side
+    };
+    auto model = std::make_unique<ModelState>();
+    for (const bool surfaceOnly : {true, false}) {
+        BuildLattice(*model, surfaceOnly);
+        for (const auto& s : settings) {
+            SCOPED_TRACE(::testing::Message() << (surfaceOnly ? "surface" : "space") << " incidence position "
+                                              << s.incidencePosition << " detector " << s.detectorPosition
+                                              << " at " << s.voltage << " V");
+            SetIncidenceAngle(*model, s.incidencePosition);
+            SetDetectorAngle(*model, s.detectorPosition);
+            ExpectSameAsReference(*model, s.voltage);
+        }
+    }
+}
+
+// Hand-made tables for what the lattices do not show: zeros between scattering
+// atoms, a workspace reused for a smaller table, phases beyond the range of
+// the table-driven sine.
+class IntensityTableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetIncidenceAngle(*model, 70);
+        SetDetectorAngle(*model, 317);
+    }
+
+    void SetAtoms(std::initializer_list<Atom> atoms)
+    {
+        model->AtomCount = 0;
+        for (const Atom& a : atoms)
+            model->AtomTable[model->AtomCount++] = a;
+    }
+
+    std::unique_ptr<ModelState> model = std::make_unique<ModelState>();
+};
+
+TEST_F(IntensityTableTest, ZeroAmplitudesBetweenScatteringAtoms)
+{
+    SetAtoms({{0, 0, 0, 1}, {249.18L, 0, 0, 0}, {-124.59L, 215.8L, -203.46L, -0.5L},
+              {17.3L, -4.1L, -406.9L, 0}, {1e3L, 2e3L, -3e3L, 0.25L}, {5, 5, 5, -0.0L}, {-7, 3, -610.4L, 2}});
+    ExpectSameAsReference(*model, 54);
+    ExpectSameAsReference(*model, 8);
+    ExpectSameAsReference(*model, 640);
+}
+
+TEST_F(IntensityTableTest, WorkspaceOfALargerTableLeavesNoTrace)
+{
+    BuildLattice(*model, false);
+    ExpectSameAsReference(*model, 99);
+    SetAtoms({{0, 0, 0, 1}, {249.18L, 0, 0, 0.75L}, {-124.59L, 215.8L, -203.46L, 0.5L}});
+    ExpectSameAsReference(*model, 99);
+    BuildLattice(*model, true);
+    ExpectSameAsReference(*model, 99);
+}
+
+TEST_F(IntensityTableTest, PhasesBeyondTheTableDrivenRange)
+{
+    // Moved 4e6 pm (4 micrometres) away, the paths reach 8e6 pm and the phases
+    // about 1e6 rad at 640 V, beyond ExtendedSineLimit: every term takes the
+    // checked sine. With the whole space lattice, also on several threads.
+    BuildLattice(*model, false);
+    for (int n = 0; n < model->AtomCount; ++n)
+        model->AtomTable[n].X += 4e6L;
+    const Atom& first = model->AtomTable[0];
+    const Position& s = model->SourcePos;
+    const Extended toSource = std::hypot(first.X - s.x, first.Y - s.y, first.Z - s.z);
+    ASSERT_GT(toSource * TwoPi / WavelengthForVoltage(640), ExtendedSineLimit);
+    ExpectSameAsReference(*model, 640);
+}
+
+TEST_F(IntensityTableTest, NanAmplitudeIsNotSkipped)
+{
+    SetAtoms({{0, 0, 0, 1}, {249.18L, 0, 0, std::numeric_limits<Extended>::quiet_NaN()}});
+    ComputeIntensity(*model, 54);
+    EXPECT_TRUE(std::isnan(model->Intensity));
+}
+
+}  // namespace
+}  // namespace beugung
