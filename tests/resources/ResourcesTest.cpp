@@ -1,0 +1,399 @@
+// Tests of the resources library: fonts, crystal picture, info page, icon.
+// Run on the offscreen platform (set by CTest), so they need no display.
+
+#include "Crystal.h"
+#include "InfoPage.h"
+#include "Resources.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLineF>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QtTest>
+
+#include <cmath>
+
+namespace res = beugung::resources;
+
+namespace {
+
+QColor At(const QImage& image, int x, int y)
+{
+    return image.pixelColor(x, y);
+}
+
+QString Describe(const QColor& c)
+{
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+bool SameRgb(const QColor& a, const QColor& b)
+{
+    return a.red() == b.red() && a.green() == b.green() && a.blue() == b.blue() && a.alpha() == b.alpha();
+}
+
+// The first border pixel of `image` that is not `expected`, as text; empty if
+// there is none.
+QString BorderMismatch(const QImage& image, const QColor& expected)
+{
+    const int w = image.width(), h = image.height();
+    auto check = [&](int x, int y) -> QString {
+        const QColor c = At(image, x, y);
+        if (!SameRgb(c, expected))
+            return QStringLiteral("(%1,%2) is %3").arg(x).arg(y).arg(Describe(c));
+        return {};
+    };
+    for (int x = 0; x < w; ++x) {
+        for (const int y : {0, h - 1}) {
+            if (const QString m = check(x, y); !m.isEmpty())
+                return m;
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        for (const int x : {0, w - 1}) {
+            if (const QString m = check(x, y); !m.isEmpty())
+                return m;
+        }
+    }
+    return {};
+}
+
+qreal DistanceToSegment(QPointF p, QPointF a, QPointF b)
+{
+    const QPointF ab = b - a;
+    const qreal t = std::clamp(QPointF::dotProduct(p - a, ab) / QPointF::dotProduct(ab, ab), 0.0, 1.0);
+    const QPointF q = a + t * ab;
+    return std::hypot(p.x() - q.x(), p.y() - q.y());
+}
+
+int Luminance(const QColor& c)
+{
+    return (c.red() * 299 + c.green() * 587 + c.blue() * 114) / 1000;
+}
+
+}  // namespace
+
+class ResourcesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fontsRegister();
+    void captionsFit_data();
+    void captionsFit();
+
+    void crystalPixmap_data();
+    void crystalPixmap();
+    void crystalBeamPointLiesWellInsideTheTopFace();
+
+    void infoPagePixmap_data();
+    void infoPagePixmap();
+    void infoPageLayoutFitsThePage();
+
+    void iconDrawing();
+    void iconRenderings_data();
+    void iconRenderings();
+};
+
+void ResourcesTest::fontsRegister()
+{
+    const QString family = res::RegisterFonts();
+    QCOMPARE(family, QStringLiteral("Liberation Sans"));
+    QCOMPARE(res::RegisterFonts(), family);  // loaded once, same answer
+    QVERIFY(QFontDatabase::families().contains(family));
+
+    // Both weights come from the embedded files and carry the Greek letters
+    // the labels need.
+    for (const bool bold : {false, true}) {
+        QFont font(family);
+        font.setPixelSize(13);
+        font.setBold(bold);
+        QCOMPARE(QFontInfo(font).family(), family);
+        QCOMPARE(QFontInfo(font).bold(), bold);
+        const QFontMetrics metrics(font);
+        for (const QChar letter : QStringLiteral("αβλπ√·−₁₂"))
+            QVERIFY2(metrics.inFont(letter), qPrintable(QStringLiteral("missing %1").arg(letter)));
+    }
+}
+
+void ResourcesTest::captionsFit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<int>("box");  // width available, pixels
+
+    QTest::newRow("detector angle") << QStringLiteral("Winkel des Detektors (zum Lot)") << 13 << true << 215;
+    QTest::newRow("intensity") << QStringLiteral("Intensität") << 13 << true << 63;
+    QTest::newRow("voltage") << QStringLiteral("Beschleunigungsspannung U") << 13 << true << 201;
+    QTest::newRow("incidence") << QStringLiteral("Einfallswinkel (zum Lot)") << 13 << true << 161;
+    QTest::newRow("wavelength") << QStringLiteral("de-Broglie-Wellenlänge") << 13 << true << 166;
+    QTest::newRow("crystal group") << QStringLiteral("Nickelkristall") << 13 << true << 91;
+    QTest::newRow("crystal") << QStringLiteral("Nickel-Kristall") << 13 << false << 81;
+    // Radio buttons: the text follows a 16-pixel circle.
+    QTest::newRow("surface radio") << QStringLiteral("als 2D-Reflexionsgitter") << 13 << false << 161 - 16;
+    QTest::newRow("lattice radio") << QStringLiteral("als Raumgitter") << 13 << false << 113 - 16;
+    QTest::newRow("sensitivity") << QStringLiteral("Empfindlichkeit") << 11 << true << 87;
+}
+
+void ResourcesTest::captionsFit()
+{
+    QFETCH(QString, text);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+    QFETCH(int, box);
+
+    QFont font(res::RegisterFonts());
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    QCOMPARE(QFontInfo(font).family(), res::RegisterFonts());
+    const int width = QFontMetrics(font).horizontalAdvance(text);
+    QVERIFY2(width <= box, qPrintable(QStringLiteral("%1 px wide, box %2 px").arg(width).arg(box)));
+    QVERIFY(width > 0);
+}
+
+void ResourcesTest::crystalPixmap_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("100 %") << 1.0;
+    QTest::newRow("150 %") << 1.5;
+    QTest::newRow("200 %") << 2.0;
+}
+
+void ResourcesTest::crystalPixmap()
+{
+    QFETCH(qreal, ratio);
+    const QPixmap pixmap = res::CrystalPixmap(ratio);
+    QCOMPARE(pixmap.devicePixelRatio(), ratio);
+    const QSizeF logical = pixmap.deviceIndependentSize();
+    QCOMPARE(QSize(qRound(logical.width()), qRound(logical.height())), QSize(125, 101));
+    // Whole device pixels that cover the logical area.
+    QCOMPARE(pixmap.width(), int(std::ceil(125 * ratio)));
+    QCOMPARE(pixmap.height(), int(std::ceil(101 * ratio)));
+
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    const QString border = BorderMismatch(image, res::PanelColor);
+    QVERIFY2(border.isEmpty(), qPrintable(border));
+
+    // The window lets the beams meet at pixel (56, 13): that pixel shows the
+    // top face, and so does its surrounding.
+    QCOMPARE(QPoint(res::CrystalBeamPointX, res::CrystalBeamPointY), QPoint(56, 13));
+    const QPointF beam(56.5, 13.5);
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            const QPointF p = (beam + QPointF(dx, dy)) * ratio;
+            const QColor c = At(image, int(p.x()), int(p.y()));
+            QVERIFY2(SameRgb(c, res::crystal::TopFaceColor),
+                     qPrintable(QStringLiteral("offset (%1,%2): %3").arg(dx).arg(dy).arg(Describe(c))));
+        }
+    }
+
+    // A block is drawn: a good part of the picture is crystal, with black
+    // edges and with faces in other greys than the top.
+    int crystal = 0, edges = 0, otherFaces = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = At(image, x, y);
+            if (SameRgb(c, res::PanelColor))
+                continue;
+            ++crystal;
+            if (Luminance(c) < 40)
+                ++edges;
+            else if (Luminance(c) > 140 && !SameRgb(c, res::crystal::TopFaceColor) && c.red() == c.green())
+                ++otherFaces;
+        }
+    }
+    const int area = image.width() * image.height();
+    QVERIFY2(crystal > area / 4, qPrintable(QString::number(crystal)));
+    QVERIFY2(edges > area / 50, qPrintable(QString::number(edges)));
+    QVERIFY2(otherFaces > area / 8, qPrintable(QString::number(otherFaces)));
+}
+
+void ResourcesTest::crystalBeamPointLiesWellInsideTheTopFace()
+{
+    const QPolygonF face = res::crystal::TopFaceOutline();
+    QCOMPARE(face.size(), 3);
+    const QPointF beam(56.5, 13.5);
+    QVERIFY(face.containsPoint(beam, Qt::OddEvenFill));
+    for (int i = 0; i < 3; ++i) {
+        const qreal d = DistanceToSegment(beam, face[i], face[(i + 1) % 3]);
+        QVERIFY2(d >= 4, qPrintable(QStringLiteral("edge %1 only %2 px away").arg(i).arg(d)));
+    }
+    // A surface seen slightly from above: wider than deep, and nothing of the
+    // block rises far above it (the face is the top of the picture).
+    const QRectF bounds = face.boundingRect();
+    QVERIFY(bounds.width() > 1.8 * bounds.height());
+    QVERIFY(bounds.top() >= 2);
+
+    const QImage image = res::CrystalPixmap(1).toImage();
+    for (int y = 0; y < int(bounds.top()) - 1; ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            QVERIFY2(SameRgb(At(image, x, y), res::PanelColor), qPrintable(QStringLiteral("(%1,%2)").arg(x).arg(y)));
+    }
+}
+
+void ResourcesTest::infoPagePixmap_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("100 %") << 1.0;
+    QTest::newRow("150 %") << 1.5;
+    QTest::newRow("200 %") << 2.0;
+}
+
+void ResourcesTest::infoPagePixmap()
+{
+    QFETCH(qreal, ratio);
+    const QPixmap pixmap = res::InfoPagePixmap(ratio);
+    QCOMPARE(pixmap.devicePixelRatio(), ratio);
+    const QSizeF logical = pixmap.deviceIndependentSize();
+    QCOMPARE(QSize(qRound(logical.width()), qRound(logical.height())), QSize(1002, 650));
+
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+    // The two columns the frame does not show stay blank.
+    for (int x = int(std::floor(1000 * ratio)); x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y)
+            QVERIFY2(At(image, x, y) == QColor(Qt::white), qPrintable(QStringLiteral("(%1,%2)").arg(x).arg(y)));
+    }
+    // Black text on white: dark pixels in both columns, and the page is
+    // mostly white.
+    int dark[2] = {0, 0}, white = 0;
+    const int half = int(500 * ratio);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < int(1000 * ratio); ++x) {
+            const QColor c = At(image, x, y);
+            if (Luminance(c) < 100)
+                ++dark[x < half ? 0 : 1];
+            else if (c == QColor(Qt::white))
+                ++white;
+        }
+    }
+    const int columnArea = half * image.height();
+    for (const int d : dark)
+        QVERIFY2(d > columnArea / 40, qPrintable(QStringLiteral("%1 dark pixels").arg(d)));
+    QVERIFY(white > image.width() * image.height() / 2);
+}
+
+void ResourcesTest::infoPageLayoutFitsThePage()
+{
+    QImage image(res::InfoPageWidth, res::InfoPageHeight, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const res::infopage::Layout layout = res::infopage::PaintAndReport(painter);
+    painter.end();
+
+    const QRectF visible(0, 0, 1000, res::InfoPageHeight);
+    for (int c = 0; c < 2; ++c)
+        QVERIFY(visible.contains(layout.columns[c]));
+    QVERIFY(layout.columns[0].right() < layout.columns[1].left());
+    QVERIFY(layout.blocks.size() > 10);
+
+    constexpr qreal slack = 0.5;
+    qreal bottom[2] = {layout.columns[0].top(), layout.columns[1].top()};
+    for (const auto& block : layout.blocks) {
+        const QString what = block.what + QStringLiteral(" at ") + QString::number(block.rect.top());
+        QVERIFY2(!block.rect.isEmpty(), qPrintable(what));
+        QVERIFY2(visible.adjusted(-slack, -slack, slack, slack).contains(block.rect), qPrintable(what));
+        if (block.column < 0) {
+            // The heading lies above both columns.
+            QVERIFY2(block.rect.bottom() <= layout.columns[0].top(), qPrintable(what));
+            continue;
+        }
+        const QRectF column = layout.columns[block.column].adjusted(-slack, -slack, slack, slack);
+        QVERIFY2(column.contains(block.rect), qPrintable(what + QStringLiteral(" leaves its column")));
+        bottom[block.column] = std::max(bottom[block.column], block.rect.bottom());
+    }
+    // Pieces of one column do not overlap: a text and the diagram beside it
+    // share rows but not columns.
+    for (size_t i = 0; i < layout.blocks.size(); ++i) {
+        for (size_t j = i + 1; j < layout.blocks.size(); ++j) {
+            const auto& a = layout.blocks[i];
+            const auto& b = layout.blocks[j];
+            if (a.column != b.column)
+                continue;
+            const QRectF overlap = a.rect.intersected(b.rect);
+            QVERIFY2(overlap.width() <= slack || overlap.height() <= slack,
+                     qPrintable(a.what + QStringLiteral(" overlaps ") + b.what));
+        }
+    }
+    // Both columns are filled to a good part.
+    for (int c = 0; c < 2; ++c)
+        QVERIFY(bottom[c] > layout.columns[c].top() + 0.7 * layout.columns[c].height());
+}
+
+void ResourcesTest::iconDrawing()
+{
+    const QColor frame(243, 242, 252), letters(197, 201, 197);
+    QSvgRenderer renderer(QStringLiteral(":/beugung/icons/elektronenbeugung.svg"));
+    QVERIFY(renderer.isValid());
+    QCOMPARE(renderer.defaultSize(), QSize(32, 32));
+
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        renderer.render(&painter, QRectF(0, 0, 32, 32));
+    }
+    const QString border = BorderMismatch(image, frame);
+    QVERIFY2(border.isEmpty(), qPrintable(border));
+
+    // Inside the frame: black, and the two letters in light grey, B in the
+    // upper left quarter, S in the lower right, each 10 x 11 pixels.
+    QRect box[4];  // quarters: upper left, upper right, lower left, lower right
+    for (int y = 1; y < 31; ++y) {
+        for (int x = 1; x < 31; ++x) {
+            const QColor c = At(image, x, y);
+            QCOMPARE(c.alpha(), 255);
+            QVERIFY2(c.red() <= letters.red() && c.green() <= letters.green() && c.blue() <= letters.blue(),
+                     qPrintable(Describe(c)));
+            if (c == QColor(Qt::black))
+                continue;
+            QRect& b = box[(y >= 16 ? 2 : 0) + (x >= 16 ? 1 : 0)];
+            b = b.united(QRect(x, y, 1, 1));
+        }
+    }
+    QVERIFY(box[1].isNull());
+    QVERIFY(box[2].isNull());
+    QCOMPARE(box[0].size(), QSize(10, 11));
+    QCOMPARE(box[3].size(), QSize(10, 11));
+    // The straight strokes hit whole pixels in the exact colour.
+    QCOMPARE(At(image, 3, 8), letters);   // stem of the B
+    QCOMPARE(At(image, 24, 22), letters); // middle bar of the S
+}
+
+void ResourcesTest::iconRenderings_data()
+{
+    QTest::addColumn<int>("size");
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        QTest::addRow("%d", size) << size;
+}
+
+void ResourcesTest::iconRenderings()
+{
+    QFETCH(int, size);
+    // The PNG made at build time is compiled in, opaque and of its size.
+    const QImage png(QStringLiteral(":/beugung/icons/elektronenbeugung-%1.png").arg(size));
+    QVERIFY(!png.isNull());
+    QCOMPARE(png.size(), QSize(size, size));
+    const QImage rgba = png.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x)
+            QVERIFY2(At(rgba, x, y).alpha() == 255, qPrintable(QStringLiteral("(%1,%2)").arg(x).arg(y)));
+    }
+    // Where the frame covers whole pixels, they have its colour.
+    if (size % 32 == 0) {
+        const QString border = BorderMismatch(rgba, QColor(243, 242, 252));
+        QVERIFY2(border.isEmpty(), qPrintable(border));
+    }
+
+    // The icon the program uses yields the same opaque picture.
+    const QImage fromIcon = res::ApplicationIcon().pixmap(QSize(size, size), 1.0).toImage()
+                                .convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(fromIcon.size(), QSize(size, size));
+    QCOMPARE(At(fromIcon, 0, 0).alpha(), 255);
+    QCOMPARE(At(fromIcon, size / 2, size / 2).alpha(), 255);
+}
+
+QTEST_MAIN(ResourcesTest)
+#include "ResourcesTest.moc"
