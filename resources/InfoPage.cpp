@@ -50,7 +50,8 @@ QString StyleSheet()
 }
 
 // No line break between a number and its unit, nor inside a number with a
-// thousands space ("64 000"), nor before "=" or around "…".
+// thousands space ("64 000"), nor around "=", "·" or "…", nor in "sin β": short formulas
+// in the running text stay on one line.
 QString KeepTogether(QString html)
 {
     static const QRegularExpression unit(QStringLiteral("(\\d) (pm|mm|V)(?![\\w])"));
@@ -58,6 +59,8 @@ QString KeepTogether(QString html)
     html.replace(unit, QStringLiteral("\\1&nbsp;\\2"));
     html.replace(QStringLiteral(" = "), QStringLiteral("&nbsp;=&nbsp;"));
     html.replace(QStringLiteral(" … "), QStringLiteral("&nbsp;…&nbsp;"));
+    html.replace(QStringLiteral(" · "), QStringLiteral("&nbsp;·&nbsp;"));
+    html.replace(QStringLiteral("sin β"), QStringLiteral("sin&nbsp;β"));
     html.replace(thousands, QStringLiteral("\\1&nbsp;\\2"));
     return html;
 }
@@ -225,8 +228,8 @@ void LeftColumn(Column& c)
 
     c.Heading(QStringLiteral("Das Maximum bei 54 V"));
     c.Paragraphs(QStringLiteral(
-        "<p>Bei U = 54 V ist λ = 166,9 pm. Aus d · sin β = λ folgt sin β = λ/d = 166,9/215,8 = 0,7734: "
-        "Das Maximum erster Ordnung liegt bei einem Detektorwinkel von β = 50,7°. Zum Ausprobieren: "
+        "<p>Bei U = 54 V ist λ = 166,9 pm. Mit d = 215,8 pm folgt aus d · sin β = λ der Wert "
+        "sin β = 0,7734: Das Maximum erster Ordnung liegt bei einem Detektorwinkel von β = 50,7°. Zum Ausprobieren: "
         "Einfallswinkel 0°, 54 V und Detektor auf 50,7° einstellen.</p>"),
         QStringLiteral("example"));
 }
