@@ -9,7 +9,6 @@
 #include "Resources.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 #include <array>
 #include <cmath>
@@ -39,8 +38,9 @@ constexpr double Cells = 3.0;
 constexpr double CutLevel = 7.0;
 
 // Camera: elevation above the horizontal, and azimuth about the upright
-// diagonal (0 looks at the corner below the cut's front vertex; -15 turns the
-// block so that both upper faces show, the right one broad); distance from
+// diagonal (0 looks straight at one vertex of the cut, which makes the block
+// look like a flat hexagon; -15 turns it so that both upper faces show, the
+// right one broad, and it reads as a cube); distance from
 // the block's centre for a mild perspective. Lengths in cell units.
 constexpr double Elevation = 26.0;   // degrees
 constexpr double Azimuth = -15.0;    // degrees
@@ -61,7 +61,7 @@ public:
     {
         up_ = Normalized({1, 1, 1});
         const Vec3 across = Normalized({1, -1, 0});  // horizontal
-        const Vec3 along = Cross(up_, across);        // horizontal, toward the edge of faces x and y
+        const Vec3 along = Cross(up_, across);        // horizontal, toward the cut's vertex (3, 3, 1)
         const double az = Azimuth * Pi / 180.0;
         const Vec3 towardViewerH = std::cos(az) * along + std::sin(az) * across;
         const double el = Elevation * Pi / 180.0;
