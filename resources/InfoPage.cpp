@@ -45,8 +45,7 @@ QString StyleSheet()
     return QStringLiteral(
         "p { margin-top: 0px; margin-bottom: 5px; }"
         "p.f { margin-top: 1px; margin-bottom: 6px; }"
-        "p.c { margin-bottom: 0px; }"
-        "h { }");
+        "p.c { margin-bottom: 0px; }");
 }
 
 // No line break between a number and its unit, nor inside a number with a
