@@ -147,6 +147,26 @@ int ParseAxisValue(Axis axis, std::string_view text, std::string_view option)
     return *value;
 }
 
+std::vector<int> ParseAxisList(Axis axis, std::string_view text, std::string_view option)
+{
+    std::vector<int> values;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        const std::string_view item = text.substr(start, comma == std::string_view::npos ? comma : comma - start);
+        const AxisLimits& limits = LimitsOf(axis);
+        const std::optional<int> value = ParseInUnits(axis, item);
+        if (!value || *value < limits.min || *value > limits.max)
+            throw UsageError(std::string(option) + " erwartet " + AcceptedValues(axis) +
+                             " (mehrere durch Kommas getrennt), nicht " + Quoted(text));
+        values.push_back(*value);
+        if (comma == std::string_view::npos)
+            break;
+        start = comma + 1;
+    }
+    return values;
+}
+
 int ParseAxisStep(Axis axis, std::string_view text)
 {
     const AxisLimits& limits = LimitsOf(axis);
@@ -170,6 +190,24 @@ bool ParseLattice(std::string_view text)
     if (text == "space")
         return false;
     throw UsageError("--lattice erwartet surface (2D-Reflexionsgitter) oder space (Raumgitter), nicht " +
+                     Quoted(text));
+}
+
+PixelSize ParseSize(std::string_view text)
+{
+    // Large enough for a printed page, small enough that the picture's
+    // memory (4 bytes a pixel) stays below 150 MB.
+    constexpr int Smallest = 200;
+    constexpr int Largest = 6000;
+    const std::size_t x = text.find('x');
+    if (x != std::string_view::npos) {
+        const std::optional<int> width = ParseWhole(text.substr(0, x));
+        const std::optional<int> height = ParseWhole(text.substr(x + 1));
+        if (width && height && *width >= Smallest && *width <= Largest && *height >= Smallest &&
+            *height <= Largest)
+            return {*width, *height};
+    }
+    throw UsageError("--size erwartet Breite x H\u00F6he in Pixeln, je 200 bis 6000, etwa 1200x900, nicht " +
                      Quoted(text));
 }
 

@@ -51,6 +51,11 @@ std::optional<int> ParseTenths(std::string_view text);
 // UsageError naming `option` otherwise ("--from", say, for a scan's start).
 int ParseAxisValue(Axis axis, std::string_view text, std::string_view option);
 
+// A comma-separated list of values of one setting: "44,48,54". A value
+// without a comma is a list of one. Throws a UsageError naming `option` if
+// any item is not a value of the setting.
+std::vector<int> ParseAxisList(Axis axis, std::string_view text, std::string_view option);
+
 // A scan step: positive, on the axis's grid, at most its whole span.
 int ParseAxisStep(Axis axis, std::string_view text);
 
@@ -64,6 +69,14 @@ std::string DisplayValue(Axis axis, int value);
 // Crystal mode: "surface" -> true (only the top layer scatters), "space" ->
 // false. Throws a UsageError otherwise.
 bool ParseLattice(std::string_view text);
+
+// Picture size "1200x900": width and height in pixels, each 200 to 6000.
+// Throws a UsageError otherwise.
+struct PixelSize {
+    int width;
+    int height;
+};
+PixelSize ParseSize(std::string_view text);
 
 // „text“ in German quotation marks, as the messages quote what the user typed.
 std::string Quoted(std::string_view text);

@@ -1,20 +1,30 @@
 // beugung: the diffraction experiment on the command line.
 //
 // One run computes the detector intensity for one setting and prints the
-// window's readouts; --scan walks one setting over a range and prints CSV.
+// window's readouts; --scan walks one setting over a range and prints CSV, or
+// with --plot draws the curves into an SVG or PNG picture.
 // Mistakes in the command line give one line on stderr and exit status 2,
 // before anything is computed or printed.
 
 #include "Arguments.h"
+#include "IntensityPlot.h"
 #include "Output.h"
+#include "PlotFile.h"
 #include "Progress.h"
+#include "Resources.h"
 #include "Scan.h"
+#include "ScanPlot.h"
 
 #include <CLI/CLI.hpp>
 
+#include <QGuiApplication>
+
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +72,8 @@ struct CommandLine {
     std::string from;
     std::string to;
     std::string step;
+    std::string plot;
+    std::string size;
 };
 
 // What each option takes, for the message when its value is missing.
@@ -77,6 +89,10 @@ std::string AcceptedBy(const std::string& option)
         return "surface oder space";
     if (option == "--scan")
         return "detector, voltage oder incidence";
+    if (option == "--plot")
+        return "eine Datei mit der Endung .svg oder .png";
+    if (option == "--size")
+        return "Breite x H\u00F6he in Pixeln, etwa 1200x900";
     return "einen Wert der Einstellung, die --scan durchl\u00E4uft";
 }
 
@@ -114,20 +130,73 @@ int RunSingle(const Setting& setting, bool json)
     return 0;
 }
 
-int RunScan(const Setting& fixed, Axis axis, const Range& range)
+// Qt's own messages on stderr, minus the note that a headless machine has no
+// XDG_RUNTIME_DIR: the offscreen platform never uses that folder, and the
+// note would read like a fault.
+void ReportQtMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
-    InterruptGuard guard;
+    if (type == QtDebugMsg || type == QtInfoMsg || message.contains(QLatin1String("XDG_RUNTIME_DIR")))
+        return;
+    std::cerr << "beugung: Qt: " << message.toStdString() << '\n';
+}
+
+struct ScanJob {
+    Axis axis;
+    Axis curveAxis;
+    std::vector<Setting> curves;
+    Range range;
+};
+
+// Runs the scan with a progress bar and Ctrl+C stopping it; nothing when
+// stopped.
+std::optional<std::vector<std::vector<Reading>>> RunScan(const ScanJob& job)
+{
     ProgressBar progress;
     ScanControl control;
     control.stop = &interrupted;
     control.progress = [&](std::size_t done, std::size_t total, std::chrono::steady_clock::duration elapsed) {
         progress.Update(done, total, elapsed);
     };
-    const auto curves = Scan(std::span(&fixed, 1), axis, range, control);
+    auto curves = Scan(job.curves, job.axis, job.range, control);
     progress.Finish();
-    if (!curves || interrupted)
+    if (interrupted)
+        return std::nullopt;
+    return curves;
+}
+
+int PrintScan(const ScanJob& job)
+{
+    InterruptGuard guard;
+    const auto curves = RunScan(job);
+    if (!curves)
         return ExitInterrupted;
-    std::cout << Csv(axis, axis, *curves);
+    std::cout << Csv(job.axis, job.curveAxis, *curves);
+    return 0;
+}
+
+int PlotScan(const ScanJob& job, const std::string& path, PixelSize size)
+{
+    InterruptGuard guard;
+    PlotFile file(path);  // reports an unwritable place before the scan
+    const auto curves = RunScan(job);
+    if (!curves)
+        return ExitInterrupted;
+
+    // Drawing needs a QGuiApplication, which needs a platform; without a
+    // display the offscreen one paints into memory just as well.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(ReportQtMessage);
+    int argc = 1;
+    char name[] = "beugung";
+    char* argv[] = {name, nullptr};
+    QGuiApplication application(argc, argv);
+
+    const plot::IntensityPlot plot(PlotOfScan(job.axis, job.curveAxis, *curves), resources::RegisterFonts());
+    file.Write(plot, size);
+    if (interrupted)
+        return ExitInterrupted;
+    file.Commit();
     return 0;
 }
 
@@ -174,12 +243,22 @@ int Run(int argc, char** argv)
     app.add_option("--step", line.step,
                    "Schrittweite von --scan (Vorgabe: 0.1 Grad beim Detektor, sonst 1)")
         ->type_name("WERT");
+    app.add_option("--plot", line.plot,
+                   "zeichnet die Kurven von --scan in ein Bild statt CSV auszugeben:\n"
+                   "detector als Polardiagramm, voltage und incidence als Kurve")
+        ->type_name("DATEI.svg|.png");
+    app.add_option("--size", line.size, "Bildgr\u00F6\u00DFe von --plot in Pixeln (Vorgabe 1200x900)")
+        ->type_name("BxH");
     app.footer(
         "Zahlen mit Dezimalpunkt. Ohne --scan: die Anzeigen des Fensters, eine je Zeile.\n"
+        "Mit --scan darf eine der anderen Einstellungen mehrere Werte haben, durch Kommas\n"
+        "getrennt (--voltage 44,54,64): eine Kurve je Wert. Strg+C bricht eine Abtastung ab.\n"
         "Beispiele:\n"
         "  beugung\n"
         "  beugung --voltage 64 --detector 45.3 --json\n"
         "  beugung --lattice space --scan voltage --from 20 --to 200 --step 2 > kurve.csv\n"
+        "  beugung --scan detector --voltage 44,48,54,60,64 --plot polar.png\n"
+        "  beugung --scan voltage --detector 40,50.7 --plot spannung.svg\n"
         "Fehler in der Befehlszeile: eine Zeile auf stderr, Exit-Status 2.\n");
 
     try {
@@ -195,43 +274,89 @@ int Run(int argc, char** argv)
 
     const auto given = [&](const char* name) { return app.get_option(name)->count() > 0; };
 
-    Setting fixed;
-    fixed.surfaceOnly = ParseLattice(line.lattice);
-    if (given("--voltage"))
-        fixed.voltage = ParseAxisValue(Axis::Voltage, line.voltage, "--voltage");
-    if (given("--incidence"))
-        fixed.incidence = ParseAxisValue(Axis::Incidence, line.incidence, "--incidence");
-    if (given("--detector"))
-        fixed.detectorTenths = ParseAxisValue(Axis::Detector, line.detector, "--detector");
+    const bool scanning = given("--scan");
+    std::optional<Axis> axis;
+    if (scanning) {
+        axis = AxisFromName(line.scan);
+        if (!axis)
+            throw UsageError("--scan erwartet detector, voltage oder incidence, nicht " + Quoted(line.scan));
+    }
 
-    if (!given("--scan")) {
-        for (const char* name : {"--from", "--to", "--step"})
+    // The settings held fixed. With --scan one of them may list several
+    // values, one curve each.
+    const bool surfaceOnly = ParseLattice(line.lattice);
+    const std::pair<Axis, const std::string*> texts[] = {
+        {Axis::Voltage, &line.voltage}, {Axis::Incidence, &line.incidence}, {Axis::Detector, &line.detector}};
+    Setting fixed;
+    fixed.surfaceOnly = surfaceOnly;
+    std::optional<Axis> listed;
+    std::vector<int> listValues;
+    for (const auto& [setting, text] : texts) {
+        const char* option = LimitsOf(setting).option;
+        if (!given(option))
+            continue;
+        if (axis == setting)
+            throw UsageError(std::string(option) + " wird von --scan " + LimitsOf(setting).name +
+                             " durchlaufen; den Bereich geben --from, --to und --step an");
+        if (!scanning) {
+            if (text->find(',') != std::string::npos)
+                throw UsageError(std::string(option) + " nimmt mehrere Werte nur zusammen mit --scan, nicht " +
+                                 Quoted(*text));
+            SetValue(fixed, setting, ParseAxisValue(setting, *text, option));
+            continue;
+        }
+        const std::vector<int> values = ParseAxisList(setting, *text, option);
+        SetValue(fixed, setting, values.front());
+        if (values.size() > 1) {
+            if (listed)
+                throw UsageError("nur eine Einstellung darf mehrere Werte haben, hier " +
+                                 std::string(LimitsOf(*listed).option) + " und " + option);
+            listed = setting;
+            listValues = values;
+        }
+    }
+
+    if (!scanning) {
+        for (const char* name : {"--from", "--to", "--step", "--plot", "--size"})
             if (given(name))
                 throw UsageError(std::string(name) + " gilt nur zusammen mit --scan");
         return RunSingle(fixed, line.json);
     }
 
-    const std::optional<Axis> axis = AxisFromName(line.scan);
-    if (!axis)
-        throw UsageError("--scan erwartet detector, voltage oder incidence, nicht " + Quoted(line.scan));
     const AxisLimits& limits = LimitsOf(*axis);
     if (line.json)
         throw UsageError("--json gilt nicht zusammen mit --scan (die Abtastung wird als CSV ausgegeben)");
-    if (given(limits.option))
-        throw UsageError(std::string(limits.option) + " wird von --scan " + limits.name +
-                         " durchlaufen; den Bereich geben --from, --to und --step an");
+    if (given("--size") && !given("--plot"))
+        throw UsageError("--size gilt nur zusammen mit --plot");
 
-    Range range = FullRange(*axis);
+    ScanJob job;
+    job.axis = *axis;
+    job.range = FullRange(*axis);
     if (given("--from"))
-        range.from = ParseAxisValue(*axis, line.from, "--from");
+        job.range.from = ParseAxisValue(*axis, line.from, "--from");
     if (given("--to"))
-        range.to = ParseAxisValue(*axis, line.to, "--to");
+        job.range.to = ParseAxisValue(*axis, line.to, "--to");
     if (given("--step"))
-        range.step = ParseAxisStep(*axis, line.step);
-    if (range.from >= range.to)
-        throw UsageError("--from " + DisplayValue(*axis, range.from) + " bis --to " + DisplayValue(*axis, range.to) +
-                         " ist ein leerer Bereich; --from muss kleiner als --to sein");
-    return RunScan(fixed, *axis, range);
+        job.range.step = ParseAxisStep(*axis, line.step);
+    if (job.range.from >= job.range.to)
+        throw UsageError("--from " + DisplayValue(*axis, job.range.from) + " bis --to " +
+                         DisplayValue(*axis, job.range.to) + " ist ein leerer Bereich; --from muss kleiner als "
+                         "--to sein (" + limits.name + ": " + AcceptedValues(*axis) + ")");
+    job.curveAxis = listed.value_or(DefaultCurveAxis(*axis));
+    if (listed) {
+        for (int value : listValues) {
+            Setting curve = fixed;
+            SetValue(curve, *listed, value);
+            job.curves.push_back(curve);
+        }
+    } else {
+        job.curves.push_back(fixed);
+    }
+
+    if (!given("--plot"))
+        return PrintScan(job);
+    const PixelSize size = given("--size") ? ParseSize(line.size) : PixelSize{1200, 900};
+    return PlotScan(job, line.plot, size);
 }
 
 }  // namespace beugung::cli

@@ -228,7 +228,8 @@ TEST(CommandLineTest, HelpDescribesEveryOption)
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
     for (const char* option :
-         {"--voltage", "--incidence", "--detector", "--lattice", "--json", "--scan", "--from", "--to", "--step"})
+         {"--voltage", "--incidence", "--detector", "--lattice", "--json", "--scan", "--from", "--to", "--step",
+          "--plot", "--size"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 

@@ -1,0 +1,20 @@
+// From a scan to the content of its diagram: titles, labels, the settings
+// held fixed, one curve per value of the listed setting.
+#pragma once
+
+#include "IntensityPlot.h"
+#include "Scan.h"
+
+#include <vector>
+
+namespace beugung::cli {
+
+// `curveAxis`: the setting whose values tell the curves apart (the listed
+// one, or with a single curve the one its legend names).
+plot::PlotContent PlotOfScan(Axis axis, Axis curveAxis, const std::vector<std::vector<Reading>>& curves);
+
+// The setting a single curve's legend names: the voltage for the angle scans,
+// the detector angle for the voltage scan.
+Axis DefaultCurveAxis(Axis scanned);
+
+}  // namespace beugung::cli

@@ -1,0 +1,227 @@
+// Diagrams as files: produced, well formed, not blank; and refused without a
+// trace when the command line is wrong or the place unwritable.
+
+#include "BeugungRun.h"
+#include "IntensityPlot.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSet>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <cstdlib>
+
+namespace beugung::cli::test {
+namespace {
+
+struct PixelCensus {
+    int distinctColors = 0;
+    double inkedFraction = 0;  // share of pixels that are not white
+};
+
+PixelCensus Census(const QImage& image)
+{
+    QSet<QRgb> colors;
+    qint64 inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y) | 0xFF000000u;
+            colors.insert(pixel);
+            if (pixel != 0xFFFFFFFFu)
+                ++inked;
+        }
+    return {static_cast<int>(colors.size()), static_cast<double>(inked) / (image.width() * image.height())};
+}
+
+// Whether some pixel is close to `color`: the curves are drawn in their own
+// colours, so a missing curve shows as a missing colour.
+bool HasColor(const QImage& image, const QColor& color)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - color.red()) + std::abs(pixel.green() - color.green()) +
+                    std::abs(pixel.blue() - color.blue()) <
+                12)
+                return true;
+        }
+    return false;
+}
+
+QStringList FilesIn(const QTemporaryDir& dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+TEST(PlotTest, PngHasTheRequestedSizeAndTheCurves)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("spannung.png"));
+    const RunResult run = RunBeugung({"--scan", "voltage", "--from", "20", "--to", "120", "--step", "2", "--detector",
+                                      "40,50.7", "--plot", path.toStdString(), "--size", "800x600"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("spannung.png")});  // no temporary file left
+
+    const QImage image(path);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(800, 600));
+    const PixelCensus census = Census(image);
+    EXPECT_GT(census.distinctColors, 50);
+    EXPECT_GT(census.inkedFraction, 0.02);
+    for (int curve : {0, 1})
+        EXPECT_TRUE(HasColor(image, plot::IntensityPlot::curveColor(curve))) << curve;
+}
+
+TEST(PlotTest, SvgIsWellFormedAndDrawsThePolarDiagram)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("polar.svg"));
+    const RunResult run = RunBeugung({"--scan", "detector", "--step", "1", "--voltage", "44,54,64", "--plot",
+                                      path.toStdString()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("polar.svg")});
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray svg = file.readAll();
+    QXmlStreamReader xml(svg);
+    QStringList texts;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text"))
+            texts << xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    // Labels as a German worksheet has them, numbers with a comma.
+    const QString all = texts.join(QLatin1Char('|'));
+    EXPECT_TRUE(all.contains(QStringLiteral("Intensit\u00E4t"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("U = 64 V")));
+    EXPECT_TRUE(all.contains(QStringLiteral("45\u00B0")));
+
+    QSvgRenderer renderer(svg);
+    ASSERT_TRUE(renderer.isValid());
+    EXPECT_EQ(renderer.viewBox(), QRect(0, 0, 1200, 900));
+    QImage image(600, 450, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    const PixelCensus census = Census(image);
+    EXPECT_GT(census.distinctColors, 50);
+    EXPECT_GT(census.inkedFraction, 0.02);
+    for (int curve : {0, 1, 2})
+        EXPECT_TRUE(HasColor(image, plot::IntensityPlot::curveColor(curve))) << curve;
+}
+
+TEST(PlotTest, RefusedPlotsLeaveNoFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string in = dir.path().toStdString() + "/";
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("ordner.svg")));
+    const struct {
+        std::vector<std::string> arguments;
+        const char* named;
+    } cases[] = {
+        {{"--scan", "detector", "--plot", in + "bild.pdf"}, "--plot"},
+        {{"--scan", "detector", "--plot", in + "bild"}, "--plot"},
+        {{"--scan", "detector", "--plot", "/nonexistent/bild.svg"}, "No such file or directory"},
+        {{"--scan", "detector", "--plot", in + "ordner.svg"}, "Is a directory"},
+        {{"--scan", "detector", "--plot", in + "bild.png", "--size", "100x100"}, "--size"},
+        {{"--scan", "detector", "--plot", in + "bild.png", "--size", "1200x"}, "--size"},
+        {{"--scan", "detector", "--plot", in + "bild.png", "--size", "1200*900"}, "--size"},
+        {{"--scan", "detector", "--size", "800x600"}, "--size"},
+        {{"--plot", in + "bild.svg"}, "--plot"},
+        {{"--scan", "detector", "--detector", "40,50", "--plot", in + "bild.svg"}, "--detector"},
+        {{"--scan", "detector", "--voltage", "44,54", "--incidence", "0,10", "--plot", in + "bild.svg"}, "--incidence"},
+        {{"--scan", "detector", "--voltage", "44,7", "--plot", in + "bild.svg"}, "--voltage"},
+        {{"--scan", "detector", "--voltage", "44,", "--plot", in + "bild.svg"}, "--voltage"},
+        {{"--voltage", "44,54"}, "--voltage"},
+        {{"--scan", "voltage", "--plot", in + "bild.svg", "--step", "0"}, "--step"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const RunResult run = RunBeugung(c.arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+        EXPECT_EQ(FilesIn(dir), QStringList{});
+    }
+}
+
+TEST(PlotTest, InterruptedPlotLeavesNoFile)
+{
+    // Five full detector scans in the space lattice take far longer than
+    // the half second before Ctrl+C.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("polar.png"));
+    const RunResult run = RunBeugungInterrupted(
+        {"--scan", "detector", "--lattice", "space", "--voltage", "44,48,54,60,64", "--plot", path.toStdString()},
+        500);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitCode, 130);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(FilesIn(dir), QStringList{});
+}
+
+TEST(PlotTest, NumbersCarryADecimalComma)
+{
+    using plot::IntensityPlot;
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {1.5, 1, "1,5"},  {-20, 0, "\u221220"}, {0, 0, "0"},   {-0.0001, 2, "0,00"},
+        {2.25, 2, "2,25"}, {600, 0, "600"},     {-7.5, 1, "\u22127,5"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IntensityPlot::formatNumber(c.value, c.decimals), QString::fromUtf8(c.text)) << c.value;
+}
+
+TEST(PlotTest, EmptyDiagramStillPaintsItsFrame)
+{
+    // The window may paint before the first scan has any points.
+    for (plot::PlotKind kind : {plot::PlotKind::Polar, plot::PlotKind::Cartesian}) {
+        plot::PlotContent content;
+        content.kind = kind;
+        content.title = QStringLiteral("Titel");
+        content.xLabel = QStringLiteral("x");
+        content.yLabel = QStringLiteral("y");
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        plot::IntensityPlot(content).paint(painter, QRectF(0, 0, 400, 300));
+        painter.end();
+        const PixelCensus census = Census(image);
+        EXPECT_GT(census.inkedFraction, 0.005);
+        EXPECT_LT(census.inkedFraction, 0.5);  // the white background was painted
+    }
+}
+
+}  // namespace
+}  // namespace beugung::cli::test
+
+int main(int argc, char** argv)
+{
+    // Fonts and painting need a QGuiApplication; no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,112 @@
+// The scan behind the CSV output and the diagrams.
+
+#include "Scan.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+namespace beugung::cli {
+namespace {
+
+// The de Broglie wavelength in pm from the defined SI constants, kept apart
+// from the model's own so that a wrong constant there shows up here.
+double WavelengthPm(double volts)
+{
+    constexpr double h = 6.62607015e-34;     // J s
+    constexpr double m = 9.1093837015e-31;   // kg
+    constexpr double e = 1.602176634e-19;    // C
+    return h / std::sqrt(2 * m * e * volts) * 1e12;
+}
+
+TEST(ScanTest, FirstOrderMaximumLiesWhereTheGratingEquationPutsIt)
+{
+    // At normal incidence the surface rows, 215.8 pm apart, send the first
+    // order to sin(theta) = lambda / d: about 59.0, 50.7, 45.3 and 34.6
+    // degrees. The scan runs 3 degrees to either side in tenths, twice the
+    // tolerance, so that a misplaced peak falls to the edge of the window.
+    constexpr double RowSpacing = 215.8;  // pm
+    for (int volts : {44, 54, 64, 100}) {
+        SCOPED_TRACE(::testing::Message() << volts << " V");
+        const double expected = std::asin(WavelengthPm(volts) / RowSpacing) * 180 / std::numbers::pi;
+        const int centre = static_cast<int>(std::lround(expected * 10));
+        const Range range{centre - 30, centre + 30, 1};
+
+        Setting setting;
+        setting.voltage = volts;
+        setting.incidence = 0;
+        setting.surfaceOnly = true;
+        const auto curves = Scan(std::span(&setting, 1), Axis::Detector, range);
+        ASSERT_TRUE(curves);
+        const std::vector<Reading>& curve = curves->front();
+        ASSERT_EQ(curve.size(), 61u);
+
+        const auto peak = std::max_element(curve.begin(), curve.end(), [](const Reading& a, const Reading& b) {
+            return a.intensityRaw < b.intensityRaw;
+        });
+        const double peakDegrees = peak->setting.detectorTenths / 10.0;
+        EXPECT_NEAR(peakDegrees, expected, 1.5);
+        // A maximum, not the rising flank of something outside the window.
+        EXPECT_GT(peak->intensityRaw, 5 * curve.front().intensityRaw);
+        EXPECT_GT(peak->intensityRaw, 5 * curve.back().intensityRaw);
+    }
+}
+
+TEST(ScanTest, PointsMatchSingleReadingsOnAnyNumberOfThreads)
+{
+    const Setting curves[] = {{54, 0, 0, false}, {62, 0, 0, false}};
+    const Range range{395, 405, 5};  // 39.5, 40.0, 40.5 degrees
+    ScanControl one;
+    one.threads = 1;
+    ScanControl two;
+    two.threads = 2;
+    const auto serial = Scan(curves, Axis::Detector, range, one);
+    const auto parallel = Scan(curves, Axis::Detector, range, two);
+    ASSERT_TRUE(serial && parallel);
+    ASSERT_EQ(serial->size(), 2u);
+
+    auto model = ModelWithLattice(false);
+    for (std::size_t c = 0; c < 2; ++c) {
+        ASSERT_EQ((*serial)[c].size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            Setting setting = curves[c];
+            setting.detectorTenths = 395 + 5 * static_cast<int>(i);
+            const Reading single = Measure(*model, setting);
+            for (const auto* scanned : {&(*serial)[c][i], &(*parallel)[c][i]}) {
+                EXPECT_EQ(scanned->setting.detectorTenths, setting.detectorTenths);
+                EXPECT_EQ(scanned->setting.voltage, setting.voltage);
+                EXPECT_EQ(scanned->intensity, single.intensity);
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(scanned->intensityRaw),
+                          std::bit_cast<std::uint64_t>(single.intensityRaw));
+            }
+        }
+    }
+}
+
+TEST(ScanTest, StopsWhenAskedAndReportsProgress)
+{
+    const Setting setting;
+    std::atomic<bool> stop{true};
+    ScanControl control;
+    control.stop = &stop;
+    EXPECT_FALSE(Scan(std::span(&setting, 1), Axis::Voltage, FullRange(Axis::Voltage), control));
+
+    std::size_t lastDone = 0;
+    std::size_t lastTotal = 0;
+    ScanControl watched;
+    watched.progress = [&](std::size_t done, std::size_t total, std::chrono::steady_clock::duration) {
+        EXPECT_GE(done, lastDone);
+        lastDone = done;
+        lastTotal = total;
+    };
+    ASSERT_TRUE(Scan(std::span(&setting, 1), Axis::Voltage, {50, 56, 2}, watched));
+    EXPECT_EQ(lastDone, 4u);
+    EXPECT_EQ(lastTotal, 4u);
+}
+
+}  // namespace
+}  // namespace beugung::cli
