@@ -101,14 +101,18 @@ inline long double ExtendedSineInRange(long double x)
     const long double r = a - b;
     const long double rTail = ((a - r) - b) - q * H3;
 
+    // sin(qh + r + rTail) = sin(qh) + cos(qh) r + [cos(qh) rTail
+    //     + cos(qh) (sin r - r) + sin(qh) (cos r - 1) + cosLo r + sinLo],
+    // the bracket small enough that its own roundings no longer show. It is
+    // gathered into one running value so that few intermediates are alive at
+    // once: the x87 stack has eight registers, and a loop around this function
+    // that runs out of them spills 80-bit values, each store costing several
+    // arithmetic operations.
     const long double z = r * r;
-    const long double sinRMinusR = r * z * (S3 + z * (S5 + z * S7));
-    const long double cosRMinus1 = z * (C2 + z * (C4 + z * C6));
-    // sin(qh + r + rTail) = sin(qh) + cos(qh) r + [sinLo + cosLo r + cos(qh) rTail
-    //                       + cos(qh) (sin r - r) + sin(qh) (cos r - 1)], the
-    // bracket small enough that its own rounding no longer shows.
-    const long double small =
-        t.sinLo + ((r * t.cosLo + t.cosHi * rTail) + (t.cosHi * sinRMinusR + t.sinHi * cosRMinus1));
+    long double small = t.cosHi * rTail;
+    small = small + t.cosHi * (r * z * (S3 + z * (S5 + z * S7)));
+    small = small + t.sinHi * (z * (C2 + z * (C4 + z * C6)));
+    small = t.sinLo + (r * t.cosLo + small);
     return t.sinHi + (t.cosHi * r + small);
 }
 

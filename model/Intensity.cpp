@@ -45,21 +45,26 @@ struct StepRange {
     Extended* stepSums = nullptr;  // stepSums[k - 1] receives step k
 };
 
+// One step over all atoms. The running sum stays in an x87 register (an
+// 80-bit store costs several arithmetic operations; see ExtendedSine.h); the
+// atom data are re-read from cache for each step.
+template <Extended (*Sine)(Extended)>
+Extended StepSum(const Extended* path, const Extended* amplitude, int atomCount,
+                                   Extended shift, Extended wavelength)
+{
+    Extended sum = 0;
+    for (int n = 0; n < atomCount; ++n)
+        sum = sum + Sine((shift - path[n]) * TwoPi / wavelength) * amplitude[n];
+    return sum;
+}
+
 template <Extended (*Sine)(Extended)>
 void SumStepsWith(const StepRange& range)
 {
-    const Extended* path = range.workspace->pathLength.data();
-    const Extended* amplitude = range.workspace->amplitude.data();
-    const Extended wavelength = range.wavelength;
-    for (int k = range.firstStep; k <= range.lastStep; ++k) {
-        const Extended shift = static_cast<Extended>(k) / 12.0L;
-        // One step at a time keeps the running sum in a register; the atom
-        // data are re-read from cache for each step.
-        Extended stepSum = 0;
-        for (int n = 0; n < range.atomCount; ++n)
-            stepSum = stepSum + Sine((shift - path[n]) * TwoPi / wavelength) * amplitude[n];
-        range.stepSums[k - 1] = stepSum;
-    }
+    for (int k = range.firstStep; k <= range.lastStep; ++k)
+        range.stepSums[k - 1] = StepSum<Sine>(range.workspace->pathLength.data(),
+                                              range.workspace->amplitude.data(), range.atomCount,
+                                              static_cast<Extended>(k) / 12.0L, range.wavelength);
 }
 
 void SumSteps(const StepRange& range)

@@ -1,0 +1,244 @@
+// Speed of the detector intensity: ComputeIntensity for both lattices against
+// the straightforward evaluation with the C library's sinl, measured in the
+// same run; a scan of 181 detector angles as the command line runs it; the
+// sine on its own; and the heap allocations per call.
+//
+// All times are wall-clock (the sum shares its steps between threads). Each
+// benchmark is repeated and the medians are compared at the end.
+#include "ExtendedSine.h"
+#include "Geometry.h"
+#include "Intensity.h"
+#include "Lattice.h"
+#include "ReferenceIntensity.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+// Every operator new of the process is counted, so that a benchmark can report
+// how many allocations one call makes. GCC, inlining these replacements, takes
+// the free() of memory from the replaced operator new for a mismatch; it is
+// the matching pair.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+namespace {
+std::atomic<long> allocationCount{0};
+}
+
+void* operator new(std::size_t size)
+{
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+namespace beugung {
+namespace {
+
+constexpr int Repetitions = 9;
+
+struct Setting {
+    bool surfaceOnly;
+    int incidencePosition;
+    int detectorPosition;
+    int voltage;
+};
+
+Setting SettingOf(const benchmark::State& state)
+{
+    return {state.range(0) != 0, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)),
+            static_cast<int>(state.range(3))};
+}
+
+std::unique_ptr<ModelState> Prepared(const Setting& s)
+{
+    auto model = std::make_unique<ModelState>();
+    BuildLattice(*model, s.surfaceOnly);
+    SetIncidenceAngle(*model, s.incidencePosition);
+    SetDetectorAngle(*model, s.detectorPosition);
+    return model;
+}
+
+void AllocationsPerCall(benchmark::State& state, long before)
+{
+    state.counters["allocs/call"] = benchmark::Counter(
+        static_cast<double>(allocationCount.load() - before) / static_cast<double>(state.iterations()));
+}
+
+void BM_ComputeIntensity(benchmark::State& state)
+{
+    const Setting s = SettingOf(state);
+    auto model = Prepared(s);
+    ComputeIntensity(*model, s.voltage);  // first touch of the workspace, thread stack cached
+    const long before = allocationCount.load();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ComputeIntensity(*model, s.voltage));
+    AllocationsPerCall(state, before);
+}
+
+// Without the readout text, whose formatting allocates a few small strings.
+void BM_ComputeIntensitySums(benchmark::State& state)
+{
+    const Setting s = SettingOf(state);
+    auto model = Prepared(s);
+    IntensityStepSums steps;
+    ComputeIntensitySums(*model, s.voltage, steps);
+    const long before = allocationCount.load();
+    for (auto _ : state) {
+        ComputeIntensitySums(*model, s.voltage, steps);
+        benchmark::DoNotOptimize(steps);
+    }
+    AllocationsPerCall(state, before);
+}
+
+void BM_Reference(benchmark::State& state)
+{
+    const Setting s = SettingOf(state);
+    auto model = Prepared(s);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reference::Evaluate(*model, s.voltage));
+}
+
+// The command-line scan: 181 detector angles, -90 .. 90 degrees in steps of 1.
+void BM_DetectorScan(benchmark::State& state)
+{
+    auto model = Prepared({false, 90, 0, 54});
+    for (auto _ : state) {
+        for (int position = DetectorPositionMin; position <= DetectorPositionMax; position += 10) {
+            SetDetectorAngle(*model, position);
+            benchmark::DoNotOptimize(ComputeIntensity(*model, 54));
+        }
+    }
+}
+
+// The sine alone, over phases spread like those of the sum.
+std::vector<long double> Phases()
+{
+    std::mt19937_64 random(1);
+    std::uniform_real_distribution<long double> phase(-9.2e4L, -1.4e4L);
+    std::vector<long double> phases(4096);
+    for (long double& p : phases)
+        p = phase(random);
+    return phases;
+}
+
+template <long double (*Sine)(long double)>
+void BM_Sine(benchmark::State& state)
+{
+    const std::vector<long double> phases = Phases();
+    for (auto _ : state) {
+        long double sum = 0;
+        for (const long double p : phases)
+            sum = sum + Sine(p);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(phases.size()));
+}
+
+long double LibrarySine(long double x)
+{
+    return std::sin(x);
+}
+
+const std::vector<std::vector<long>> SpaceSettings = {
+    {0, 90, 507, 54}, {0, 50, 400, 62}, {0, 90, 507, 640}, {0, 20, -650, 8}};
+const std::vector<std::vector<long>> SurfaceSettings = {{1, 90, 507, 54}, {1, 50, 400, 62}};
+
+void Settings(benchmark::internal::Benchmark* b, const std::vector<std::vector<long>>& settings)
+{
+    b->ArgNames({"surface", "incidence", "detector", "volt"});
+    for (const auto& s : settings)
+        b->Args(s);
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(Repetitions)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_ComputeIntensity)->Apply([](auto* b) { Settings(b, SpaceSettings); });
+BENCHMARK(BM_ComputeIntensity)->Apply([](auto* b) { Settings(b, SurfaceSettings); });
+BENCHMARK(BM_ComputeIntensitySums)->Apply([](auto* b) { Settings(b, {SpaceSettings[0], SurfaceSettings[0]}); });
+BENCHMARK(BM_Reference)->Apply([](auto* b) { Settings(b, {SpaceSettings[0]}); })->MinTime(0.1);
+BENCHMARK(BM_DetectorScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_TEMPLATE(BM_Sine, LibrarySine)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
+BENCHMARK_TEMPLATE(BM_Sine, ExtendedSine)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
+
+// Passes everything on to the console and keeps the medians for the summary.
+class MedianCollector : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians_[run.run_name.str()] = run.GetAdjustedRealTime();  // in the run's time unit
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // The median of the first run whose name starts with `prefix` (the name
+    // goes on with repetition and timing options).
+    double Median(const std::string& prefix) const
+    {
+        const auto it = medians_.lower_bound(prefix);
+        return it != medians_.end() && it->first.compare(0, prefix.size(), prefix) == 0 ? it->second
+                                                                                        : std::nan("");
+    }
+
+private:
+    std::map<std::string, double> medians_;
+};
+
+}  // namespace
+}  // namespace beugung
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    beugung::MedianCollector reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const std::string setting = "/surface:0/incidence:90/detector:507/volt:54/";
+    const double fast = reporter.Median("BM_ComputeIntensity" + setting);
+    const double reference = reporter.Median("BM_Reference" + setting);
+    const double surface =
+        reporter.Median("BM_ComputeIntensity/surface:1/incidence:90/detector:507/volt:54/");
+    const double scan = reporter.Median("BM_DetectorScan");
+    std::printf("\nSpace lattice (90/507/54 V): ComputeIntensity median %.2f ms, straightforward with sinl "
+                "median %.1f ms, speed-up %.1f x\n",
+                fast, reference, reference / fast);
+    std::printf("Surface lattice (90/507/54 V): ComputeIntensity median %.3f ms\n", surface);
+    std::printf("Detector scan, 181 angles in the space lattice: median %.2f s (%.2f ms per angle)\n",
+                scan / 1000, scan / 181);
+    benchmark::Shutdown();
+    return 0;
+}
