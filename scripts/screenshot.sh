@@ -2,7 +2,7 @@
 # Takes screenshots of the program as a user sees it: a real window under
 # Xvfb with a window manager, 1280 x 1024.
 #   [SCREEN=WxH] [QT_SCALE_FACTOR=F] scripts/screenshot.sh OUT_DIR [PROGRAM]
-# Writes OUT_DIR/start.png (the info page at start) and OUT_DIR/simulation.png
+# Writes OUT_DIR/info.png (the info page at start) and OUT_DIR/simulation.png
 # (after "Zur Simulation").
 set -euo pipefail
 out=${1:?usage: scripts/screenshot.sh OUT_DIR [PROGRAM]}
@@ -28,7 +28,7 @@ for _ in $(seq 100); do
 done
 [ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
 sleep 1.5
-import -window root "$out/start.png"
+import -window root "$out/info.png"
 
 # "Zur Simulation": the button in the middle below the info page.
 eval "$(xdotool getwindowgeometry --shell "$window")"
