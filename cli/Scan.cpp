@@ -107,9 +107,13 @@ std::optional<std::vector<std::vector<Reading>>> Scan(std::span<const Setting> c
         return failed.load() || (control.stop != nullptr && control.stop->load());
     };
 
+    // The lattice is built once per scan; each worker computes on its own copy.
+    const auto lattice = ModelWithLattice(surfaceOnly);
     const auto work = [&] {
         try {
-            auto model = ModelWithLattice(surfaceOnly);
+            auto model = std::make_unique<ModelState>();
+            model->AtomTable = lattice->AtomTable;
+            model->AtomCount = lattice->AtomCount;
             for (std::size_t job = next++; job < total && !stopRequested(); job = next++) {
                 const std::size_t curve = job / points.size();
                 const std::size_t point = job % points.size();
@@ -128,7 +132,11 @@ std::optional<std::vector<std::vector<Reading>>> Scan(std::span<const Setting> c
         finished.notify_all();
     };
 
-    unsigned threads = control.threads != 0 ? control.threads : std::max(1u, std::thread::hardware_concurrency());
+    // A few workers suffice: each holds a copy of the 4 MB table, and a
+    // space-lattice point already shares its steps between threads.
+    constexpr unsigned MaxWorkers = 4;
+    unsigned threads = control.threads != 0 ? control.threads
+                                            : std::clamp(std::thread::hardware_concurrency(), 1u, MaxWorkers);
     threads = static_cast<unsigned>(std::min<std::size_t>(threads, total));
     {
         std::vector<std::jthread> workers;
