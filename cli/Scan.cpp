@@ -107,13 +107,18 @@ std::optional<std::vector<std::vector<Reading>>> Scan(std::span<const Setting> c
         return failed.load() || (control.stop != nullptr && control.stop->load());
     };
 
-    // The lattice is built once per scan; each worker computes on its own copy.
+    // The lattice is built once per scan. The first worker computes on it,
+    // any further one on a copy of its table.
     const auto lattice = ModelWithLattice(surfaceOnly);
-    const auto work = [&] {
+    const auto work = [&](unsigned worker) {
         try {
-            auto model = std::make_unique<ModelState>();
-            model->AtomTable = lattice->AtomTable;
-            model->AtomCount = lattice->AtomCount;
+            std::unique_ptr<ModelState> copy;
+            if (worker > 0) {
+                copy = std::make_unique<ModelState>();
+                copy->AtomTable = lattice->AtomTable;
+                copy->AtomCount = lattice->AtomCount;
+            }
+            ModelState* const model = worker > 0 ? copy.get() : lattice.get();
             for (std::size_t job = next++; job < total && !stopRequested(); job = next++) {
                 const std::size_t curve = job / points.size();
                 const std::size_t point = job % points.size();
@@ -132,16 +137,15 @@ std::optional<std::vector<std::vector<Reading>>> Scan(std::span<const Setting> c
         finished.notify_all();
     };
 
-    // A few workers suffice: each holds a copy of the 4 MB table, and a
-    // space-lattice point already shares its steps between threads.
-    constexpr unsigned MaxWorkers = 4;
-    unsigned threads = control.threads != 0 ? control.threads
-                                            : std::clamp(std::thread::hardware_concurrency(), 1u, MaxWorkers);
+    // One worker unless asked for more: a space-lattice point already shares
+    // its steps between the cores, and every further worker holds another
+    // 9 MB model.
+    unsigned threads = control.threads != 0 ? control.threads : 1u;
     threads = static_cast<unsigned>(std::min<std::size_t>(threads, total));
     {
         std::vector<std::jthread> workers;
         for (unsigned i = 0; i < threads; ++i)
-            workers.emplace_back(work);
+            workers.emplace_back(work, i);
 
         std::unique_lock lock(mutex);
         while (done.load() < total && !stopRequested()) {

@@ -2,9 +2,8 @@
 //
 // A reading is what the window shows for a setting: the voltage and
 // wavelength, both angles, and the intensity. A scan repeats it for every
-// point of a grid with the other settings held, on as many threads as the
-// machine has cores; each thread builds the lattice once and keeps it for all
-// its points, because the lattice does not depend on voltage or angles.
+// point of a grid with the other settings held. The lattice does not depend
+// on voltage or angles, so a scan builds it once and keeps it for all points.
 #pragma once
 
 #include "Arguments.h"
@@ -76,7 +75,7 @@ struct ScanControl {
     // runs, and once at the end: points done, points in all, time since the
     // start.
     std::function<void(std::size_t, std::size_t, std::chrono::steady_clock::duration)> progress;
-    // Worker threads; 0 takes one per core.
+    // Worker threads; 0 takes one (each further one holds a copy of the model).
     unsigned threads = 0;
 };
 
