@@ -19,27 +19,39 @@
 //      about 1e-19 relative.
 //   3. sin x = sin(q h) cos r + cos(q h) sin r, |r| <= h/2 < 0.0062. The table
 //      holds sin(j h) and cos(j h) for j = q mod 512 as sums of two doubles
-//      (106 bits), so the result carries a single rounding of note, the last
-//      addition. On |r| < 0.0062, sin r - r and cos r - 1 are below 4e-8 and
-//      2e-5; Taylor series to r^7 and r^6 (first omitted terms below 6e-24
-//      relative) with double coefficients are exact far beyond what those small
-//      terms need.
+//      (106 bits). Written out,
 //
-// Against a 113-bit sine the result stays within about 0.9 units in the last
-// place of the extended result. It is not bit-identical to the C library's
-// sinl; what the intensity sum needs is that every evaluation of a term uses the
-// same routine, which the model guarantees by calling this one everywhere.
+//        sin x = sinHi + cosHi r + [cosHi rTail + small],
+//        small = sinLo + cosLo r + cosHi r (sin r / r - 1) + sinHi (cos r - 1),
+//
+//      only the first three terms need extended precision. The rest is below
+//      2e-5 (cos r - 1 <= r^2 / 2) and is evaluated in double precision, from
+//      r rounded to double, with Taylor series to r^7 and r^6 (first omitted
+//      terms below 6e-24 and 5e-23): its error stays under 3e-21, a few
+//      hundredths of a unit in the last place of the result. The double part
+//      runs on the SSE unit beside the x87 unit, whose share (the reduction and
+//      the last three operations) is what limits the speed.
+//
+// Against a 113-bit sine the result stays within about one unit in the last
+// place of the extended result (sinl: about 1.4). It is not bit-identical to the
+// C library's sinl; what the intensity sum needs is that every evaluation of a
+// term uses the same routine, which the model guarantees by calling this one
+// everywhere. Being inline, the routine is compiled once per call site; the
+// sites agree bit for bit because every operation is rounded as written: long
+// double on the x87 unit, double on SSE (FLT_EVAL_METHOD 0), and no contraction
+// into fused multiply-adds (-ffp-contract=off for the whole project).
 //
 // Outside |x| <= ExtendedSineLimit (and for infinities and NaN) the routine
-// hands over to std::sin. Where long double is not the x87 format, or the x87
-// unit may run at reduced precision (Windows), ExtendedSine is std::sin itself.
+// hands over to std::sin. Where long double is not the x87 format, doubles are
+// not evaluated in plain double precision (32-bit x86), or the x87 unit may run
+// at reduced precision (Windows), ExtendedSine is std::sin itself.
 #pragma once
 
 #include <array>
 #include <cfloat>
 #include <cmath>
 
-#if LDBL_MANT_DIG == 64 && (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
+#if LDBL_MANT_DIG == 64 && defined(__x86_64__) && FLT_EVAL_METHOD == 0 && !defined(_WIN32)
 #define BEUGUNG_EXTENDED_SINE 1
 #endif
 
@@ -101,19 +113,16 @@ inline long double ExtendedSineInRange(long double x)
     const long double r = a - b;
     const long double rTail = ((a - r) - b) - q * H3;
 
-    // sin(qh + r + rTail) = sin(qh) + cos(qh) r + [cos(qh) rTail
-    //     + cos(qh) (sin r - r) + sin(qh) (cos r - 1) + cosLo r + sinLo],
-    // the bracket small enough that its own roundings no longer show. It is
-    // gathered into one running value so that few intermediates are alive at
-    // once: the x87 stack has eight registers, and a loop around this function
-    // that runs out of them spills 80-bit values, each store costing several
-    // arithmetic operations.
-    const long double z = r * r;
-    long double small = t.cosHi * rTail;
-    small = small + t.cosHi * (r * z * (S3 + z * (S5 + z * S7)));
-    small = small + t.sinHi * (z * (C2 + z * (C4 + z * C6)));
-    small = t.sinLo + (r * t.cosLo + small);
-    return t.sinHi + (t.cosHi * r + small);
+    const double rd = static_cast<double>(r);
+    const double z = rd * rd;
+    const double sinRatioMinus1 = z * (S3 + z * (S5 + z * S7));
+    const double cosMinus1 = z * (C2 + z * (C4 + z * C6));
+    const double small = t.sinLo + (rd * t.cosLo + ((t.cosHi * rd) * sinRatioMinus1 + t.sinHi * cosMinus1));
+    // rTail stays extended: near a multiple of pi (sinHi = 0, cosHi = +-1) it
+    // is as large as r and nearly cancels it. Joined with small first, it
+    // leaves two roundings at the scale of the result, which is what counts
+    // where sinHi and cosHi r cancel in part (q = +-1 and the like).
+    return t.sinHi + (t.cosHi * r + (t.cosHi * rTail + small));
 }
 
 inline long double ExtendedSine(long double x)

@@ -49,8 +49,8 @@ struct StepRange {
 // 80-bit store costs several arithmetic operations; see ExtendedSine.h); the
 // atom data are re-read from cache for each step.
 template <Extended (*Sine)(Extended)>
-Extended StepSum(const Extended* path, const Extended* amplitude, int atomCount,
-                                   Extended shift, Extended wavelength)
+Extended StepSum(const Extended* path, const Extended* amplitude, int atomCount, Extended shift,
+                  Extended wavelength)
 {
     Extended sum = 0;
     for (int n = 0; n < atomCount; ++n)
