@@ -51,7 +51,9 @@
 #include <cfloat>
 #include <cmath>
 
-#if LDBL_MANT_DIG == 64 && defined(__x86_64__) && FLT_EVAL_METHOD == 0 && !defined(_WIN32)
+// BEUGUNG_NO_EXTENDED_SINE selects the fallback anywhere, e.g. to test it.
+#if LDBL_MANT_DIG == 64 && defined(__x86_64__) && FLT_EVAL_METHOD == 0 && !defined(_WIN32) && \
+    !defined(BEUGUNG_NO_EXTENDED_SINE)
 #define BEUGUNG_EXTENDED_SINE 1
 #endif
 
