@@ -62,6 +62,10 @@ namespace beugung {
 // Largest |x| for which |q| < 2^24 (q H1 and q H2 exact): 204800 * 256 / pi is
 // about 1.669e7 < 2^24 = 1.678e7.
 inline constexpr long double ExtendedSineLimit = 204800.0L;
+// Below this |x|, sin x rounds to x itself (x^3 / 6 < 2^-80 x is far below half
+// a unit in the last place). The staged evaluation below needs the bound: it
+// passes r through doubles, which cannot hold values below 1e-308.
+inline constexpr long double ExtendedSineTiny = 0x1p-40L;
 
 #ifdef BEUGUNG_EXTENDED_SINE
 
@@ -97,40 +101,86 @@ inline constexpr double C2 = -0.5;
 inline constexpr double C4 = 1.0 / 24;
 inline constexpr double C6 = -1.0 / 720;
 
-}  // namespace extended_sine
+// The evaluation comes in three stages, so that a loop over many arguments can
+// run each stage over a block of them: one sine is a chain of dependent
+// operations some 120 cycles long, of which the processor can overlap only two
+// or three at a time; separate short loops over independent arguments keep
+// its units busy instead. ExtendedSineInRange chains the same stages for one
+// argument, so both ways give the same bits.
+//
+// Between the stages, the extended values r and rTail travel as exact sums of
+// two doubles: storing an 80-bit value costs several arithmetic operations,
+// storing a double one.
+struct Reduced {
+    unsigned index;  // q mod 512
+    double rHi;      // r = rHi + rLo
+    double rLo;
+    double tailHi;   // rTail = tailHi + tailLo
+    double tailLo;
+};
 
-// sin x for |x| <= ExtendedSineLimit (not checked). Identical, bit for bit, to
-// ExtendedSine there; for loops that have checked the range of all their
-// arguments once.
-inline long double ExtendedSineInRange(long double x)
+// Stage 1, x87: q, r and rTail. Needs ExtendedSineTiny <= |x| <= ExtendedSineLimit.
+inline Reduced Reduce(long double x)
 {
-    using namespace extended_sine;
     const long double q = (x * StepsPerRadian + RoundingShift) - RoundingShift;
-    // q is a whole number below 2^24, exact as a double; two's complement makes
-    // the mask a modulus for negative q as well.
-    const TableEntry& t = Table[static_cast<unsigned>(static_cast<int>(static_cast<double>(q))) &
-                                (TableSize - 1)];
     const long double a = x - q * H1;  // exact
     const long double b = q * H2;      // exact
     const long double r = a - b;
     const long double rTail = ((a - r) - b) - q * H3;
+    Reduced out;
+    // q is a whole number below 2^24, exact as a double; two's complement makes
+    // the mask a modulus for negative q as well.
+    out.index = static_cast<unsigned>(static_cast<int>(static_cast<double>(q))) & (TableSize - 1);
+    out.rHi = static_cast<double>(r);
+    out.rLo = static_cast<double>(r - out.rHi);  // exact
+    out.tailHi = static_cast<double>(rTail);
+    out.tailLo = static_cast<double>(rTail - out.tailHi);  // exact
+    return out;
+}
 
-    const double rd = static_cast<double>(r);
-    const double z = rd * rd;
+// Stage 2, double precision: small = sinLo + cosLo r + cosHi r (sin r / r - 1)
+// + sinHi (cos r - 1), from r rounded to double.
+inline double SmallTerms(unsigned index, double rHi)
+{
+    const TableEntry& t = Table[index];
+    const double z = rHi * rHi;
     const double sinRatioMinus1 = z * (S3 + z * (S5 + z * S7));
     const double cosMinus1 = z * (C2 + z * (C4 + z * C6));
-    const double small = t.sinLo + (rd * t.cosLo + ((t.cosHi * rd) * sinRatioMinus1 + t.sinHi * cosMinus1));
-    // rTail stays extended: near a multiple of pi (sinHi = 0, cosHi = +-1) it
-    // is as large as r and nearly cancels it. Joined with small first, it
-    // leaves two roundings at the scale of the result, which is what counts
-    // where sinHi and cosHi r cancel in part (q = +-1 and the like).
+    return t.sinLo + (rHi * t.cosLo + ((t.cosHi * rHi) * sinRatioMinus1 + t.sinHi * cosMinus1));
+}
+
+// Stage 3, x87: sinHi + (cosHi r + (cosHi rTail + small)). rTail stays
+// extended: near a multiple of pi (sinHi = 0, cosHi = +-1) it is as large as r
+// and nearly cancels it. Joined with small first, it leaves two roundings at
+// the scale of the result, which is what counts where sinHi and cosHi r cancel
+// in part (q = +-1 and the like).
+inline long double Combine(const Reduced& a, double small)
+{
+    const TableEntry& t = Table[a.index];
+    const long double r = static_cast<long double>(a.rHi) + a.rLo;               // exact
+    const long double rTail = static_cast<long double>(a.tailHi) + a.tailLo;     // exact
     return t.sinHi + (t.cosHi * r + (t.cosHi * rTail + small));
+}
+
+}  // namespace extended_sine
+
+// sin x for ExtendedSineTiny <= |x| <= ExtendedSineLimit (not checked), and
+// x = 0. Identical, bit for bit, to ExtendedSine there; for loops that have
+// checked the range of all their arguments once.
+inline long double ExtendedSineInRange(long double x)
+{
+    using namespace extended_sine;
+    const Reduced a = Reduce(x);
+    return Combine(a, SmallTerms(a.index, a.rHi));
 }
 
 inline long double ExtendedSine(long double x)
 {
-    if (!(std::fabs(x) <= ExtendedSineLimit))
+    const long double magnitude = std::fabs(x);
+    if (!(magnitude <= ExtendedSineLimit))
         return std::sin(x);
+    if (magnitude < ExtendedSineTiny)
+        return x;
     return ExtendedSineInRange(x);
 }
 

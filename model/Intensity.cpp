@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 #if __has_include(<pthread.h>)
@@ -39,40 +40,82 @@ struct StepRange {
     const IntensityWorkspace* workspace = nullptr;
     int atomCount = 0;
     Extended wavelength = 0;
-    bool phasesInRange = false;  // every |phi| <= ExtendedSineLimit
+    bool phasesInRange = false;  // ExtendedSineTiny <= |phi| <= ExtendedSineLimit
     int firstStep = 1;
     int lastStep = 0;
     Extended* stepSums = nullptr;  // stepSums[k - 1] receives step k
 };
 
-// One step over all atoms. The running sum stays in an x87 register (an
-// 80-bit store costs several arithmetic operations; see ExtendedSine.h); the
-// atom data are re-read from cache for each step.
-template <Extended (*Sine)(Extended)>
-Extended StepSum(const Extended* path, const Extended* amplitude, int atomCount, Extended shift,
-                  Extended wavelength)
+Extended Phase(Extended shift, Extended path, Extended wavelength)
+{
+    return (shift - path) * TwoPi / wavelength;
+}
+
+// One step over all atoms, term by term. The running sum stays in an x87
+// register; the atom data are re-read from cache for each step.
+Extended StepSumChecked(const Extended* path, const Extended* amplitude, int atomCount, Extended shift,
+                        Extended wavelength)
 {
     Extended sum = 0;
     for (int n = 0; n < atomCount; ++n)
-        sum = sum + Sine((shift - path[n]) * TwoPi / wavelength) * amplitude[n];
+        sum = sum + ExtendedSine(Phase(shift, path[n], wavelength)) * amplitude[n];
     return sum;
 }
 
-template <Extended (*Sine)(Extended)>
-void SumStepsWith(const StepRange& range)
+#ifdef BEUGUNG_EXTENDED_SINE
+// The same for phases known to be in range, the sines in the stages of
+// ExtendedSine.h, each stage run over a block of atoms before the next (see
+// there why). The terms are still added one by one in table order.
+Extended StepSumStaged(const Extended* path, const Extended* amplitude, int atomCount, Extended shift,
+                       Extended wavelength)
 {
-    for (int k = range.firstStep; k <= range.lastStep; ++k)
-        range.stepSums[k - 1] = StepSum<Sine>(range.workspace->pathLength.data(),
-                                              range.workspace->amplitude.data(), range.atomCount,
-                                              static_cast<Extended>(k) / 12.0L, range.wavelength);
+    using namespace extended_sine;
+    constexpr int Block = 64;
+    unsigned index[Block];
+    double rHi[Block];
+    double rLo[Block];
+    double tailHi[Block];
+    double tailLo[Block];
+    double small[Block];
+
+    Extended sum = 0;
+    for (int first = 0; first < atomCount; first += Block) {
+        const int count = std::min(Block, atomCount - first);
+        const Extended* blockPath = path + first;
+        const Extended* blockAmplitude = amplitude + first;
+        for (int i = 0; i < count; ++i) {
+            const Reduced a = Reduce(Phase(shift, blockPath[i], wavelength));
+            index[i] = a.index;
+            rHi[i] = a.rHi;
+            rLo[i] = a.rLo;
+            tailHi[i] = a.tailHi;
+            tailLo[i] = a.tailLo;
+        }
+        for (int i = 0; i < count; ++i)
+            small[i] = SmallTerms(index[i], rHi[i]);
+        for (int i = 0; i < count; ++i) {
+            const Reduced a{index[i], rHi[i], rLo[i], tailHi[i], tailLo[i]};
+            sum = sum + Combine(a, small[i]) * blockAmplitude[i];
+        }
+    }
+    return sum;
 }
+#endif
 
 void SumSteps(const StepRange& range)
 {
-    if (range.phasesInRange)
-        SumStepsWith<ExtendedSineInRange>(range);
-    else
-        SumStepsWith<ExtendedSine>(range);
+    const Extended* path = range.workspace->pathLength.data();
+    const Extended* amplitude = range.workspace->amplitude.data();
+    for (int k = range.firstStep; k <= range.lastStep; ++k) {
+        const Extended shift = static_cast<Extended>(k) / 12.0L;
+#ifdef BEUGUNG_EXTENDED_SINE
+        if (range.phasesInRange) {
+            range.stepSums[k - 1] = StepSumStaged(path, amplitude, range.atomCount, shift, range.wavelength);
+            continue;
+        }
+#endif
+        range.stepSums[k - 1] = StepSumChecked(path, amplitude, range.atomCount, shift, range.wavelength);
+    }
 }
 
 // A second thread that sums one StepRange while the caller sums another. On
@@ -167,6 +210,7 @@ void ComputeIntensitySums(ModelState& model, int voltagePosition, IntensityStepS
     const int atomCount = std::clamp<int>(model.AtomCount, 0, AtomCapacity);
     int scattering = 0;
     Extended longestPath = 0;
+    Extended shortestPath = std::numeric_limits<Extended>::infinity();
     for (int n = 0; n < atomCount; ++n) {
         const Atom& atom = model.AtomTable[n];
         if (atom.Amplitude == 0)
@@ -175,19 +219,25 @@ void ComputeIntensitySums(ModelState& model, int voltagePosition, IntensityStepS
         work.pathLength[scattering] = path;
         work.amplitude[scattering] = atom.Amplitude;
         ++scattering;
-        if (!(std::fabs(path) <= longestPath))  // NaN sticks
-            longestPath = std::fabs(path);
+        // A NaN path sticks in both.
+        if (!(path <= longestPath))
+            longestPath = path;
+        if (!(path >= shortestPath))
+            shortestPath = path;
     }
 
-    // |phi| <= (|d1 + d2| + 1) 2 pi / lambda, up to three roundings; the margin
-    // of 2^-40 covers them many times over. A NaN bound fails the test, and the
-    // checked sine then handles every argument.
-    const Extended phaseBound = (longestPath + 1) * TwoPi / model.Wavelength * (1 + 0x1p-40L);
+    // Paths are >= 0 and the shifts lie in (0, 1], so |phi| lies between
+    // (shortest - 1) 2 pi / lambda and (longest + 1) 2 pi / lambda, up to three
+    // roundings, which the margin of 2^-40 covers many times over. A NaN fails
+    // the test, and the checked sine then handles every argument.
+    const Extended phaseUnit = TwoPi / model.Wavelength;
+    const Extended largestPhase = (longestPath + 1) * phaseUnit * (1 + 0x1p-40L);
+    const Extended smallestPhase = (shortestPath - 1) * phaseUnit * (1 - 0x1p-40L);
     StepRange all;
     all.workspace = &work;
     all.atomCount = scattering;
     all.wavelength = model.Wavelength;
-    all.phasesInRange = phaseBound <= ExtendedSineLimit;
+    all.phasesInRange = largestPhase <= ExtendedSineLimit && smallestPhase >= ExtendedSineTiny;
     all.stepSums = stepSums.data();
 
     // Each part gets a run of consecutive steps; the calling thread takes the

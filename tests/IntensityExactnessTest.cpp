@@ -70,8 +70,8 @@ TEST(IntensityExactnessTest, BothLatticesOverTheSettings)
 }
 
 // Hand-made tables for what the lattices do not show: zeros between scattering
-// atoms, a workspace reused for a smaller table, phases beyond the range of
-// the table-driven sine.
+// atoms, a workspace reused for a smaller table, lengths that leave a short
+// last block, phases outside the range of the table-driven sine.
 class IntensityTableTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -107,6 +107,31 @@ TEST_F(IntensityTableTest, WorkspaceOfALargerTableLeavesNoTrace)
     ExpectSameAsReference(*model, 99);
     BuildLattice(*model, true);
     ExpectSameAsReference(*model, 99);
+}
+
+TEST_F(IntensityTableTest, LengthsThatAreNoMultipleOfTheBlock)
+{
+    // The sines are evaluated in blocks of atoms; the last block may be short,
+    // with or without threads.
+    BuildLattice(*model, false);
+    for (const int count : {9999, 63973, 130}) {
+        SCOPED_TRACE(count);
+        model->AtomCount = count;
+        ExpectSameAsReference(*model, 177);
+    }
+}
+
+TEST_F(IntensityTableTest, PhasesAtAndNearZero)
+{
+    // Source and detector at the origin: an atom 1/24 pm away has the path
+    // 1/12 pm, and its phase in step 1 is exactly 0; its neighbour one unit in
+    // the last place further (3e-21 pm) has a phase of about -3e-22. Such
+    // phases leave the table-driven range at the small end.
+    model->SourcePos = {};
+    model->DetectorPos = {};
+    const Extended near = 1.0L / 24;
+    SetAtoms({{near, 0, 0, 1}, {std::nextafter(near, 1.0L), 0, 0, 0.5L}, {0, -near, 0, 0.25L}, {3, 4, 0, 1}});
+    ExpectSameAsReference(*model, 54);
 }
 
 TEST_F(IntensityTableTest, PhasesBeyondTheTableDrivenRange)
