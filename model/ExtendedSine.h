@@ -30,7 +30,7 @@
 //      terms below 6e-24 and 5e-23): its error stays under 3e-21, a few
 //      hundredths of a unit in the last place of the result. The double part
 //      runs on the SSE unit beside the x87 unit, whose share (the reduction and
-//      the last three operations) is what limits the speed.
+//      the final combination) is what limits the speed.
 //
 // Against a 113-bit sine the result stays within about one unit in the last
 // place of the extended result (sinl: about 1.4). It is not bit-identical to the
@@ -42,7 +42,7 @@
 // into fused multiply-adds (-ffp-contract=off for the whole project).
 //
 // Outside |x| <= ExtendedSineLimit (and for infinities and NaN) the routine
-// hands over to std::sin. Where long double is not the x87 format, doubles are
+// hands over to std::sin; below ExtendedSineTiny it returns x. Where long double is not the x87 format, doubles are
 // not evaluated in plain double precision (32-bit x86), or the x87 unit may run
 // at reduced precision (Windows), ExtendedSine is std::sin itself.
 #pragma once

@@ -81,8 +81,10 @@ TEST(ExtendedSineTest, AgreesWithSinlAtHardArguments)
         0x1.19f53b995cd9e858p10L, 0x1.19f53b995cd9e858p11L, 0x1.19f53b995cd9e858p12L,
         0x1.19f53b995cd9e858p13L, 0x1.19f53b995cd9e858p14L, 0x1.19f53b995cd9e858p15L,
         0x1.ed120d1d51063322p16L, 0x1.a694be36f9cfb90cp17L,
-        // Zero and tiny arguments, where sin x rounds to x.
-        0.0L, std::numeric_limits<Extended>::denorm_min(), LDBL_MIN, 1e-4000L, 1e-300L, 1e-19L, 1e-10L,
+        // Zero and tiny arguments, where sin x rounds to x, up to where the
+        // table-driven path takes over.
+        0.0L, std::numeric_limits<Extended>::denorm_min(), LDBL_MIN, 1e-4000L, 1e-300L, 1e-19L,
+        ExtendedSineTiny, 1e-10L,
         // Half a table step (pi / 512), where q changes.
         0.00613592315154256491887235L,
         // The ends of the phase range and of the table-driven range; beyond it
