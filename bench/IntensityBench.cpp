@@ -107,7 +107,7 @@ void BM_ComputeIntensity(benchmark::State& state)
     AllocationsPerCall(state, before);
 }
 
-// Without the readout text, whose formatting allocates a few small strings.
+// Without the readout text, whose formatting allocates.
 void BM_ComputeIntensitySums(benchmark::State& state)
 {
     const Setting s = SettingOf(state);

@@ -164,9 +164,9 @@ inline long double Combine(const Reduced& a, double small)
 
 }  // namespace extended_sine
 
-// sin x for ExtendedSineTiny <= |x| <= ExtendedSineLimit (not checked), and
-// x = 0. Identical, bit for bit, to ExtendedSine there; for loops that have
-// checked the range of all their arguments once.
+// sin x for ExtendedSineTiny <= |x| <= ExtendedSineLimit (not checked).
+// Identical, bit for bit, to ExtendedSine there; for loops that have checked
+// the range of all their arguments once.
 inline long double ExtendedSineInRange(long double x)
 {
     using namespace extended_sine;
