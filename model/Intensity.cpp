@@ -22,8 +22,8 @@ constexpr int ReadoutDecimals = 3;
 constexpr int ReadoutPrecision = 8;
 
 // Below this many scattering atoms (the surface lattice has 1600) the whole sum
-// takes about a millisecond or less, and a thread start would eat much of what
-// sharing the steps could save.
+// takes at most about 1.5 ms on one core; sharing it would save little more
+// than a thread start costs, and the surface lattice stays on one thread.
 constexpr int MinAtomsForThreads = 8000;
 
 Extended Distance(const Atom& atom, const Position& point)
