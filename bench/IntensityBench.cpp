@@ -9,6 +9,7 @@
 #include "Geometry.h"
 #include "Intensity.h"
 #include "Lattice.h"
+#include "MedianCollector.h"
 #include "ReferenceIntensity.h"
 
 #include <benchmark/benchmark.h>
@@ -192,29 +193,6 @@ BENCHMARK(BM_DetectorScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 BENCHMARK_TEMPLATE(BM_Sine, LibrarySine)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
 BENCHMARK_TEMPLATE(BM_Sine, ExtendedSine)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
 
-// Passes everything on to the console and keeps the medians for the summary.
-class MedianCollector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians_[run.run_name.str()] = run.GetAdjustedRealTime();  // in the run's time unit
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    // The median of the first run whose name starts with `prefix` (the name
-    // goes on with repetition and timing options).
-    double Median(const std::string& prefix) const
-    {
-        const auto it = medians_.lower_bound(prefix);
-        return it != medians_.end() && it->first.compare(0, prefix.size(), prefix) == 0 ? it->second
-                                                                                        : std::nan("");
-    }
-
-private:
-    std::map<std::string, double> medians_;
-};
 
 }  // namespace
 }  // namespace beugung
@@ -224,7 +202,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    beugung::MedianCollector reporter;
+    bench::MedianCollector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const std::string setting = "/surface:0/incidence:90/detector:507/volt:54/";

@@ -1,0 +1,87 @@
+// Speed of the window's detector chain in the space lattice: what one new
+// position of the detector scroll bar costs, readout, drawing and meter
+// included, against the bare intensity sum of the model for the same
+// settings, measured in the same run. The ratio shows what the window adds.
+#include "MedianCollector.h"
+
+#include "Unit1.h"
+
+#include "Geometry.h"
+#include "Intensity.h"
+#include "Lattice.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+#include <QTest>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+TForm1* window = nullptr;
+
+// Two detector positions close together, as in a drag.
+constexpr int DetectorA = 507;
+constexpr int DetectorB = 508;
+
+void BM_DetectorChain(benchmark::State& state)
+{
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        window->ScrollBar1->SetPosition(flip ? DetectorB : DetectorA);  // ScrollBar1Change, in full
+        QApplication::processEvents();  // and the repaint it asked for
+    }
+}
+
+void BM_ModelOnly(benchmark::State& state)
+{
+    auto model = std::make_unique<beugung::ModelState>();
+    beugung::BuildLattice(*model, false);
+    beugung::SetIncidenceAngle(*model, 89);
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        beugung::SetDetectorAngle(*model, flip ? DetectorB : DetectorA);
+        benchmark::DoNotOptimize(beugung::ComputeIntensity(*model, 54));
+    }
+}
+
+BENCHMARK(BM_DetectorChain)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ModelOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    // The simulation in the space lattice (incidence 1 degree), info panel closed.
+    TForm1 form;
+    window = &form;
+    form.resize(1100, 800);
+    form.show();
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form))
+        return 1;
+    form.ScrollBar3->SetPosition(89);
+    form.Button6->click();
+    QApplication::processEvents();
+
+    bench::MedianCollector reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double chain = reporter.Median("BM_DetectorChain");
+    const double model = reporter.Median("BM_ModelOnly");
+    std::printf("\nDetector chain in the space lattice: median %.2f ms per new position; the model's sum alone "
+                "%.2f ms; ratio %.2f\n",
+                chain, model, chain / model);
+    benchmark::Shutdown();
+    return 0;
+}
