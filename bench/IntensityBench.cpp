@@ -10,6 +10,7 @@
 #include "Intensity.h"
 #include "Lattice.h"
 #include "MedianCollector.h"
+#include "PreparedModel.h"
 #include "ReferenceIntensity.h"
 
 #include <benchmark/benchmark.h>
@@ -69,26 +70,10 @@ namespace {
 
 constexpr int Repetitions = 9;
 
-struct Setting {
-    bool surfaceOnly;
-    int incidencePosition;
-    int detectorPosition;
-    int voltage;
-};
-
 Setting SettingOf(const benchmark::State& state)
 {
     return {state.range(0) != 0, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)),
             static_cast<int>(state.range(3))};
-}
-
-std::unique_ptr<ModelState> Prepared(const Setting& s)
-{
-    auto model = std::make_unique<ModelState>();
-    BuildLattice(*model, s.surfaceOnly);
-    SetIncidenceAngle(*model, s.incidencePosition);
-    SetDetectorAngle(*model, s.detectorPosition);
-    return model;
 }
 
 void AllocationsPerCall(benchmark::State& state, long before)

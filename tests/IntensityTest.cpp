@@ -1,6 +1,7 @@
 #include "Geometry.h"
 #include "Intensity.h"
 #include "Lattice.h"
+#include "PreparedModel.h"
 #include "ReferenceIntensity.h"
 
 #include <gtest/gtest.h>
@@ -12,22 +13,6 @@
 
 namespace beugung {
 namespace {
-
-struct Setting {
-    bool surfaceOnly;
-    int incidencePosition;  // incidence = 90 - position
-    int detectorPosition;   // tenths of a degree
-    int voltage;
-};
-
-std::unique_ptr<ModelState> Prepared(const Setting& s)
-{
-    auto model = std::make_unique<ModelState>();
-    BuildLattice(*model, s.surfaceOnly);
-    SetIncidenceAngle(*model, s.incidencePosition);
-    SetDetectorAngle(*model, s.detectorPosition);
-    return model;
-}
 
 bool SameBits(long double a, long double b)
 {

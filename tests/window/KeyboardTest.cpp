@@ -45,8 +45,9 @@ TEST_F(WindowTest, ScrollBarKeys)
         form->Trace.clear();
         QTest::keyClick(c.bar, c.key);
         EXPECT_EQ(c.bar->Position(), c.to) << c.bar->objectName().toStdString() << " from " << c.from;
-        if (c.from == c.to)
+        if (c.from == c.to) {
             EXPECT_TRUE(form->Trace.isEmpty()) << "a step beyond the end runs nothing";
+        }
     }
 }
 

@@ -36,8 +36,9 @@ TEST(StartupTest, EveryControlStandsWhereTheDefinitionPutsIt)
         ASSERT_NE(control, nullptr) << def.name;
         ++count;
         const QString parent = def.parent == "Form1" ? QString() : QString::fromUtf8(def.parent.data(), int(def.parent.size()));
-        if (!parent.isEmpty())
+        if (!parent.isEmpty()) {
             EXPECT_EQ(control->parentWidget()->objectName(), parent) << def.name;
+        }
         EXPECT_EQ(control->pos(), QPoint(def.left, def.top)) << def.name;
         // Labels take the size of their text; everything else keeps its own.
         if (!qobject_cast<QLabel*>(control)) {

@@ -4,9 +4,8 @@
 
 #include "Unit1.h"
 
-#include "Geometry.h"
 #include "Intensity.h"
-#include "Lattice.h"
+#include "PreparedModel.h"
 
 #include <QApplication>
 #include <QTest>
@@ -51,10 +50,7 @@ protected:
     // What a fresh model computes for the settings.
     static QString Expected(bool surfaceOnly, int incidencePosition, int detectorPosition, int volts)
     {
-        auto model = std::make_unique<beugung::ModelState>();
-        beugung::BuildLattice(*model, surfaceOnly);
-        beugung::SetIncidenceAngle(*model, incidencePosition);
-        beugung::SetDetectorAngle(*model, detectorPosition);
+        auto model = beugung::Prepared({surfaceOnly, incidencePosition, detectorPosition, volts});
         return QString::fromStdString(beugung::ComputeIntensity(*model, volts));
     }
 
