@@ -1,5 +1,7 @@
 #include "BeugungRun.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -107,6 +109,15 @@ std::vector<std::string> Lines(const std::string& text)
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+void ExpectRefused(const RunResult& run, const std::string& option)
+{
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+    EXPECT_EQ(run.err.rfind("beugung: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(option), std::string::npos) << run.err;
 }
 
 }  // namespace beugung::cli::test

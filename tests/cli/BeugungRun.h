@@ -20,4 +20,8 @@ RunResult RunBeugungInterrupted(const std::vector<std::string>& arguments, int d
 
 std::vector<std::string> Lines(const std::string& text);
 
+// A refused command line: exit status 2, nothing on stdout, and one line on
+// stderr that starts with "beugung: " and names `option`.
+void ExpectRefused(const RunResult& run, const std::string& option);
+
 }  // namespace beugung::cli::test

@@ -213,12 +213,7 @@ TEST(CommandLineTest, MistakesGiveOneLineAndStatusTwo)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
-        const RunResult run = RunBeugung(c.arguments);
-        EXPECT_EQ(run.exitCode, 2);
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
-        EXPECT_EQ(run.err.rfind("beugung: ", 0), 0u) << run.err;
-        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+        ExpectRefused(RunBeugung(c.arguments), c.named);
     }
 }
 

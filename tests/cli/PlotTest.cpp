@@ -153,11 +153,7 @@ TEST(PlotTest, RefusedPlotsLeaveNoFile)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
-        const RunResult run = RunBeugung(c.arguments);
-        EXPECT_EQ(run.exitCode, 2);
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
-        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+        ExpectRefused(RunBeugung(c.arguments), c.named);
         EXPECT_EQ(FilesIn(dir), QStringList{});
     }
 }
