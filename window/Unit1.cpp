@@ -13,7 +13,6 @@
 #include <QLocale>
 #include <QScreen>
 
-#include <map>
 #include <stdexcept>
 #include <type_traits>
 
