@@ -1,6 +1,7 @@
 #include "Arguments.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <limits>
@@ -109,19 +110,6 @@ std::optional<int> ParseTenths(std::string_view text)
     return ToInt(negative ? -tenths : tenths);
 }
 
-std::string AcceptedValues(Axis axis)
-{
-    switch (axis) {
-    case Axis::Detector:
-        return "Grad von -90 bis 90 in Schritten von 0.1";
-    case Axis::Voltage:
-        return "ganze Volt von 8 bis 640";
-    case Axis::Incidence:
-        break;
-    }
-    return "ganze Grad von 0 bis 90";
-}
-
 std::string DisplayValue(Axis axis, int value)
 {
     if (LimitsOf(axis).unitsPerDisplayed == 1)
@@ -138,59 +126,113 @@ std::string DisplayValue(Axis axis, int value)
     return text;
 }
 
+namespace {
+
+[[noreturn]] void Refuse(Fault fault, std::string_view option, std::string_view text, Axis axis)
+{
+    Problem problem;
+    problem.fault = fault;
+    problem.option = option;
+    problem.text = text;
+    problem.axis = axis;
+    throw ProblemError(std::move(problem));
+}
+
+bool WholeUnits(Axis axis)
+{
+    return LimitsOf(axis).unitsPerDisplayed == 1;
+}
+
+// A comma in a value of tenths can only be a German decimal comma.
+void RefuseDecimalComma(Axis axis, std::string_view text, std::string_view option)
+{
+    if (!WholeUnits(axis) && text.find(',') != std::string_view::npos)
+        Refuse(Fault::DecimalComma, option, text, axis);
+}
+
+bool IsSeparator(Axis axis, char c)
+{
+    return c == '/' || (c == ',' && WholeUnits(axis));
+}
+
+}  // namespace
+
 int ParseAxisValue(Axis axis, std::string_view text, std::string_view option)
 {
+    RefuseDecimalComma(axis, text, option);
     const AxisLimits& limits = LimitsOf(axis);
     const std::optional<int> value = ParseInUnits(axis, text);
     if (!value || *value < limits.min || *value > limits.max)
-        throw UsageError(std::string(option) + " erwartet " + AcceptedValues(axis) + ", nicht " + Quoted(text));
+        Refuse(Fault::BadValue, option, text, axis);
     return *value;
+}
+
+bool IsList(Axis axis, std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [axis](char c) { return IsSeparator(axis, c); });
 }
 
 std::vector<int> ParseAxisList(Axis axis, std::string_view text, std::string_view option)
 {
+    RefuseDecimalComma(axis, text, option);
+    // Counted before anything is stored, so that a long list costs nothing.
+    const auto separators = std::count_if(text.begin(), text.end(), [axis](char c) { return IsSeparator(axis, c); });
+    if (separators + 1 > MaxListLength)
+        Refuse(Fault::ListTooLong, option, std::to_string(separators + 1), axis);
+
+    const AxisLimits& limits = LimitsOf(axis);
     std::vector<int> values;
     std::size_t start = 0;
     while (true) {
-        const std::size_t comma = text.find(',', start);
-        const std::string_view item = text.substr(start, comma == std::string_view::npos ? comma : comma - start);
-        const AxisLimits& limits = LimitsOf(axis);
-        const std::optional<int> value = ParseInUnits(axis, item);
+        std::size_t end = start;
+        while (end < text.size() && !IsSeparator(axis, text[end]))
+            ++end;
+        const std::optional<int> value = ParseInUnits(axis, text.substr(start, end - start));
         if (!value || *value < limits.min || *value > limits.max)
-            throw UsageError(std::string(option) + " erwartet " + AcceptedValues(axis) +
-                             " (mehrere durch Kommas getrennt), nicht " + Quoted(text));
+            Refuse(Fault::BadListItem, option, text, axis);
+        if (std::find(values.begin(), values.end(), *value) != values.end())
+            Refuse(Fault::ListRepeats, option, DisplayValue(axis, *value), axis);
         values.push_back(*value);
-        if (comma == std::string_view::npos)
+        if (end == text.size())
             break;
-        start = comma + 1;
+        start = end + 1;
     }
     return values;
 }
 
 int ParseAxisStep(Axis axis, std::string_view text)
 {
+    RefuseDecimalComma(axis, text, "--step");
     const AxisLimits& limits = LimitsOf(axis);
     const std::optional<int> step = ParseInUnits(axis, text);
-    if (!step || *step <= 0 || *step > limits.max - limits.min) {
-        const std::string span = DisplayValue(axis, limits.max - limits.min);
-        const std::string accepted = limits.unitsPerDisplayed == 10
-                                         ? "Grad von 0.1 bis " + span + " in Schritten von 0.1"
-                                     : axis == Axis::Voltage ? "ganze Volt von 1 bis " + span
-                                                             : "ganze Grad von 1 bis " + span;
-        throw UsageError("--step erwartet bei --scan " + std::string(limits.name) + " " + accepted + ", nicht " +
-                         Quoted(text));
-    }
+    if (!step || *step <= 0 || *step > limits.max - limits.min)
+        Refuse(Fault::BadStep, "--step", text, axis);
     return *step;
 }
 
-bool ParseLattice(std::string_view text)
+LatticeMode ParseLattice(std::string_view text)
 {
+    if (text == "auto")
+        return LatticeMode::Auto;
     if (text == "surface")
-        return true;
+        return LatticeMode::Surface;
     if (text == "space")
+        return LatticeMode::Space;
+    Refuse(Fault::BadLattice, "--lattice", text, Axis::Incidence);
+}
+
+bool SurfaceOnlyAt(LatticeMode mode, int incidence)
+{
+    switch (mode) {
+    case LatticeMode::Surface:
+        return true;
+    case LatticeMode::Space:
         return false;
-    throw UsageError("--lattice erwartet surface (2D-Reflexionsgitter) oder space (Raumgitter), nicht " +
-                     Quoted(text));
+    case LatticeMode::Auto:
+        break;
+    }
+    // At normal incidence the slow electrons hardly enter the crystal.
+    return incidence == 0;
 }
 
 PixelSize ParseSize(std::string_view text)
@@ -207,13 +249,22 @@ PixelSize ParseSize(std::string_view text)
             *height <= Largest)
             return {*width, *height};
     }
-    throw UsageError("--size erwartet Breite x H\u00F6he in Pixeln, je 200 bis 6000, etwa 1200x900, nicht " +
-                     Quoted(text));
+    Refuse(Fault::BadSize, "--size", text, Axis::Detector);
 }
 
-std::string Quoted(std::string_view text)
+std::optional<PictureFormat> PictureFormatOf(std::string_view path)
 {
-    return "\u201E" + std::string(text) + "\u201C";
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
+        return std::nullopt;
+    std::string ending(path.substr(dot));
+    std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ending == ".svg")
+        return PictureFormat::Svg;
+    if (ending == ".png")
+        return PictureFormat::Png;
+    return std::nullopt;
 }
 
 }  // namespace beugung::cli

@@ -7,23 +7,14 @@
 // volts, whole degrees of incidence, tenths of a degree for the detector.
 #pragma once
 
+#include "Problem.h"
+
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace beugung::cli {
-
-// A mistake in the command line. The message is one line without the program
-// name; main prints it as "beugung: <message>" and exits with status 2.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// The three settings a scan can walk.
-enum class Axis { Detector, Voltage, Incidence };
 
 struct AxisLimits {
     const char* name;    // as --scan spells it: "detector"
@@ -48,37 +39,47 @@ std::optional<int> ParseWhole(std::string_view text);
 std::optional<int> ParseTenths(std::string_view text);
 
 // The value of a setting in the axis's units, within its limits. Throws a
-// UsageError naming `option` otherwise ("--from", say, for a scan's start).
+// ProblemError naming `option` otherwise ("--from", say, for a scan's start);
+// a comma in a detector angle is taken for a German decimal comma and refused
+// as such, never read as two values.
 int ParseAxisValue(Axis axis, std::string_view text, std::string_view option);
 
-// A comma-separated list of values of one setting: "44,48,54". A value
-// without a comma is a list of one. Throws a UsageError naming `option` if
-// any item is not a value of the setting.
+// A list of values of one setting: "44/48/54". The slash separates values of
+// every setting; the whole-number settings (voltage, incidence) also take
+// commas, "44,48,54", since no decimal comma can be meant there. A value
+// without a separator is a list of one. At most MaxListLength values, none
+// twice. Throws a ProblemError naming `option` otherwise.
 std::vector<int> ParseAxisList(Axis axis, std::string_view text, std::string_view option);
+
+// Whether the text holds more than one value for the axis (a separator).
+bool IsList(Axis axis, std::string_view text);
 
 // A scan step: positive, on the axis's grid, at most its whole span.
 int ParseAxisStep(Axis axis, std::string_view text);
 
-// What an option of the axis accepts, for messages and --help: "ganze Volt von
-// 8 bis 640".
-std::string AcceptedValues(Axis axis);
-
 // A value in the axis's units as the user writes it: 507 -> "50.7".
 std::string DisplayValue(Axis axis, int value);
 
-// Crystal mode: "surface" -> true (only the top layer scatters), "space" ->
-// false. Throws a UsageError otherwise.
-bool ParseLattice(std::string_view text);
+// Crystal mode: "surface" only the top layer scatters (2D reflection grating),
+// "space" all layers (space lattice), "auto" the window's rule: the surface at
+// normal incidence, the space lattice at any other, where the electrons enter
+// the crystal.
+enum class LatticeMode { Auto, Surface, Space };
+// Throws a ProblemError for anything but the three names.
+LatticeMode ParseLattice(std::string_view text);
+bool SurfaceOnlyAt(LatticeMode mode, int incidence);
+
+// The picture file --plot names, by its ending: .svg or .png in any case;
+// nothing for any other.
+enum class PictureFormat { Svg, Png };
+std::optional<PictureFormat> PictureFormatOf(std::string_view path);
 
 // Picture size "1200x900": width and height in pixels, each 200 to 6000.
-// Throws a UsageError otherwise.
+// Throws a ProblemError otherwise.
 struct PixelSize {
     int width;
     int height;
 };
 PixelSize ParseSize(std::string_view text);
-
-// „text“ in German quotation marks, as the messages quote what the user typed.
-std::string Quoted(std::string_view text);
 
 }  // namespace beugung::cli

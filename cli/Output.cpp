@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -90,18 +91,27 @@ std::string Json(const Reading& reading)
     return text + "\n";
 }
 
-std::string Csv(Axis axis, Axis curveAxis, const std::vector<std::vector<Reading>>& curves)
+std::string Csv(Axis axis, Axis curveAxis, const std::vector<std::vector<Reading>>& curves, bool decimalComma)
 {
+    const char separator = decimalComma ? ';' : ',';
+    // Every field is a name or a number; in a number the only '.' is the
+    // decimal point.
+    const auto field = [decimalComma](std::string text) {
+        if (decimalComma)
+            std::replace(text.begin(), text.end(), '.', ',');
+        return text;
+    };
     const bool several = curves.size() > 1;
     std::string text;
     if (several)
-        text += std::string(LimitsOf(curveAxis).name) + ",";
-    text += std::string(LimitsOf(axis).name) + ",intensity,intensity_raw\n";
+        text += std::string(LimitsOf(curveAxis).name) + separator;
+    text += std::string(LimitsOf(axis).name) + separator + "intensity" + separator + "intensity_raw\n";
     for (const auto& curve : curves) {
         for (const Reading& reading : curve) {
             if (several)
-                text += AxisText(reading, curveAxis) + ",";
-            text += AxisText(reading, axis) + "," + reading.intensity + "," + RoundTrip(reading.intensityRaw) + "\n";
+                text += field(AxisText(reading, curveAxis)) + separator;
+            text += field(AxisText(reading, axis)) + separator + field(reading.intensity) + separator +
+                    field(RoundTrip(reading.intensityRaw)) + "\n";
         }
     }
     return text;

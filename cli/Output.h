@@ -19,7 +19,10 @@ std::string Json(const Reading& reading);
 // A header naming the columns, then one row per point: the scanned value, the
 // intensity readout and the raw intensity. With more than one curve a first
 // column gives the setting that differs between them (`curveAxis`).
-std::string Csv(Axis axis, Axis curveAxis, const std::vector<std::vector<Reading>>& curves);
+// `decimalComma`: the form German spreadsheet programs read, with ';'
+// between the fields and a decimal comma in the numbers.
+std::string Csv(Axis axis, Axis curveAxis, const std::vector<std::vector<Reading>>& curves,
+                bool decimalComma = false);
 
 // The shortest text that reads back as the same double: "93920713.29999999".
 std::string RoundTrip(double value);

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
-#include <stdexcept>
 #include <thread>
 
 namespace beugung::cli {
@@ -77,6 +76,11 @@ std::vector<int> GridPoints(const Range& range)
     return points;
 }
 
+Axis DefaultCurveAxis(Axis scanned)
+{
+    return scanned == Axis::Voltage ? Axis::Detector : Axis::Voltage;
+}
+
 Range FullRange(Axis axis)
 {
     const AxisLimits& limits = LimitsOf(axis);
@@ -91,13 +95,20 @@ std::optional<std::vector<std::vector<Reading>>> Scan(std::span<const Setting> c
     const std::size_t total = curves.size() * points.size();
     if (total == 0)
         return result;
-    const bool surfaceOnly = curves.front().surfaceOnly;
-    for (const Setting& curve : curves)
-        if (curve.surfaceOnly != surfaceOnly)
-            throw std::invalid_argument("all curves of a scan need the same lattice");
+
+    const auto settingOf = [&](std::size_t job) {
+        Setting setting = curves[job / points.size()];
+        SetValue(setting, axis, points[job % points.size()]);
+        if (control.latticeFollowsIncidence)
+            setting.surfaceOnly = SurfaceOnlyAt(LatticeMode::Auto, setting.incidence);
+        return setting;
+    };
+    // The jobs of each lattice, surface first.
+    std::vector<std::size_t> phases[2];
+    for (std::size_t job = 0; job < total; ++job)
+        phases[settingOf(job).surfaceOnly ? 0 : 1].push_back(job);
 
     const auto start = std::chrono::steady_clock::now();
-    std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> done{0};
     std::atomic<bool> failed{false};
     std::exception_ptr failure;
@@ -107,48 +118,50 @@ std::optional<std::vector<std::vector<Reading>>> Scan(std::span<const Setting> c
         return failed.load() || (control.stop != nullptr && control.stop->load());
     };
 
-    // The lattice is built once per scan. The first worker computes on it,
-    // any further one on a copy of its table.
-    const auto lattice = ModelWithLattice(surfaceOnly);
-    const auto work = [&](unsigned worker) {
-        try {
-            std::unique_ptr<ModelState> copy;
-            if (worker > 0) {
-                copy = std::make_unique<ModelState>();
-                copy->AtomTable = lattice->AtomTable;
-                copy->AtomCount = lattice->AtomCount;
+    for (int phase = 0; phase < 2 && !stopRequested(); ++phase) {
+        const std::vector<std::size_t>& jobs = phases[phase];
+        if (jobs.empty())
+            continue;
+        // The first worker computes on the lattice, any further one on a
+        // copy of its table.
+        const auto lattice = ModelWithLattice(phase == 0);
+        std::atomic<std::size_t> next{0};
+        const std::size_t doneBefore = done.load();
+        const auto work = [&](unsigned worker) {
+            try {
+                std::unique_ptr<ModelState> copy;
+                if (worker > 0) {
+                    copy = std::make_unique<ModelState>();
+                    copy->AtomTable = lattice->AtomTable;
+                    copy->AtomCount = lattice->AtomCount;
+                }
+                ModelState* const model = worker > 0 ? copy.get() : lattice.get();
+                for (std::size_t i = next++; i < jobs.size() && !stopRequested(); i = next++) {
+                    const std::size_t job = jobs[i];
+                    result[job / points.size()][job % points.size()] = Measure(*model, settingOf(job));
+                    ++done;
+                }
+            } catch (...) {
+                const std::lock_guard lock(mutex);
+                if (!failure)
+                    failure = std::current_exception();
+                failed = true;
             }
-            ModelState* const model = worker > 0 ? copy.get() : lattice.get();
-            for (std::size_t job = next++; job < total && !stopRequested(); job = next++) {
-                const std::size_t curve = job / points.size();
-                const std::size_t point = job % points.size();
-                Setting setting = curves[curve];
-                SetValue(setting, axis, points[point]);
-                result[curve][point] = Measure(*model, setting);
-                ++done;
-            }
-        } catch (...) {
             const std::lock_guard lock(mutex);
-            if (!failure)
-                failure = std::current_exception();
-            failed = true;
-        }
-        const std::lock_guard lock(mutex);
-        finished.notify_all();
-    };
+            finished.notify_all();
+        };
 
-    // One worker unless asked for more: a space-lattice point already shares
-    // its steps between the cores, and every further worker holds another
-    // 9 MB model.
-    unsigned threads = control.threads != 0 ? control.threads : 1u;
-    threads = static_cast<unsigned>(std::min<std::size_t>(threads, total));
-    {
+        // One worker unless asked for more: a space-lattice point already
+        // shares its steps between the cores, and every further worker holds
+        // another 9 MB model.
+        unsigned threads = control.threads != 0 ? control.threads : 1u;
+        threads = static_cast<unsigned>(std::min<std::size_t>(threads, jobs.size()));
         std::vector<std::jthread> workers;
         for (unsigned i = 0; i < threads; ++i)
             workers.emplace_back(work, i);
 
         std::unique_lock lock(mutex);
-        while (done.load() < total && !stopRequested()) {
+        while (done.load() - doneBefore < jobs.size() && !stopRequested()) {
             finished.wait_for(lock, std::chrono::milliseconds(100));
             if (control.progress) {
                 lock.unlock();
@@ -156,7 +169,8 @@ std::optional<std::vector<std::vector<Reading>>> Scan(std::span<const Setting> c
                 lock.lock();
             }
         }
-    }  // the workers finish their current point and join here
+        lock.unlock();
+    }  // the workers finish their current point and join here, before the lattice goes
 
     if (failure)
         std::rethrow_exception(failure);

@@ -77,11 +77,20 @@ struct ScanControl {
     std::function<void(std::size_t, std::size_t, std::chrono::steady_clock::duration)> progress;
     // Worker threads; 0 takes one (each further one holds a copy of the model).
     unsigned threads = 0;
+    // The window's rule for the crystal mode: each point's lattice is the
+    // surface at incidence 0 and the space lattice elsewhere, whatever the
+    // curves' own mode says.
+    bool latticeFollowsIncidence = false;
 };
 
+// The setting a single curve's legend names: the voltage for the angle scans,
+// the detector angle for the voltage scan.
+Axis DefaultCurveAxis(Axis scanned);
+
 // One curve per entry of `curves`: the entry's setting with `axis` set to
-// each point of `range`, in grid order. All entries must have the same
-// lattice mode. Nothing when stopped early.
+// each point of `range`, in grid order. The points are computed lattice by
+// lattice, so that each lattice is built at most once and only one is held at
+// a time. Nothing when stopped early.
 std::optional<std::vector<std::vector<Reading>>> Scan(std::span<const Setting> curves, Axis axis,
                                                        const Range& range, const ScanControl& control = {});
 

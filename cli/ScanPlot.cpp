@@ -60,11 +60,6 @@ QString LegendText(Axis axis, int value)
 
 }  // namespace
 
-Axis DefaultCurveAxis(Axis scanned)
-{
-    return scanned == Axis::Voltage ? Axis::Detector : Axis::Voltage;
-}
-
 plot::PlotContent PlotOfScan(Axis axis, Axis curveAxis, const std::vector<std::vector<Reading>>& curves)
 {
     plot::PlotContent content;
@@ -91,8 +86,17 @@ plot::PlotContent PlotOfScan(Axis axis, Axis curveAxis, const std::vector<std::v
     // curves and not scanned.
     const Setting& first = curves.front().front().setting;
     QStringList fixed;
-    fixed << (first.surfaceOnly ? QStringLiteral("Nickelkristall als 2D-Reflexionsgitter")
-                                : QStringLiteral("Nickelkristall als Raumgitter"));
+    bool someSurface = false;
+    bool someSpace = false;
+    for (const auto& readings : curves)
+        for (const Reading& reading : readings)
+            (reading.setting.surfaceOnly ? someSurface : someSpace) = true;
+    if (someSurface && someSpace)
+        fixed << QStringLiteral("Nickelkristall bei Einfallswinkel 0\u00B0 als 2D-Reflexionsgitter, sonst als "
+                                "Raumgitter");
+    else
+        fixed << (someSurface ? QStringLiteral("Nickelkristall als 2D-Reflexionsgitter")
+                              : QStringLiteral("Nickelkristall als Raumgitter"));
     for (Axis other : {Axis::Voltage, Axis::Incidence, Axis::Detector}) {
         if (other == axis || (other == curveAxis && curves.size() > 1))
             continue;

@@ -13,8 +13,4 @@ namespace beugung::cli {
 // one, or with a single curve the one its legend names).
 plot::PlotContent PlotOfScan(Axis axis, Axis curveAxis, const std::vector<std::vector<Reading>>& curves);
 
-// The setting a single curve's legend names: the voltage for the angle scans,
-// the detector angle for the voltage scan.
-Axis DefaultCurveAxis(Axis scanned);
-
 }  // namespace beugung::cli

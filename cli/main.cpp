@@ -4,26 +4,29 @@
 // window's readouts; --scan walks one setting over a range and prints CSV, or
 // with --plot draws the curves into an SVG or PNG picture.
 // Mistakes in the command line give one line on stderr and exit status 2,
-// before anything is computed or printed.
+// before anything is computed or printed; a result that cannot be written
+// gives one line and status 1, and leaves any earlier file as it was.
 
-#include "Arguments.h"
+#include "CommandLine.h"
 #include "IntensityPlot.h"
+#include "Messages.h"
 #include "Output.h"
+#include "OutputFile.h"
 #include "PlotFile.h"
 #include "Progress.h"
 #include "Resources.h"
 #include "Scan.h"
 #include "ScanPlot.h"
 
-#include <CLI/CLI.hpp>
-
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
+
+#include <unistd.h>
 
 #include <atomic>
 #include <csignal>
-#include <cstdlib>
 #include <iostream>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,342 +35,211 @@ namespace beugung::cli {
 
 namespace {
 
-constexpr int ExitUsage = 2;
-constexpr int ExitInterrupted = 130;  // 128 + SIGINT, as shells report it
+// The signals that ask the program to end: Ctrl+C, a polite kill, a closed
+// terminal. Each stops a scan and leaves nothing half-written.
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-std::atomic<bool> interrupted{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler may only touch lock-free atomics");
+std::atomic<bool> stopRequested{false};
+std::atomic<int> stopSignal{0};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "the signal handler may only touch lock-free atomics");
 
-extern "C" void OnInterrupt(int)
+extern "C" void OnStopSignal(int signal)
 {
-    interrupted = true;
+    stopSignal = signal;
+    stopRequested = true;
 }
 
-// While a scan runs, Ctrl+C asks it to stop instead of killing the process,
-// so that nothing half-finished is left behind.
-class InterruptGuard {
+bool Stopped()
+{
+    return stopRequested.load();
+}
+
+// As shells report a program ended by the signal: 130 for SIGINT.
+int StoppedStatus()
+{
+    return 128 + stopSignal.load();
+}
+
+// While a job runs, the stop signals set a flag that the scan and the
+// writing look at, instead of killing the process.
+class StopGuard {
 public:
-    InterruptGuard()
+    StopGuard()
     {
         struct sigaction action{};
-        action.sa_handler = OnInterrupt;
+        action.sa_handler = OnStopSignal;
         sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &previous_);
+        // No SA_RESTART: a write blocked on a full pipe returns, so that the
+        // program can end.
+        for (std::size_t i = 0; i < std::size(StopSignals); ++i)
+            sigaction(StopSignals[i], &action, &previous_[i]);
     }
-    ~InterruptGuard() { sigaction(SIGINT, &previous_, nullptr); }
-    InterruptGuard(const InterruptGuard&) = delete;
-    InterruptGuard& operator=(const InterruptGuard&) = delete;
+    ~StopGuard()
+    {
+        for (std::size_t i = 0; i < std::size(StopSignals); ++i)
+            sigaction(StopSignals[i], &previous_[i], nullptr);
+    }
+    StopGuard(const StopGuard&) = delete;
+    StopGuard& operator=(const StopGuard&) = delete;
 
 private:
-    struct sigaction previous_{};
+    struct sigaction previous_[std::size(StopSignals)]{};
 };
-
-struct CommandLine {
-    std::string voltage;
-    std::string incidence;
-    std::string detector;
-    std::string lattice = "surface";
-    bool json = false;
-    std::string scan;
-    std::string from;
-    std::string to;
-    std::string step;
-    std::string plot;
-    std::string size;
-};
-
-// What each option takes, for the message when its value is missing.
-std::string AcceptedBy(const std::string& option)
-{
-    if (option == "--voltage")
-        return AcceptedValues(Axis::Voltage);
-    if (option == "--incidence")
-        return AcceptedValues(Axis::Incidence);
-    if (option == "--detector")
-        return AcceptedValues(Axis::Detector);
-    if (option == "--lattice")
-        return "surface oder space";
-    if (option == "--scan")
-        return "detector, voltage oder incidence";
-    if (option == "--plot")
-        return "eine Datei mit der Endung .svg oder .png";
-    if (option == "--size")
-        return "Breite x H\u00F6he in Pixeln, etwa 1200x900";
-    return "einen Wert der Einstellung, die --scan durchl\u00E4uft";
-}
-
-// CLI11 words its complaints in English and for its own purposes; this
-// rewords the ones a user can cause, naming the option.
-[[noreturn]] void ThrowParseError(const CLI::ParseError& error, const CLI::App& app)
-{
-    const std::string what = error.what();
-    for (const CLI::Option* option : app.get_options()) {
-        const std::string name = option->get_name();  // "--voltage"
-        if (name.rfind("--", 0) != 0 || what.find(name) == std::string::npos)
-            continue;
-        if (option->get_type_size() == 0)
-            throw UsageError(name + " nimmt keinen Wert");
-        if (option->count() > 1 || what.find("only") != std::string::npos)
-            throw UsageError(name + " darf nur einmal vorkommen");
-        throw UsageError(name + " braucht einen Wert: " + AcceptedBy(name));
-    }
-    throw UsageError(what + " (--help zeigt alle Optionen)");
-}
-
-[[noreturn]] void ThrowUnexpected(const std::vector<std::string>& remaining)
-{
-    const std::string& first = remaining.front();
-    if (first.size() > 1 && first.front() == '-')
-        throw UsageError("unbekannte Option " + Quoted(first) + " (--help zeigt alle Optionen)");
-    throw UsageError("unerwartetes Argument " + Quoted(first) + " (--help zeigt alle Optionen)");
-}
-
-int RunSingle(const Setting& setting, bool json)
-{
-    auto model = ModelWithLattice(setting.surfaceOnly);
-    const Reading reading = Measure(*model, setting);
-    std::cout << (json ? Json(reading) : PlainText(reading));
-    return 0;
-}
 
 // Qt's own messages on stderr, minus the note that a headless machine has no
 // XDG_RUNTIME_DIR: the offscreen platform never uses that folder, and the
-// note would read like a fault.
+// note would read like a fault. A fatal one would abort with a core dump;
+// the program ends cleanly instead, without the temporary file.
 void ReportQtMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type == QtDebugMsg || type == QtInfoMsg || message.contains(QLatin1String("XDG_RUNTIME_DIR")))
         return;
     std::cerr << "beugung: Qt: " << message.toStdString() << '\n';
+    if (type == QtFatalMsg) {
+        RemovePendingTemporaryFile();
+        _exit(ExitWriteFailed);
+    }
 }
 
-struct ScanJob {
-    Axis axis;
-    Axis curveAxis;
-    std::vector<Setting> curves;
-    Range range;
-};
+// Drawing needs a QGuiApplication, which needs a platform plugin; the
+// offscreen one paints into memory on any machine, with or without a
+// display, whatever QT_QPA_PLATFORM says. Qt aborts when the plugin is
+// missing, so its presence is checked first, before a long scan.
+void ChooseOffscreenPlatform()
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qunsetenv("QT_QPA_PLATFORM_PLUGIN_PATH");
+    for (const QString& folder : QCoreApplication::libraryPaths())
+        if (QFileInfo::exists(folder + QStringLiteral("/platforms/libqoffscreen.so")))
+            return;
+    Problem problem;
+    problem.fault = Fault::NoDrawingPlatform;
+    problem.text = "das Modul \u201Eoffscreen\u201C ist nicht installiert";
+    throw ProblemError(problem);
+}
 
-// Runs the scan with a progress bar and Ctrl+C stopping it; nothing when
-// stopped.
+// Runs the scan with a progress bar; nothing when a signal stopped it.
 std::optional<std::vector<std::vector<Reading>>> RunScan(const ScanJob& job)
 {
     ProgressBar progress;
     ScanControl control;
-    control.stop = &interrupted;
+    control.stop = &stopRequested;
+    control.latticeFollowsIncidence = job.latticeFollowsIncidence;
     control.progress = [&](std::size_t done, std::size_t total, std::chrono::steady_clock::duration elapsed) {
         progress.Update(done, total, elapsed);
     };
     auto curves = Scan(job.curves, job.axis, job.range, control);
     progress.Finish();
-    if (interrupted)
+    if (Stopped())
         return std::nullopt;
     return curves;
 }
 
-int PrintScan(const ScanJob& job)
+int PlotScan(const Job& job)
 {
-    InterruptGuard guard;
-    const auto curves = RunScan(job);
+    const ScanJob& scan = *job.scan;
+    AtomicFile file(*job.plot, "--plot");  // an unwritable place is reported before the scan
+    ChooseOffscreenPlatform();
+    const auto curves = RunScan(scan);
     if (!curves)
-        return ExitInterrupted;
-    std::cout << Csv(job.axis, job.curveAxis, *curves);
-    return 0;
-}
+        return StoppedStatus();
 
-int PlotScan(const ScanJob& job, const std::string& path, PixelSize size)
-{
-    InterruptGuard guard;
-    PlotFile file(path);  // reports an unwritable place before the scan
-    const auto curves = RunScan(job);
-    if (!curves)
-        return ExitInterrupted;
-
-    // Drawing needs a QGuiApplication, which needs a platform; without a
-    // display the offscreen one paints into memory just as well.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(ReportQtMessage);
     int argc = 1;
     char name[] = "beugung";
     char* argv[] = {name, nullptr};
     QGuiApplication application(argc, argv);
-
-    const plot::IntensityPlot plot(PlotOfScan(job.axis, job.curveAxis, *curves), resources::RegisterFonts());
-    file.Write(plot, size);
-    if (interrupted)
-        return ExitInterrupted;
+    const plot::IntensityPlot plot(PlotOfScan(scan.axis, scan.curveAxis, *curves), resources::RegisterFonts());
+    const QByteArray bytes = RenderPicture(plot, *PictureFormatOf(*job.plot), job.size);
+    if (bytes.isEmpty()) {
+        Problem problem;
+        problem.fault = Fault::EncodingFailed;
+        problem.text = *job.plot;
+        throw ProblemError(problem);
+    }
+    if (Stopped())
+        return StoppedStatus();
+    file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), &stopRequested);
+    if (Stopped())
+        return StoppedStatus();
     file.Commit();
     return 0;
 }
 
-}  // namespace
-
-int Run(int argc, char** argv)
+// Readouts, JSON or CSV: into the file of --output, else to standard output.
+int PrintResult(const Job& job)
 {
-    CLI::App app{"Elektronenbeugung an einem Nickelkristall: berechnet die Intensit\u00E4t am Detektor, "
-                 "wie das Fenster des Programms sie anzeigt.",
-                 "beugung"};
-    app.get_formatter()->label("Usage", "Aufruf");
-    app.get_formatter()->label("OPTIONS", "OPTIONEN");
-    app.get_formatter()->column_width(28);
-    app.option_defaults()->group("Optionen");
-    app.set_help_flag("-h,--help", "zeigt diese Hilfe");
-    app.allow_extras();  // unknown arguments are reported below, in German
+    std::optional<AtomicFile> file;
+    if (job.output)
+        file.emplace(*job.output, "--output");
 
-    CommandLine line;
-    app.add_option("--voltage", line.voltage,
-                   "Beschleunigungsspannung U: " + AcceptedValues(Axis::Voltage) + " (Vorgabe 54)")
-        ->type_name("VOLT");
-    app.add_option("--incidence", line.incidence,
-                   "Einfallswinkel (zum Lot): " + AcceptedValues(Axis::Incidence) + " (Vorgabe 0)")
-        ->type_name("GRAD");
-    app.add_option("--detector", line.detector,
-                   "Winkel des Detektors (zum Lot): " + AcceptedValues(Axis::Detector) +
-                       ",\npositiv jenseits des Lots (Vorgabe 50.7)")
-        ->type_name("GRAD");
-    app.add_option("--lattice", line.lattice,
-                   "Nickelkristall: surface = nur die oberste Atomlage streut, als\n"
-                   "2D-Reflexionsgitter (Vorgabe); space = alle 40 Lagen, als Raumgitter")
-        ->type_name("surface|space");
-    app.add_flag("--json", line.json, "gibt die Anzeigen als ein JSON-Objekt aus");
-    app.add_option("--scan", line.scan,
-                   "durchl\u00E4uft eine Einstellung, die anderen bleiben fest, und gibt CSV\n"
-                   "aus: Kopfzeile, dann je Punkt Wert, Intensit\u00E4tsanzeige und Intensity")
-        ->type_name("detector|voltage|incidence");
-    app.add_option("--from", line.from, "Anfang des Bereichs von --scan (Vorgabe: Anfang der Skala)")
-        ->type_name("WERT");
-    app.add_option("--to", line.to,
-                   "Ende des Bereichs von --scan, eingeschlossen, wenn es auf dem\n"
-                   "Raster liegt (Vorgabe: Ende der Skala)")
-        ->type_name("WERT");
-    app.add_option("--step", line.step,
-                   "Schrittweite von --scan (Vorgabe: 0.1 Grad beim Detektor, sonst 1)")
-        ->type_name("WERT");
-    app.add_option("--plot", line.plot,
-                   "zeichnet die Kurven von --scan in ein Bild statt CSV auszugeben:\n"
-                   "detector als Polardiagramm, voltage und incidence als Kurve")
-        ->type_name("DATEI.svg|.png");
-    app.add_option("--size", line.size, "Bildgr\u00F6\u00DFe von --plot in Pixeln (Vorgabe 1200x900)")
-        ->type_name("BxH");
-    app.footer(
-        "Zahlen mit Dezimalpunkt. Ohne --scan: die Anzeigen des Fensters, eine je Zeile.\n"
-        "Mit --scan darf eine der anderen Einstellungen mehrere Werte haben, durch Kommas\n"
-        "getrennt (--voltage 44,54,64): eine Kurve je Wert. Strg+C bricht eine Abtastung ab.\n"
-        "Beispiele:\n"
-        "  beugung\n"
-        "  beugung --voltage 64 --detector 45.3 --json\n"
-        "  beugung --lattice space --scan voltage --from 20 --to 200 --step 2 > kurve.csv\n"
-        "  beugung --scan detector --voltage 44,48,54,60,64 --plot polar.png\n"
-        "  beugung --scan voltage --detector 40,50.7 --plot spannung.svg\n"
-        "Fehler in der Befehlszeile: eine Zeile auf stderr, Exit-Status 2.\n");
-
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        std::cout << app.help();
-        return 0;
-    } catch (const CLI::ParseError& error) {
-        ThrowParseError(error, app);
-    }
-    if (!app.remaining().empty())
-        ThrowUnexpected(app.remaining());
-
-    const auto given = [&](const char* name) { return app.get_option(name)->count() > 0; };
-
-    const bool scanning = given("--scan");
-    std::optional<Axis> axis;
-    if (scanning) {
-        axis = AxisFromName(line.scan);
-        if (!axis)
-            throw UsageError("--scan erwartet detector, voltage oder incidence, nicht " + Quoted(line.scan));
-    }
-
-    // The settings held fixed. With --scan one of them may list several
-    // values, one curve each.
-    const bool surfaceOnly = ParseLattice(line.lattice);
-    const std::pair<Axis, const std::string*> texts[] = {
-        {Axis::Voltage, &line.voltage}, {Axis::Incidence, &line.incidence}, {Axis::Detector, &line.detector}};
-    Setting fixed;
-    fixed.surfaceOnly = surfaceOnly;
-    std::optional<Axis> listed;
-    std::vector<int> listValues;
-    for (const auto& [setting, text] : texts) {
-        const char* option = LimitsOf(setting).option;
-        if (!given(option))
-            continue;
-        if (axis == setting)
-            throw UsageError(std::string(option) + " wird von --scan " + LimitsOf(setting).name +
-                             " durchlaufen; den Bereich geben --from, --to und --step an");
-        if (!scanning) {
-            if (text->find(',') != std::string::npos)
-                throw UsageError(std::string(option) + " nimmt mehrere Werte nur zusammen mit --scan, nicht " +
-                                 Quoted(*text));
-            SetValue(fixed, setting, ParseAxisValue(setting, *text, option));
-            continue;
-        }
-        const std::vector<int> values = ParseAxisList(setting, *text, option);
-        SetValue(fixed, setting, values.front());
-        if (values.size() > 1) {
-            if (listed)
-                throw UsageError("nur eine Einstellung darf mehrere Werte haben, hier " +
-                                 std::string(LimitsOf(*listed).option) + " und " + option);
-            listed = setting;
-            listValues = values;
-        }
-    }
-
-    if (!scanning) {
-        for (const char* name : {"--from", "--to", "--step", "--plot", "--size"})
-            if (given(name))
-                throw UsageError(std::string(name) + " gilt nur zusammen mit --scan");
-        return RunSingle(fixed, line.json);
-    }
-
-    const AxisLimits& limits = LimitsOf(*axis);
-    if (line.json)
-        throw UsageError("--json gilt nicht zusammen mit --scan (die Abtastung wird als CSV ausgegeben)");
-    if (given("--size") && !given("--plot"))
-        throw UsageError("--size gilt nur zusammen mit --plot");
-
-    ScanJob job;
-    job.axis = *axis;
-    job.range = FullRange(*axis);
-    if (given("--from"))
-        job.range.from = ParseAxisValue(*axis, line.from, "--from");
-    if (given("--to"))
-        job.range.to = ParseAxisValue(*axis, line.to, "--to");
-    if (given("--step"))
-        job.range.step = ParseAxisStep(*axis, line.step);
-    if (job.range.from >= job.range.to)
-        throw UsageError("--from " + DisplayValue(*axis, job.range.from) + " bis --to " +
-                         DisplayValue(*axis, job.range.to) + " ist ein leerer Bereich; --from muss kleiner als "
-                         "--to sein (" + limits.name + ": " + AcceptedValues(*axis) + ")");
-    job.curveAxis = listed.value_or(DefaultCurveAxis(*axis));
-    if (listed) {
-        for (int value : listValues) {
-            Setting curve = fixed;
-            SetValue(curve, *listed, value);
-            job.curves.push_back(curve);
-        }
+    std::string text;
+    if (job.scan) {
+        const auto curves = RunScan(*job.scan);
+        if (!curves)
+            return StoppedStatus();
+        text = Csv(job.scan->axis, job.scan->curveAxis, *curves, job.decimalComma);
     } else {
-        job.curves.push_back(fixed);
+        auto model = ModelWithLattice(job.single.surfaceOnly);
+        const Reading reading = Measure(*model, job.single);
+        text = job.json ? Json(reading) : PlainText(reading);
     }
-
-    if (!given("--plot"))
-        return PrintScan(job);
-    const PixelSize size = given("--size") ? ParseSize(line.size) : PixelSize{1200, 900};
-    return PlotScan(job, line.plot, size);
+    if (Stopped())
+        return StoppedStatus();
+    if (file) {
+        file->Write(text, &stopRequested);
+        if (Stopped())
+            return StoppedStatus();
+        file->Commit();
+    } else {
+        WriteStandardOutput(text, &stopRequested);
+    }
+    return 0;
 }
+
+int Report(const Problem& problem)
+{
+    std::cerr << "beugung: " << Phrase(problem) << '\n';
+    return ExitStatusOf(problem);
+}
+
+int Run(const std::vector<std::string>& arguments)
+{
+    const auto parsed = ParseCommandLine(arguments);
+    if (const Problem* problem = std::get_if<Problem>(&parsed))
+        return Report(*problem);
+    const auto checked = CheckCommandLine(std::get<CommandLine>(parsed));
+    if (const Problem* problem = std::get_if<Problem>(&checked))
+        return Report(*problem);
+    const Job& job = std::get<Job>(checked);
+
+    StopGuard guard;
+    try {
+        if (job.help) {
+            WriteStandardOutput(HelpText(), &stopRequested);
+            return 0;
+        }
+        return job.plot ? PlotScan(job) : PrintResult(job);
+    } catch (const ProblemError& error) {
+        // A write cut short by a stop signal is the signal's doing.
+        if (Stopped())
+            return StoppedStatus();
+        return Report(error.problem());
+    }
+}
+
+}  // namespace
 
 }  // namespace beugung::cli
 
 int main(int argc, char** argv)
 {
+    // Past the file-size limit (ulimit -f) a write then fails with EFBIG and
+    // is reported, instead of the signal killing the program mid-file.
+    std::signal(SIGXFSZ, SIG_IGN);
+    qInstallMessageHandler(beugung::cli::ReportQtMessage);
     try {
-        return beugung::cli::Run(argc, argv);
-    } catch (const beugung::cli::UsageError& error) {
-        std::cerr << "beugung: " << error.what() << '\n';
-        return beugung::cli::ExitUsage;
+        return beugung::cli::Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& error) {
         std::cerr << "beugung: " << error.what() << '\n';
         return 1;

@@ -69,8 +69,61 @@ TEST(ArgumentsTest, LimitsOfEachSetting)
         if (c.accepted)
             EXPECT_NO_THROW(ParseAxisValue(c.axis, c.text, "--x"));
         else
-            EXPECT_THROW(ParseAxisValue(c.axis, c.text, "--x"), UsageError);
+            EXPECT_THROW(ParseAxisValue(c.axis, c.text, "--x"), ProblemError);
     }
+}
+
+TEST(ArgumentsTest, ListsOfValues)
+{
+    // Nothing: refused, and why.
+    const struct {
+        Axis axis;
+        const char* text;
+        std::vector<int> values;
+        std::optional<Fault> fault;
+    } cases[] = {
+        {Axis::Voltage, "44,54,64", {44, 54, 64}, {}},
+        {Axis::Voltage, "44/54/64", {44, 54, 64}, {}},
+        {Axis::Incidence, "0,10/20", {0, 10, 20}, {}},
+        {Axis::Detector, "40/50.7/-3", {400, 507, -30}, {}},
+        {Axis::Detector, "50.7", {507}, {}},
+        // A German decimal comma, never two angles.
+        {Axis::Detector, "50,7", {}, Fault::DecimalComma},
+        {Axis::Detector, "40/50,7", {}, Fault::DecimalComma},
+        {Axis::Voltage, "44,", {}, Fault::BadListItem},
+        {Axis::Voltage, "/44", {}, Fault::BadListItem},
+        {Axis::Voltage, "44,7", {}, Fault::BadListItem},
+        {Axis::Detector, "40//50", {}, Fault::BadListItem},
+        {Axis::Voltage, "54,60,54", {}, Fault::ListRepeats},
+        {Axis::Detector, "50.7/50.70", {}, Fault::ListRepeats},
+        {Axis::Voltage, "8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23", {8,  9,  10, 11, 12, 13, 14, 15,
+                                                                           16, 17, 18, 19, 20, 21, 22, 23}, {}},
+        {Axis::Voltage, "8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24", {}, Fault::ListTooLong},
+        // Counted before any value is read: a huge list is refused as such.
+        {Axis::Voltage, "x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x", {}, Fault::ListTooLong},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            EXPECT_EQ(ParseAxisList(c.axis, c.text, "--x"), c.values);
+            EXPECT_FALSE(c.fault);
+        } catch (const ProblemError& error) {
+            ASSERT_TRUE(c.fault);
+            EXPECT_EQ(error.problem().fault, *c.fault);
+            EXPECT_EQ(error.problem().option, "--x");
+        }
+    }
+}
+
+TEST(ArgumentsTest, LatticeModeFollowsTheIncidenceLikeTheWindow)
+{
+    EXPECT_TRUE(SurfaceOnlyAt(LatticeMode::Auto, 0));
+    EXPECT_FALSE(SurfaceOnlyAt(LatticeMode::Auto, 1));
+    EXPECT_FALSE(SurfaceOnlyAt(LatticeMode::Auto, 90));
+    EXPECT_TRUE(SurfaceOnlyAt(LatticeMode::Surface, 40));
+    EXPECT_FALSE(SurfaceOnlyAt(LatticeMode::Space, 0));
+    EXPECT_EQ(ParseLattice("auto"), LatticeMode::Auto);
+    EXPECT_THROW(ParseLattice("Auto"), ProblemError);
 }
 
 TEST(ArgumentsTest, ScanGridInWholeUnits)

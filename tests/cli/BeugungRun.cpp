@@ -3,17 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 extern char** environ;
 
@@ -51,55 +54,143 @@ private:
     std::string path_;
 };
 
-RunResult Run(const std::vector<std::string>& arguments, int interruptAfterMs)
+// The master side of a pseudo-terminal; the child's stderr is its slave.
+class Terminal {
+public:
+    Terminal()
+    {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
+            throw std::runtime_error("no pseudo-terminal");
+        // Held open here as well, so that the master never reads as hung
+        // up before the child has its copy or after it is gone.
+        slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (slave_ < 0)
+            throw std::runtime_error("no pseudo-terminal");
+    }
+    ~Terminal()
+    {
+        close(slave_);
+        close(master_);
+    }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    int slave() const { return slave_; }
+    // Reads what is there, waiting at most `ms`; false when nothing came.
+    bool Read(int ms)
+    {
+        pollfd descriptor{master_, POLLIN, 0};
+        if (poll(&descriptor, 1, ms) <= 0)
+            return false;
+        char buffer[4096];
+        const ssize_t got = read(master_, buffer, sizeof buffer);
+        if (got <= 0)
+            return false;
+        text_.append(buffer, static_cast<std::size_t>(got));
+        return true;
+    }
+    const std::string& text() const { return text_; }
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+    std::string text_;
+};
+
+std::vector<char*> Pointers(std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : strings)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+}  // namespace
+
+RunResult RunBeugung(const std::vector<std::string>& arguments, const RunOptions& options)
 {
     TempFile out;
     TempFile err;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.path().c_str(), O_WRONLY | O_TRUNC, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.path().c_str(), O_WRONLY | O_TRUNC, 0);
+    std::optional<Terminal> terminal;
+    if (options.stopSignal != 0)
+        terminal.emplace();
 
+    // Everything the child needs is prepared here: between fork and exec
+    // only async-signal-safe calls are allowed.
     std::vector<std::string> argv = {BEUGUNG_EXECUTABLE};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> pointers;
-    for (std::string& argument : argv)
-        pointers.push_back(argument.data());
-    pointers.push_back(nullptr);
-
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, BEUGUNG_EXECUTABLE, &actions, nullptr, pointers.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        throw std::runtime_error("cannot start " BEUGUNG_EXECUTABLE);
-    if (interruptAfterMs >= 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(interruptAfterMs));
-        kill(pid, SIGINT);
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text = *entry;
+        bool replaced = false;
+        for (const auto& [name, value] : options.environment)
+            replaced = replaced || text.rfind(name + "=", 0) == 0;
+        if (!replaced)
+            environment.push_back(text);
     }
+    for (const auto& [name, value] : options.environment)
+        environment.push_back(name + "=" + value);
+    std::vector<char*> argp = Pointers(argv);
+    std::vector<char*> envp = Pointers(environment);
+    const std::string stdoutPath = options.standardOutput.empty() ? out.path() : options.standardOutput;
+    const int terminalSlave = terminal ? terminal->slave() : -1;
+
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        const int in = open("/dev/null", O_RDONLY);
+        const int o = open(stdoutPath.c_str(), O_WRONLY | O_TRUNC);
+        const int e = terminalSlave >= 0 ? terminalSlave : open(err.path().c_str(), O_WRONLY | O_TRUNC);
+        if (in < 0 || o < 0 || e < 0 || dup2(in, STDIN_FILENO) < 0 || dup2(o, STDOUT_FILENO) < 0 ||
+            dup2(e, STDERR_FILENO) < 0)
+            _exit(127);
+        if (options.fileSizeLimit >= 0) {
+            const rlimit limit{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        execve(BEUGUNG_EXECUTABLE, argp.data(), envp.data());
+        _exit(127);
+    }
+
     int status = 0;
-    waitpid(pid, &status, 0);
+    if (terminal) {
+        // The progress bar shows once the scan has run for a second: the
+        // scan is under way and the signal handling in place.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        bool signalled = false;
+        while (waitpid(pid, &status, WNOHANG) != pid) {
+            terminal->Read(100);
+            if (!signalled && terminal->text().find("Punkten") != std::string::npos) {
+                kill(pid, options.stopSignal);
+                signalled = true;
+            }
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "no progress bar, or no end after the signal, within 120 s: " << terminal->text();
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                break;
+            }
+        }
+        while (terminal->Read(0)) {
+        }
+        if (!signalled)
+            ADD_FAILURE() << "the program ended before its progress bar showed: " << terminal->text();
+    } else {
+        waitpid(pid, &status, 0);
+    }
 
     RunResult result;
     if (WIFEXITED(status))
         result.exitCode = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))
         result.signal = WTERMSIG(status);
-    result.out = out.Read();
-    result.err = err.Read();
+    if (options.standardOutput.empty())
+        result.out = out.Read();
+    result.err = terminal ? terminal->text() : err.Read();
     return result;
-}
-
-}  // namespace
-
-RunResult RunBeugung(const std::vector<std::string>& arguments)
-{
-    return Run(arguments, -1);
-}
-
-RunResult RunBeugungInterrupted(const std::vector<std::string>& arguments, int delayMs)
-{
-    return Run(arguments, delayMs);
 }
 
 std::vector<std::string> Lines(const std::string& text)

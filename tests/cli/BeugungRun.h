@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace beugung::cli::test {
@@ -13,10 +14,20 @@ struct RunResult {
     std::string err;
 };
 
-RunResult RunBeugung(const std::vector<std::string>& arguments);
+struct RunOptions {
+    // Set in the program's environment, over the test's own.
+    std::vector<std::pair<std::string, std::string>> environment;
+    // A file to open as standard output ("/dev/full") instead of capturing it.
+    std::string standardOutput;
+    // RLIMIT_FSIZE in bytes, as `ulimit -f` sets it; negative for none.
+    long long fileSizeLimit = -1;
+    // Sent once the running scan shows its progress bar: standard error is
+    // then a pseudo-terminal, as on a user's screen, and `err` holds what
+    // appeared there.
+    int stopSignal = 0;
+};
 
-// Starts beugung, sends it SIGINT after `delayMs` milliseconds and waits.
-RunResult RunBeugungInterrupted(const std::vector<std::string>& arguments, int delayMs);
+RunResult RunBeugung(const std::vector<std::string>& arguments, const RunOptions& options = {});
 
 std::vector<std::string> Lines(const std::string& text);
 

@@ -6,13 +6,30 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 
 namespace beugung::cli::test {
 namespace {
+
+// Every file in the folder, hidden ones included, sorted.
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 nlohmann::json JsonOf(const std::vector<std::string>& arguments)
 {
@@ -69,9 +86,14 @@ TEST(CommandLineTest, ReadoutsOfOtherSettings)
         {{"--detector", "0"}, "intensity", "9.442"},
         {{"--lattice", "space"}, "intensity", "2.401"},
         {{"--lattice", "space"}, "lattice", "space"},
-        // Incidence 40 degrees is scroll position 50.
+        // Incidence 40 degrees is scroll position 50. By default the crystal
+        // mode follows the incidence as in the window: the space lattice.
+        {{"--incidence", "40", "--detector", "40", "--voltage", "62"}, "intensity", "1734.646"},
+        {{"--incidence", "40", "--detector", "40", "--voltage", "62"}, "lattice", "space"},
         {{"--lattice", "space", "--incidence", "40", "--detector", "40", "--voltage", "62"}, "intensity", "1734.646"},
-        {{"--lattice", "space", "--incidence", "40", "--detector", "40", "--voltage", "62"}, "incidence", "40"},
+        {{"--lattice", "auto", "--incidence", "40", "--detector", "40", "--voltage", "62"}, "incidence", "40"},
+        {{"--lattice", "surface", "--incidence", "40", "--detector", "40", "--voltage", "62"}, "lattice", "surface"},
+        {{"--incidence", "0"}, "lattice", "surface"},
         {{"--voltage", "8"}, "intensity", "0.014"},
         {{"--voltage", "640"}, "wavelength", "48.48"},
         {{"--detector", "-3"}, "detector", "-3"},
@@ -111,14 +133,14 @@ TEST(CommandLineTest, PlainOutputHasTheWindowsLabels)
 }
 
 // Splits CSV rows into their fields.
-std::vector<std::vector<std::string>> CsvRows(const std::string& text)
+std::vector<std::vector<std::string>> CsvRows(const std::string& text, char separator = ',')
 {
     std::vector<std::vector<std::string>> rows;
     for (const std::string& line : Lines(text)) {
         std::vector<std::string> fields;
         std::size_t start = 0;
-        for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
-            fields.push_back(line.substr(start, comma - start));
+        for (std::size_t at; (at = line.find(separator, start)) != std::string::npos; start = at + 1)
+            fields.push_back(line.substr(start, at - start));
         fields.push_back(line.substr(start));
         rows.push_back(fields);
     }
@@ -140,6 +162,11 @@ TEST(CommandLineTest, ScanRowsMatchSingleRuns)
          "--voltage",
          {"52", "54", "56"}},
         {{"--scan", "incidence", "--from", "0", "--to", "20", "--step", "10", "--lattice", "space"},
+         "--incidence",
+         {"0", "10", "20"}},
+        // The window's rule at every point: the surface at 0, the space
+        // lattice at 10 and 20, each lattice built once for the scan.
+        {{"--scan", "incidence", "--from", "0", "--to", "20", "--step", "10", "--detector", "20"},
          "--incidence",
          {"0", "10", "20"}},
     };
@@ -210,6 +237,17 @@ TEST(CommandLineTest, MistakesGiveOneLineAndStatusTwo)
         {{"--scan", "voltage", "--step", "0.5"}, "--step"},
         {{"--scan", "incidence", "--step", "91"}, "--step"},
         {{"--detector", "40,50"}, "--detector"},
+        {{"--detector", "--voltage", "54"}, "--detector braucht einen Wert"},
+        {{"--plot", "--scan", "voltage"}, "--plot braucht einen Wert"},
+        {{"--from", "--to", "50"}, "--from braucht einen Wert"},
+        {{"--json=abc"}, "--json ist ein Schalter"},
+        {{"--json=0"}, "--json ist ein Schalter"},
+        {{"--help=x"}, "--help ist ein Schalter"},
+        {{"--scan", "voltage", "--detector", "50,7"}, "50.7"},
+        {{"--scan", "detector", "--voltage", "44,54,44"}, "--voltage"},
+        {{"--scan", "detector", "--voltage", "8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24"}, "--voltage"},
+        {{"--lattice", "automatic"}, "--lattice"},
+        {{"--decimal-comma"}, "--decimal-comma"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -228,16 +266,114 @@ TEST(CommandLineTest, HelpDescribesEveryOption)
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 
-TEST(CommandLineTest, InterruptedScanStopsWithoutOutput)
+TEST(CommandLineTest, StopSignalsEndAScanWithoutOutput)
 {
-    // A full detector scan in the space lattice runs for minutes; Ctrl+C
-    // ends it promptly: the program exits by itself with 130 (not killed by
-    // the signal) and prints no partial table.
-    const RunResult run = RunBeugungInterrupted({"--scan", "detector", "--lattice", "space"}, 500);
-    EXPECT_EQ(run.signal, 0);
-    EXPECT_EQ(run.exitCode, 130);
+    // A full detector scan in the space lattice runs for minutes; once its
+    // progress bar shows, each of these signals ends it promptly: the
+    // program exits by itself with 128 + the signal (not killed by it) and
+    // prints no partial table, also not into the file of --output.
+    char folder[] = "/tmp/beugung-stop-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string output = std::string(folder) + "/kurve.csv";
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        RunOptions options;
+        options.stopSignal = signal;
+        const RunResult run =
+            RunBeugung({"--scan", "detector", "--lattice", "space", "--output", output}, options);
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.exitCode, 128 + signal);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.find("beugung:"), std::string::npos) << run.err;
+        EXPECT_EQ(FilesIn(folder), std::vector<std::string>{});
+    }
+    rmdir(folder);
+}
+
+TEST(CommandLineTest, DecimalCommaCsvReadsBackAsTheSameNumbers)
+{
+    const std::vector<std::string> scan = {"--scan", "detector", "--from", "-1", "--to", "1", "--step", "0.5",
+                                           "--voltage", "44,54"};
+    const RunResult plain = RunBeugung(scan);
+    std::vector<std::string> withComma = scan;
+    withComma.push_back("--decimal-comma");
+    const RunResult german = RunBeugung(withComma);
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    ASSERT_EQ(german.exitCode, 0) << german.err;
+    EXPECT_EQ(german.err, "");
+
+    const auto rows = CsvRows(plain.out);
+    const auto germanRows = CsvRows(german.out, ';');
+    ASSERT_EQ(germanRows.size(), 11u);
+    ASSERT_EQ(germanRows.size(), rows.size());
+    EXPECT_EQ(germanRows[0], (std::vector<std::string>{"voltage", "detector", "intensity", "intensity_raw"}));
+    EXPECT_EQ(germanRows[2][1], "-0,5");
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        ASSERT_EQ(germanRows[r].size(), 4u);
+        for (std::size_t f = 0; f < 4; ++f) {
+            // As a German spreadsheet reads it: the comma is the decimal
+            // separator, and no point is left to be taken for a thousands
+            // separator.
+            std::string text = germanRows[r][f];
+            EXPECT_EQ(text.find('.'), std::string::npos) << text;
+            std::replace(text.begin(), text.end(), ',', '.');
+            EXPECT_EQ(std::stod(text), std::stod(rows[r][f])) << germanRows[r][f];
+        }
+    }
+}
+
+TEST(CommandLineTest, FailedWritesAreReportedAndKeepTheOldFile)
+{
+    char folder[] = "/tmp/beugung-write-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string target = std::string(folder) + "/ergebnis.txt";
+    const std::string before = "das alte Ergebnis\n";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string standardOutput;
+        long long fileSizeLimit;
+        const char* named;  // in the one line on stderr
+    } cases[] = {
+        {{"--json"}, "/dev/full", -1, "Standardausgabe"},
+        {{}, "/dev/full", -1, "Standardausgabe"},
+        {{"--help"}, "/dev/full", -1, "Standardausgabe"},
+        {{"--scan", "incidence", "--step", "10"}, "/dev/full", -1, "Standardausgabe"},
+        // A CSV of 1801 rows is far larger than the file-size limit.
+        {{"--scan", "detector", "--output", target}, "", 4096, "--output"},
+        {{"--json", "--output", target}, "", 100, "--output"},
+        {{"--json", "--output", std::string(folder) + "/fehlt/ergebnis.txt"}, "", -1, "--output"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        {
+            std::ofstream file(target, std::ios::binary | std::ios::trunc);
+            file << before;
+        }
+        RunOptions options;
+        options.standardOutput = c.standardOutput;
+        options.fileSizeLimit = c.fileSizeLimit;
+        const RunResult run = RunBeugung(c.arguments, options);
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.exitCode, 1);
+        ASSERT_EQ(Lines(run.err).size(), 1u) << run.err;
+        EXPECT_EQ(run.err.rfind("beugung: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+        // The reason stands last, after a colon.
+        EXPECT_NE(run.err.find("schreiben: "), std::string::npos) << run.err;
+        std::ifstream file(target, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), before);
+        EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"ergebnis.txt"});
+    }
+
+    // The same run without the limit replaces the file with the whole result.
+    const RunResult run = RunBeugung({"--json", "--output", target});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "");
+    std::ifstream file(target, std::ios::binary);
+    EXPECT_EQ(nlohmann::json::parse(file)["intensity"], "9.392");
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"ergebnis.txt"});
+    std::remove(target.c_str());
+    rmdir(folder);
 }
 
 }  // namespace

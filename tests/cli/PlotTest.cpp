@@ -3,6 +3,7 @@
 
 #include "BeugungRun.h"
 #include "IntensityPlot.h"
+#include "Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 
 namespace beugung::cli::test {
@@ -67,7 +70,7 @@ TEST(PlotTest, PngHasTheRequestedSizeAndTheCurves)
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("spannung.png"));
     const RunResult run = RunBeugung({"--scan", "voltage", "--from", "20", "--to", "120", "--step", "2", "--detector",
-                                      "40,50.7", "--plot", path.toStdString(), "--size", "800x600"});
+                                      "40/50.7", "--plot", path.toStdString(), "--size", "800x600"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
@@ -137,17 +140,16 @@ TEST(PlotTest, RefusedPlotsLeaveNoFile)
     } cases[] = {
         {{"--scan", "detector", "--plot", in + "bild.pdf"}, "--plot"},
         {{"--scan", "detector", "--plot", in + "bild"}, "--plot"},
-        {{"--scan", "detector", "--plot", "/nonexistent/bild.svg"}, "No such file or directory"},
-        {{"--scan", "detector", "--plot", in + "ordner.svg"}, "Is a directory"},
         {{"--scan", "detector", "--plot", in + "bild.png", "--size", "100x100"}, "--size"},
         {{"--scan", "detector", "--plot", in + "bild.png", "--size", "1200x"}, "--size"},
         {{"--scan", "detector", "--plot", in + "bild.png", "--size", "1200*900"}, "--size"},
         {{"--scan", "detector", "--size", "800x600"}, "--size"},
         {{"--plot", in + "bild.svg"}, "--plot"},
-        {{"--scan", "detector", "--detector", "40,50", "--plot", in + "bild.svg"}, "--detector"},
+        {{"--scan", "detector", "--detector", "40/50", "--plot", in + "bild.svg"}, "--detector"},
         {{"--scan", "detector", "--voltage", "44,54", "--incidence", "0,10", "--plot", in + "bild.svg"}, "--incidence"},
         {{"--scan", "detector", "--voltage", "44,7", "--plot", in + "bild.svg"}, "--voltage"},
         {{"--scan", "detector", "--voltage", "44,", "--plot", in + "bild.svg"}, "--voltage"},
+        {{"--scan", "voltage", "--detector", "40,50.7", "--plot", in + "bild.svg"}, "--detector"},
         {{"--voltage", "44,54"}, "--voltage"},
         {{"--scan", "voltage", "--plot", in + "bild.svg", "--step", "0"}, "--step"},
     };
@@ -158,20 +160,101 @@ TEST(PlotTest, RefusedPlotsLeaveNoFile)
     }
 }
 
-TEST(PlotTest, InterruptedPlotLeavesNoFile)
+// The C library's text for an errno value as the program words it.
+std::string SystemText(int error)
 {
-    // Five full detector scans in the space lattice take far longer than
-    // the half second before Ctrl+C.
+    return beugung::cli::SystemErrorText(error);
+}
+
+TEST(PlotTest, UnwritablePlacesAndFullDisksKeepTheOldFile)
+{
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("polar.png"));
-    const RunResult run = RunBeugungInterrupted(
-        {"--scan", "detector", "--lattice", "space", "--voltage", "44,48,54,60,64", "--plot", path.toStdString()},
-        500);
-    EXPECT_EQ(run.signal, 0);
-    EXPECT_EQ(run.exitCode, 130);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(FilesIn(dir), QStringList{});
+    const std::string in = dir.path().toStdString() + "/";
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("ordner.svg")));
+    const QByteArray before = "kein Bild, aber der alte Inhalt\n";
+    const struct {
+        std::vector<std::string> arguments;
+        long long fileSizeLimit;  // bytes, as ulimit -f sets it
+        int error;                // whose text ends the message
+    } cases[] = {
+        {{"--scan", "detector", "--plot", "/nonexistent/bild.svg"}, -1, ENOENT},
+        {{"--scan", "detector", "--plot", in + "ordner.svg"}, -1, EISDIR},
+        // The polar diagram of three curves is far larger than 10 KB.
+        {{"--scan", "detector", "--voltage", "44,54,64", "--plot", in + "alt.svg"}, 10240, EFBIG},
+        {{"--scan", "voltage", "--step", "10", "--plot", in + "alt.png"}, 10240, EFBIG},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        for (const char* name : {"alt.svg", "alt.png"}) {
+            QFile file(dir.filePath(QString::fromUtf8(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(before);
+        }
+        RunOptions options;
+        options.fileSizeLimit = c.fileSizeLimit;
+        const RunResult run = RunBeugung(c.arguments, options);
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        ASSERT_EQ(Lines(run.err).size(), 1u) << run.err;
+        const std::string path = c.arguments[c.arguments.size() - 1];
+        EXPECT_EQ(run.err, "beugung: --plot: kann " + path + " nicht schreiben: " + SystemText(c.error) + "\n");
+        for (const char* name : {"alt.svg", "alt.png"}) {
+            QFile file(dir.filePath(QString::fromUtf8(name)));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), before) << name;
+        }
+        EXPECT_EQ(FilesIn(dir), (QStringList{QStringLiteral("alt.png"), QStringLiteral("alt.svg")}));
+    }
+}
+
+TEST(PlotTest, DrawsOffscreenWhateverPlatformIsAskedFor)
+{
+    // Drawing never needs a display: an unknown platform, or X11 without a
+    // display, neither aborts nor leaves a temporary file.
+    const std::vector<std::pair<std::string, std::string>> environments[] = {
+        {{"QT_QPA_PLATFORM", "bogus"}},
+        {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
+        {{"QT_QPA_PLATFORM_PLUGIN_PATH", "/nonexistent"}},
+    };
+    for (const auto& environment : environments) {
+        SCOPED_TRACE(environment.front().first + "=" + environment.front().second);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("einfall.svg"));
+        RunOptions options;
+        options.environment = environment;
+        const RunResult run =
+            RunBeugung({"--scan", "incidence", "--step", "10", "--plot", path.toStdString()}, options);
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("einfall.svg")});
+        EXPECT_TRUE(QSvgRenderer(path).isValid());
+    }
+}
+
+TEST(PlotTest, StoppedPlotLeavesNoFile)
+{
+    // Five full detector scans in the space lattice run for minutes; each
+    // stop signal, sent once the progress bar shows, ends the program
+    // without a picture and without its temporary file.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("polar.png"));
+        RunOptions options;
+        options.stopSignal = signal;
+        const RunResult run = RunBeugung({"--scan", "detector", "--lattice", "space", "--voltage", "44,48,54,60,64",
+                                          "--plot", path.toStdString()},
+                                         options);
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.exitCode, 128 + signal);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(FilesIn(dir), QStringList{});
+    }
 }
 
 TEST(PlotTest, NumbersCarryADecimalComma)

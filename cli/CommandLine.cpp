@@ -1,0 +1,347 @@
+#include "CommandLine.h"
+
+#include "Messages.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <memory>
+
+namespace beugung::cli {
+
+namespace {
+
+struct OptionSpec {
+    const char* name;
+    std::optional<std::string> CommandLine::*text;  // nothing for a switch
+    bool CommandLine::*flag;
+};
+
+constexpr std::array<OptionSpec, 14> Options{{
+    {"--voltage", &CommandLine::voltage, nullptr},
+    {"--incidence", &CommandLine::incidence, nullptr},
+    {"--detector", &CommandLine::detector, nullptr},
+    {"--lattice", &CommandLine::lattice, nullptr},
+    {"--scan", &CommandLine::scan, nullptr},
+    {"--from", &CommandLine::from, nullptr},
+    {"--to", &CommandLine::to, nullptr},
+    {"--step", &CommandLine::step, nullptr},
+    {"--plot", &CommandLine::plot, nullptr},
+    {"--size", &CommandLine::size, nullptr},
+    {"--output", &CommandLine::output, nullptr},
+    {"--json", nullptr, &CommandLine::json},
+    {"--decimal-comma", nullptr, &CommandLine::decimalComma},
+    {"--help", nullptr, &CommandLine::help},
+}};
+
+const OptionSpec* Find(std::string_view name)
+{
+    if (name == "-h")
+        name = "--help";
+    for (const OptionSpec& option : Options)
+        if (name == option.name)
+            return &option;
+    return nullptr;
+}
+
+// What the parser would take for an option rather than a value. A single
+// dash is left to the values: "-3" is a detector angle.
+bool LooksLikeOption(std::string_view argument)
+{
+    return argument.rfind("--", 0) == 0 || argument == "-h";
+}
+
+Problem MakeProblem(Fault fault, std::string option, std::string text = {})
+{
+    Problem problem;
+    problem.fault = fault;
+    problem.option = std::move(option);
+    problem.text = std::move(text);
+    return problem;
+}
+
+// The mistakes in the shape of the command line that the parser would word
+// misleadingly or let pass: a value option followed by another option or by
+// nothing, a switch with "=value", an option twice.
+std::optional<Problem> CheckShape(const std::vector<std::string>& arguments)
+{
+    std::map<std::string, int> seen;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--")
+            break;  // what follows is no option; the parser reports it
+        if (!LooksLikeOption(argument))
+            continue;
+        const std::size_t equals = argument.find('=');
+        const OptionSpec* option = Find(std::string_view(argument).substr(0, equals));
+        if (option == nullptr)
+            continue;  // an unknown option, reported by the parser
+        if (++seen[option->name] > 1)
+            return MakeProblem(Fault::Repeated, option->name);
+        if (option->flag != nullptr) {
+            if (equals != std::string::npos)
+                return MakeProblem(Fault::TakesNoValue, option->name, argument);
+            continue;
+        }
+        if (equals != std::string::npos)
+            continue;
+        if (i + 1 == arguments.size() || LooksLikeOption(arguments[i + 1]))
+            return MakeProblem(Fault::MissingValue, option->name);
+        ++i;
+    }
+    return std::nullopt;
+}
+
+struct Texts {
+    std::array<std::string, Options.size()> values;
+    std::array<bool, Options.size()> flags{};
+};
+
+std::unique_ptr<CLI::App> MakeApp(Texts& texts)
+{
+    auto app = std::make_unique<CLI::App>(
+        "Elektronenbeugung an einem Nickelkristall: berechnet die Intensit\u00E4t am Detektor, "
+        "wie das Fenster des Programms sie anzeigt.",
+        "beugung");
+    app->get_formatter()->label("Usage", "Aufruf");
+    app->get_formatter()->label("OPTIONS", "OPTIONEN");
+    app->get_formatter()->column_width(30);
+    app->option_defaults()->group("Optionen");
+    app->set_help_flag();  // --help is a switch of its own, below
+    app->allow_extras();   // unknown arguments are reported in German
+
+    const auto value = [&](std::size_t index, const std::string& description, const char* type) {
+        app->add_option(Options[index].name, texts.values[index], description)->type_name(type);
+    };
+    value(0, "Beschleunigungsspannung U: " + AcceptedValues(Axis::Voltage) + " (Vorgabe 54)", "VOLT");
+    value(1, "Einfallswinkel (zum Lot): " + AcceptedValues(Axis::Incidence) + " (Vorgabe 0)", "GRAD");
+    value(2,
+          "Winkel des Detektors (zum Lot): " + AcceptedValues(Axis::Detector) +
+              ",\npositiv jenseits des Lots (Vorgabe 50.7)",
+          "GRAD");
+    value(3,
+          "Nickelkristall: auto = wie im Fenster, bei Einfallswinkel 0 als\n"
+          "2D-Reflexionsgitter, sonst als Raumgitter (Vorgabe); surface = nur die\n"
+          "oberste Atomlage streut; space = alle 40 Lagen",
+          "auto|surface|space");
+    value(4,
+          "durchl\u00E4uft eine Einstellung, die anderen bleiben fest, und gibt CSV\n"
+          "aus: Kopfzeile, dann je Punkt Wert, Intensit\u00E4tsanzeige und Intensity",
+          "detector|voltage|incidence");
+    value(5, "Anfang des Bereichs von --scan (Vorgabe: Anfang der Skala)", "WERT");
+    value(6,
+          "Ende des Bereichs von --scan, eingeschlossen, wenn es auf dem\n"
+          "Raster liegt (Vorgabe: Ende der Skala)",
+          "WERT");
+    value(7, "Schrittweite von --scan (Vorgabe: 0.1 Grad beim Detektor, sonst 1)", "WERT");
+    value(8,
+          "zeichnet die Kurven von --scan in ein Bild statt CSV auszugeben:\n"
+          "detector als Polardiagramm, voltage und incidence als Kurve",
+          "DATEI.svg|.png");
+    value(9, "Bildgr\u00F6\u00DFe von --plot in Pixeln (Vorgabe 1200x900)", "BxH");
+    value(10,
+          "schreibt die Ausgabe in die Datei statt auf die Standardausgabe;\n"
+          "eine vorhandene Datei wird erst ersetzt, wenn alles geschrieben ist",
+          "DATEI");
+    app->add_flag(Options[11].name, texts.flags[11], "gibt die Anzeigen als ein JSON-Objekt aus");
+    app->add_flag(Options[12].name, texts.flags[12],
+                  "CSV f\u00FCr deutsche Tabellenprogramme: Semikolon zwischen den\n"
+                  "Feldern, Dezimalkomma in den Zahlen");
+    app->add_flag("-h,--help", texts.flags[13], "zeigt diese Hilfe");
+    app->footer(
+        "Zahlen mit Dezimalpunkt. Ohne --scan: die Anzeigen des Fensters, eine je Zeile.\n"
+        "Mit --scan darf eine der anderen Einstellungen bis zu 16 Werte haben, durch /\n"
+        "getrennt (--detector 40/50.7; bei --voltage und --incidence auch durch Kommas:\n"
+        "--voltage 44,54,64): eine Kurve je Wert. Strg+C bricht eine Abtastung ab.\n"
+        "Beispiele:\n"
+        "  beugung\n"
+        "  beugung --voltage 64 --detector 45.3 --json\n"
+        "  beugung --lattice space --scan voltage --from 20 --to 200 --step 2 --output kurve.csv\n"
+        "  beugung --scan incidence --decimal-comma --output einfall.csv\n"
+        "  beugung --scan detector --voltage 44,48,54,60,64 --plot polar.png\n"
+        "  beugung --scan voltage --detector 40/50.7 --plot spannung.svg\n"
+        "Exit-Status: 0 fertig, 1 Ausgabe nicht schreibbar, 2 Fehler in der Befehlszeile\n"
+        "(eine Zeile auf stderr), 128 + Signal nach Strg+C (130), SIGTERM oder SIGHUP.\n");
+    return app;
+}
+
+}  // namespace
+
+std::string HelpText()
+{
+    Texts texts;
+    return MakeApp(texts)->help();
+}
+
+std::variant<CommandLine, Problem> ParseCommandLine(const std::vector<std::string>& arguments)
+{
+    if (std::optional<Problem> problem = CheckShape(arguments))
+        return *problem;
+
+    Texts texts;
+    const auto app = MakeApp(texts);
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());  // as CLI11 takes them
+    try {
+        app->parse(reversed);
+    } catch (const CLI::ArgumentMismatch& error) {
+        // A value missing at the very end, or a repeat the shape check let
+        // pass: named by the shape check in every case met so far.
+        return MakeProblem(Fault::Unparsable, {}, error.what());
+    } catch (const CLI::ParseError& error) {
+        return MakeProblem(Fault::Unparsable, {}, error.what());
+    }
+    // The parser keeps a "--" among the leftovers; what follows it is no
+    // option, however it looks.
+    bool afterDashes = false;
+    for (const std::string& argument : app->remaining()) {
+        if (argument == "--" && !afterDashes) {
+            afterDashes = true;
+            continue;
+        }
+        const bool option = !afterDashes && argument.size() > 1 && argument.front() == '-';
+        return MakeProblem(option ? Fault::UnknownOption : Fault::UnexpectedArgument, {}, argument);
+    }
+
+    CommandLine line;
+    for (std::size_t i = 0; i < Options.size(); ++i) {
+        const OptionSpec& option = Options[i];
+        if (option.flag != nullptr)
+            line.*option.flag = texts.flags[i];
+        else if (app->get_option(option.name)->count() > 0)
+            line.*option.text = texts.values[i];
+    }
+    return line;
+}
+
+namespace {
+
+[[noreturn]] void Refuse(Fault fault, std::string option, std::string text = {}, Axis axis = Axis::Detector,
+                         std::string other = {})
+{
+    Problem problem = MakeProblem(fault, std::move(option), std::move(text));
+    problem.axis = axis;
+    problem.other = std::move(other);
+    throw ProblemError(std::move(problem));
+}
+
+Job Check(const CommandLine& line)
+{
+    Job job;
+    job.help = line.help;
+    if (job.help)
+        return job;
+
+    std::optional<Axis> axis;
+    if (line.scan) {
+        axis = AxisFromName(*line.scan);
+        if (!axis)
+            Refuse(Fault::BadScanName, "--scan", *line.scan);
+    }
+    const LatticeMode lattice = line.lattice ? ParseLattice(*line.lattice) : LatticeMode::Auto;
+
+    // The settings held fixed. With --scan one of them may list several
+    // values, one curve each.
+    const std::pair<Axis, const std::optional<std::string>*> texts[] = {
+        {Axis::Voltage, &line.voltage}, {Axis::Incidence, &line.incidence}, {Axis::Detector, &line.detector}};
+    Setting fixed;
+    std::optional<Axis> listed;
+    std::vector<int> listValues;
+    for (const auto& [setting, text] : texts) {
+        if (!*text)
+            continue;
+        const char* option = LimitsOf(setting).option;
+        if (axis == setting)
+            Refuse(Fault::ScannedAndGiven, option, {}, setting);
+        if (!axis) {
+            // A decimal comma is named as such before "several values".
+            if (setting != Axis::Detector || (*text)->find(',') == std::string::npos)
+                if (IsList(setting, **text))
+                    Refuse(Fault::ListWithoutScan, option, **text, setting);
+            SetValue(fixed, setting, ParseAxisValue(setting, **text, option));
+            continue;
+        }
+        const std::vector<int> values = ParseAxisList(setting, **text, option);
+        SetValue(fixed, setting, values.front());
+        if (values.size() > 1) {
+            if (listed)
+                Refuse(Fault::TwoLists, option, {}, setting, LimitsOf(*listed).option);
+            listed = setting;
+            listValues = values;
+        }
+    }
+    fixed.surfaceOnly = SurfaceOnlyAt(lattice, fixed.incidence);
+    job.json = line.json;
+    job.output = line.output;
+
+    if (!axis) {
+        const std::pair<const char*, bool> scanOnly[] = {
+            {"--from", line.from.has_value()}, {"--to", line.to.has_value()},
+            {"--step", line.step.has_value()}, {"--plot", line.plot.has_value()},
+            {"--size", line.size.has_value()}, {"--decimal-comma", line.decimalComma}};
+        for (const auto& [name, given] : scanOnly)
+            if (given)
+                Refuse(Fault::OnlyWithScan, name);
+        job.single = fixed;
+        return job;
+    }
+
+    if (line.json)
+        Refuse(Fault::NotWithScan, "--json");
+    if (line.size && !line.plot)
+        Refuse(Fault::OnlyWithPlot, "--size");
+    if (line.plot && line.decimalComma)
+        Refuse(Fault::NotWithPlot, "--decimal-comma");
+    if (line.plot && line.output)
+        Refuse(Fault::NotWithPlot, "--output");
+
+    ScanJob scan;
+    scan.axis = *axis;
+    scan.range = FullRange(*axis);
+    if (line.from)
+        scan.range.from = ParseAxisValue(*axis, *line.from, "--from");
+    if (line.to)
+        scan.range.to = ParseAxisValue(*axis, *line.to, "--to");
+    if (line.step)
+        scan.range.step = ParseAxisStep(*axis, *line.step);
+    if (scan.range.from >= scan.range.to)
+        Refuse(Fault::EmptyRange, "--from", DisplayValue(*axis, scan.range.from), *axis,
+               DisplayValue(*axis, scan.range.to));
+    scan.curveAxis = listed.value_or(DefaultCurveAxis(*axis));
+    scan.latticeFollowsIncidence = lattice == LatticeMode::Auto;
+    if (listed) {
+        for (int value : listValues) {
+            Setting curve = fixed;
+            SetValue(curve, *listed, value);
+            curve.surfaceOnly = SurfaceOnlyAt(lattice, curve.incidence);
+            scan.curves.push_back(curve);
+        }
+    } else {
+        scan.curves.push_back(fixed);
+    }
+    job.scan = std::move(scan);
+    job.decimalComma = line.decimalComma;
+
+    if (line.plot) {
+        if (!PictureFormatOf(*line.plot))
+            Refuse(Fault::BadPictureName, "--plot", *line.plot);
+        job.plot = line.plot;
+        if (line.size)
+            job.size = ParseSize(*line.size);
+    }
+    return job;
+}
+
+}  // namespace
+
+std::variant<Job, Problem> CheckCommandLine(const CommandLine& line)
+{
+    try {
+        return Check(line);
+    } catch (const ProblemError& error) {
+        return error.problem();
+    }
+}
+
+}  // namespace beugung::cli

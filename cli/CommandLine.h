@@ -1,0 +1,67 @@
+// The command line in three steps: ParseCommandLine reads the arguments into
+// their texts, CheckCommandLine turns the texts into a Job or the first
+// Problem, and the program runs the Job. Neither step prints anything, so
+// both can be tested in the same process.
+#pragma once
+
+#include "Arguments.h"
+#include "Problem.h"
+#include "Scan.h"
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace beugung::cli {
+
+// Each option's text as given; nothing for an option not given.
+struct CommandLine {
+    std::optional<std::string> voltage;
+    std::optional<std::string> incidence;
+    std::optional<std::string> detector;
+    std::optional<std::string> lattice;
+    std::optional<std::string> scan;
+    std::optional<std::string> from;
+    std::optional<std::string> to;
+    std::optional<std::string> step;
+    std::optional<std::string> plot;
+    std::optional<std::string> size;
+    std::optional<std::string> output;
+    bool json = false;
+    bool decimalComma = false;
+    bool help = false;
+};
+
+// `arguments` without the program's name. A Problem for an unknown option,
+// an unexpected argument, a switch with a value ("--json=0"), an option
+// given twice or without its value.
+std::variant<CommandLine, Problem> ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The text of --help.
+std::string HelpText();
+
+struct ScanJob {
+    Axis axis = Axis::Detector;
+    Axis curveAxis = Axis::Voltage;
+    std::vector<Setting> curves;
+    Range range{};
+    bool latticeFollowsIncidence = false;
+};
+
+struct Job {
+    bool help = false;
+    Setting single;               // without --scan: the one setting to read
+    std::optional<ScanJob> scan;  // with --scan
+    bool json = false;
+    bool decimalComma = false;
+    std::optional<std::string> plot;
+    PixelSize size{1200, 900};
+    std::optional<std::string> output;
+};
+
+// The values checked and combined: every setting within its limits, the
+// options that need --scan or --plot only with them, at most one list.
+std::variant<Job, Problem> CheckCommandLine(const CommandLine& line);
+
+}  // namespace beugung::cli
