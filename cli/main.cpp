@@ -141,15 +141,21 @@ int PlotScan(const Job& job)
     const ScanJob& scan = *job.scan;
     AtomicFile file(*job.plot, "--plot");  // an unwritable place is reported before the scan
     ChooseOffscreenPlatform();
-    const auto curves = RunScan(scan);
-    if (!curves)
-        return StoppedStatus();
+    plot::PlotContent content;
+    {
+        // The readings go once their curves are taken, before painting
+        // needs its memory.
+        const auto curves = RunScan(scan);
+        if (!curves)
+            return StoppedStatus();
+        content = PlotOfScan(scan.axis, scan.curveAxis, *curves);
+    }
 
     int argc = 1;
     char name[] = "beugung";
     char* argv[] = {name, nullptr};
     QGuiApplication application(argc, argv);
-    const plot::IntensityPlot plot(PlotOfScan(scan.axis, scan.curveAxis, *curves), resources::RegisterFonts());
+    const plot::IntensityPlot plot(std::move(content), resources::RegisterFonts());
     const QByteArray bytes = RenderPicture(plot, *PictureFormatOf(*job.plot), job.size);
     if (bytes.isEmpty()) {
         Problem problem;
