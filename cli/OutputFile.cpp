@@ -61,7 +61,9 @@ void WriteStandardOutput(std::string_view data, const std::atomic<bool>* stop)
 AtomicFile::AtomicFile(std::string path, std::string option) : path_(std::move(path)), option_(std::move(option))
 {
     struct stat status{};
-    if (stat(path_.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+    if (stat(path_.c_str(), &status) != 0)
+        status = {};
+    if (S_ISDIR(status.st_mode))
         Fail(EISDIR);
 
     const std::size_t slash = path_.rfind('/');
@@ -77,11 +79,15 @@ AtomicFile::AtomicFile(std::string path, std::string option) : path_(std::move(p
         Fail(errno);
     temporary_ = buffer.data();
     std::memcpy(pendingTemporary, temporary_.c_str(), temporary_.size() + 1);
-    // mkstemp makes the file private (0600); the result gets the permissions
-    // any new file would get.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(descriptor_, 0666 & ~mask);
+    // mkstemp makes the file private (0600); the result keeps the
+    // permissions of the file it replaces, or gets those any new file would.
+    if (S_ISREG(status.st_mode)) {
+        fchmod(descriptor_, status.st_mode & 07777);
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        fchmod(descriptor_, 0666 & ~mask);
+    }
 }
 
 AtomicFile::~AtomicFile()

@@ -262,7 +262,7 @@ TEST(CommandLineTest, HelpDescribesEveryOption)
     EXPECT_EQ(run.err, "");
     for (const char* option :
          {"--voltage", "--incidence", "--detector", "--lattice", "--json", "--scan", "--from", "--to", "--step",
-          "--plot", "--size"})
+          "--plot", "--size", "--output", "--decimal-comma", "--lattice auto", "128"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 

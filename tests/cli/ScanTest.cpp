@@ -87,6 +87,38 @@ TEST(ScanTest, PointsMatchSingleReadingsOnAnyNumberOfThreads)
     }
 }
 
+TEST(ScanTest, LatticeFollowsTheIncidenceAtEveryPoint)
+{
+    // The window's rule: the surface grating at normal incidence, the space
+    // lattice elsewhere, point by point and curve by curve, whatever mode the
+    // curves were given; the same bits as a single reading on that lattice.
+    const Setting curves[] = {{54, 0, 200, false}, {64, 0, 200, true}};
+    ScanControl control;
+    control.latticeFollowsIncidence = true;
+    std::size_t lastDone = 0;
+    control.progress = [&](std::size_t done, std::size_t, std::chrono::steady_clock::duration) { lastDone = done; };
+    const auto scanned = Scan(curves, Axis::Incidence, {0, 20, 10}, control);
+    ASSERT_TRUE(scanned);
+    EXPECT_EQ(lastDone, 6u);
+
+    const auto surface = ModelWithLattice(true);
+    const auto space = ModelWithLattice(false);
+    for (std::size_t c = 0; c < 2; ++c) {
+        ASSERT_EQ((*scanned)[c].size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const Reading& reading = (*scanned)[c][i];
+            Setting setting = curves[c];
+            setting.incidence = 10 * static_cast<int>(i);
+            setting.surfaceOnly = setting.incidence == 0;
+            const Reading single = Measure(setting.surfaceOnly ? *surface : *space, setting);
+            EXPECT_EQ(reading.setting.surfaceOnly, setting.surfaceOnly) << c << " " << i;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(reading.intensityRaw),
+                      std::bit_cast<std::uint64_t>(single.intensityRaw))
+                << c << " " << i;
+        }
+    }
+}
+
 TEST(ScanTest, StopsWhenAskedAndReportsProgress)
 {
     const Setting setting;
