@@ -72,6 +72,9 @@ std::optional<Problem> CheckShape(const std::vector<std::string>& arguments)
         const std::string& argument = arguments[i];
         if (argument == "--")
             break;  // what follows is no option; the parser reports it
+        // The parser would split "-h=x" or "-hx" into -h and a stray "-=x".
+        if (argument.size() > 2 && argument.rfind("-h", 0) == 0)
+            return MakeProblem(Fault::TakesNoValue, "--help", argument);
         if (!LooksLikeOption(argument))
             continue;
         const std::size_t equals = argument.find('=');

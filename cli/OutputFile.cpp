@@ -56,6 +56,8 @@ void WriteStandardOutput(std::string_view data, const std::atomic<bool>* stop)
     // /dev/null has nothing to flush (EINVAL), which is no error.
     if (fsync(STDOUT_FILENO) != 0 && errno != EINVAL && errno != EROFS && errno != EBADF)
         CannotWrite({}, {}, errno);
+    if (close(STDOUT_FILENO) != 0 && errno != EINTR)
+        CannotWrite({}, {}, errno);
 }
 
 AtomicFile::AtomicFile(std::string path, std::string option) : path_(std::move(path)), option_(std::move(option))

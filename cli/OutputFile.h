@@ -13,8 +13,9 @@ namespace beugung::cli {
 // program to end), else an interrupted write is retried.
 int WriteAll(int descriptor, std::string_view data, const std::atomic<bool>* stop = nullptr);
 
-// Writes `data` to standard output and checks it. Throws a ProblemError
-// (CannotWrite, standard output) on failure.
+// Writes `data`, the program's whole output, to standard output and closes
+// it, checking each step. Throws a ProblemError (CannotWrite, standard
+// output) on failure.
 void WriteStandardOutput(std::string_view data, const std::atomic<bool>* stop = nullptr);
 
 // A file that replaces its target only when complete: the data go into a

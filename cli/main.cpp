@@ -209,16 +209,9 @@ int Report(const Problem& problem)
     return ExitStatusOf(problem);
 }
 
-int Run(const std::vector<std::string>& arguments)
+// Runs a checked job: help, one reading, a scan as CSV or as a picture.
+int RunJob(const Job& job)
 {
-    const auto parsed = ParseCommandLine(arguments);
-    if (const Problem* problem = std::get_if<Problem>(&parsed))
-        return Report(*problem);
-    const auto checked = CheckCommandLine(std::get<CommandLine>(parsed));
-    if (const Problem* problem = std::get_if<Problem>(&checked))
-        return Report(*problem);
-    const Job& job = std::get<Job>(checked);
-
     StopGuard guard;
     try {
         if (job.help) {
@@ -232,6 +225,17 @@ int Run(const std::vector<std::string>& arguments)
             return StoppedStatus();
         return Report(error.problem());
     }
+}
+
+int Run(const std::vector<std::string>& arguments)
+{
+    const auto parsed = ParseCommandLine(arguments);
+    if (const Problem* problem = std::get_if<Problem>(&parsed))
+        return Report(*problem);
+    const auto checked = CheckCommandLine(std::get<CommandLine>(parsed));
+    if (const Problem* problem = std::get_if<Problem>(&checked))
+        return Report(*problem);
+    return RunJob(std::get<Job>(checked));
 }
 
 }  // namespace

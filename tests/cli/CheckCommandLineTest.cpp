@@ -41,6 +41,8 @@ TEST(CheckCommandLineTest, EachMistakeIsNamedForWhatItIs)
         {{"--json=0"}, Fault::TakesNoValue, "--json"},
         {{"--json="}, Fault::TakesNoValue, "--json"},
         {{"--help=x"}, Fault::TakesNoValue, "--help"},
+        {{"-h=x"}, Fault::TakesNoValue, "--help"},
+        {{"-hx"}, Fault::TakesNoValue, "--help"},
         {{"--scan", "voltage", "--decimal-comma=yes"}, Fault::TakesNoValue, "--decimal-comma"},
         {{"--voltage", "54", "--voltage=60"}, Fault::Repeated, "--voltage"},
         {{"--json", "--json"}, Fault::Repeated, "--json"},
