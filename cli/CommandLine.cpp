@@ -188,11 +188,10 @@ std::variant<CommandLine, Problem> ParseCommandLine(const std::vector<std::strin
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());  // as CLI11 takes them
     try {
         app->parse(reversed);
-    } catch (const CLI::ArgumentMismatch& error) {
-        // A value missing at the very end, or a repeat the shape check let
-        // pass: named by the shape check in every case met so far.
-        return MakeProblem(Fault::Unparsable, {}, error.what());
     } catch (const CLI::ParseError& error) {
+        // Missing values, switches with values and repeats are found by
+        // CheckShape above, unknown options come back as leftovers below;
+        // anything else the parser objects to is passed on in its words.
         return MakeProblem(Fault::Unparsable, {}, error.what());
     }
     // The parser keeps a "--" among the leftovers; what follows it is no
