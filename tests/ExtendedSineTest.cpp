@@ -1,10 +1,11 @@
 #include "ExtendedSine.h"
 
+#include "SameBits.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -14,10 +15,7 @@ namespace {
 
 using Extended = long double;
 
-bool SameBits(Extended a, Extended b)
-{
-    return std::memcmp(&a, &b, sizeof(Extended) == 16 ? 10 : sizeof(Extended)) == 0;
-}
+using testsupport::SameBits;
 
 // The intensity sum needs 4e-16 absolute. Within that, the table-driven sine is
 // meant to be about as good as sinl: both stay within a unit or so in the last

@@ -8,22 +8,19 @@
 #include "Lattice.h"
 #include "ReferenceIntensity.h"
 
+#include "SameBits.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <memory>
 
 namespace beugung {
 namespace {
 
-bool SameBits(long double a, long double b)
-{
-    // The 80-bit value occupies the low ten bytes; the rest is padding.
-    return std::memcmp(&a, &b, sizeof(long double) == 16 ? 10 : sizeof(long double)) == 0;
-}
+using testsupport::SameBits;
 
 // Compares everything ComputeIntensity leaves behind with the reference.
 void ExpectSameAsReference(ModelState& model, int voltage)

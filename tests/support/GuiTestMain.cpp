@@ -1,3 +1,8 @@
+// The entry of the window test programs: a QApplication in the Fusion style
+// with the C locale as Qt's default, so readouts show a decimal point whatever
+// the machine's locale (tests that want German set it themselves). Runs on
+// the offscreen platform unless QT_QPA_PLATFORM names another (the X11 tests
+// run on xcb under Xvfb).
 #include <QApplication>
 #include <QLocale>
 #include <QStyleFactory>
@@ -6,7 +11,6 @@
 
 int main(int argc, char** argv)
 {
-    // The readouts are checked with a point; one test switches to German.
     QLocale::setDefault(QLocale::c());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
