@@ -1,8 +1,8 @@
 #include "NumberFormat.h"
 
-#include <gtest/gtest.h>
+#include "GermanLocale.h"
 
-#include <clocale>
+#include <gtest/gtest.h>
 
 namespace beugung {
 namespace {
@@ -47,15 +47,16 @@ TEST(NumberFormatTest, FixedFormatRoundsHalfUpAndCarries)
 
 TEST(NumberFormatTest, SeparatorIsTheCallersAndTheCLocaleIsIgnored)
 {
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous ? previous : "C";
-    // Where a German locale is installed, the C library would now write commas.
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    // Under a German C locale printf-style formatting would write commas; the
+    // readouts take their separator from the caller alone.
+    const testsupport::GermanNumericLocale german(BEUGUNG_TEST_LOCALE_DIR);
+    ASSERT_EQ(german.Failure(), "");
     EXPECT_EQ(FormatFixed(166.8954543L, 2, 6, ","), "166,90");
     EXPECT_EQ(FormatGeneral(507 / 10.0L, ","), "50,7");
     EXPECT_EQ(FormatFixed(9.3920713L, 3, 8), "9.392");
     EXPECT_EQ(FormatGeneral(-507 / 10.0L), "-50.7");
-    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(FormatFixed(99999999.9996L, 3, 8), "1e+08");
+    EXPECT_EQ(FormatFixed(123456789.0L, 3, 8), "1.2345679e+08");
 }
 
 }  // namespace
