@@ -2,6 +2,8 @@
 
 #include "FormLayout.h"
 
+#include <QTimer>
+
 namespace {
 
 TEST(StartupTest, BuildingTheWindowRunsOnlyFormCreate)
@@ -74,9 +76,15 @@ TEST_F(WindowTest, ActivationRunsOnlyOnce)
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     form->showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isMinimized(); }, 20000));
     form->showNormal();
     form->activateWindow();
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isMinimized() && form->isActiveWindow(); }, 20000));
+    // Whatever the platform posted meanwhile has been delivered once a
+    // zero-time timer, queued after it, has fired.
+    bool flushed = false;
+    QTimer::singleShot(0, [&] { flushed = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flushed; }, 20000));
     EXPECT_EQ(TakeTrace(), QStringList{});
 }
 

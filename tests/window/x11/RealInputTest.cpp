@@ -1,16 +1,26 @@
 // The window under a real X server with a window manager: activation by the
 // window manager, real key presses and mouse clicks through the X test
-// extension (xdotool), Alt+F4.
+// extension (xdotool), minimising, Alt+F4.
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Readable failure messages for traces.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 namespace {
+
+// Generous: the machine may be busy with other builds.
+constexpr int Patience = 20000;  // ms
 
 void XDoTool(const QStringList& arguments)
 {
@@ -33,17 +43,56 @@ void ClickOn(QWidget* control)
     XDoTool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
 }
 
+// Counts the key releases the application receives, to know when a key
+// pressed through the X server has been handled.
+class KeyReleases : public QObject {
+public:
+    KeyReleases() { qApp->installEventFilter(this); }
+    ~KeyReleases() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyRelease && watched->isWindowType())
+            ++count;
+        return false;
+    }
+};
+
 class RealInput : public ::testing::Test {
 protected:
     void SetUp() override
     {
         form = std::make_unique<TForm1>(true);
         ShowMainWindow(*form);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form->Trace.contains("FormActivate"); }, 10000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->Trace.contains("FormActivate"); }, Patience))
             << "the window manager never activated the window";
-        QTest::qWait(300);  // let the maximised geometry settle
+        // The window manager maximises the window: it then fills the screen
+        // but for the window manager's title bar.
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return form->isMaximized() && form->isActiveWindow() && form->windowHandle()->isExposed() &&
+                       form->frameGeometry() == screen;
+            },
+            Patience))
+            << "frame " << form->frameGeometry().width() << "x" << form->frameGeometry().height() << "+"
+            << form->frameGeometry().x() << "+" << form->frameGeometry().y();
     }
+
+    // Presses `key` (an xdotool key name) on the real keyboard and returns
+    // when the window has received its release: everything the press set off
+    // has run by then.
+    void Press(const QString& key)
+    {
+        const int before = releases.count;
+        XDoTool({"key", key});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return releases.count > before; }, Patience)) << key.toStdString();
+    }
+
     std::unique_ptr<TForm1> form;
+    KeyReleases releases;
 };
 
 TEST_F(RealInput, StartsMaximisedWithTheFocusUnderTheInfoPanel)
@@ -57,37 +106,37 @@ TEST_F(RealInput, StartsMaximisedWithTheFocusUnderTheInfoPanel)
 
 TEST_F(RealInput, ArrowKeysBeneathTheInfoPanelThenZurSimulation)
 {
-    XDoTool({"key", "--delay", "50", "Left"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ScrollBar3->Position() == 89; }, 5000));
+    Press("Left");
+    EXPECT_EQ(form->ScrollBar3->Position(), 89);
     EXPECT_TRUE(form->RadioButton5->Checked());
     EXPECT_EQ(form->Edit5->text(), "1");
     EXPECT_EQ(Focused(), "ScrollBar2");
 
-    XDoTool({"key", "--delay", "50", "Left"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ScrollBar2->Position() == 53; }, 5000));
+    Press("Left");
+    EXPECT_EQ(form->ScrollBar2->Position(), 53);
     EXPECT_EQ(form->Edit3->text(), "53");
 
     ClickOn(form->Button6);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Panel7->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Panel7->isVisible(); }, Patience));
     EXPECT_EQ(form->Trace.count("FormActivate"), 1);
 }
 
 TEST_F(RealInput, MouseOnTheControls)
 {
     ClickOn(form->Button6);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Panel7->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Panel7->isVisible(); }, Patience));
     ClickOn(form->RadioButton2);  // mittel
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Sensitivity == 5.0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Sensitivity == 5.0; }, Patience));
     EXPECT_EQ(form->ProgressBar1->Position(), 9);
     EXPECT_EQ(form->Panel3->y(), 507);
     EXPECT_EQ(Focused(), "RadioButton2");
 
     ClickOn(form->Button1);  // β = α at normal incidence: detector to 0
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ScrollBar1->Position() == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ScrollBar1->Position() == 0; }, Patience));
     EXPECT_EQ(Focused(), "ScrollBar2");
 
     ClickOn(form->Button4);  // Info
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Panel7->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Panel7->isVisible(); }, Patience));
 }
 
 TEST_F(RealInput, MinimiseAndRestoreRunNothing)
@@ -95,9 +144,12 @@ TEST_F(RealInput, MinimiseAndRestoreRunNothing)
     form->Trace.clear();
     const QString id = QString::number(form->winId());
     XDoTool({"windowminimize", "--sync", id});
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isMinimized() && !form->isActiveWindow(); }, Patience))
+        << "the window was not minimised";
     XDoTool({"windowactivate", "--sync", id});
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isMinimized() && form->isActiveWindow(); }, Patience))
+        << "the window was not restored";
+    EXPECT_TRUE(form->isMaximized());
     EXPECT_EQ(form->Trace, QStringList{});
 }
 
@@ -129,8 +181,9 @@ TEST_F(RealInput, CharacteristicPixelsOfTheScreen)
         EXPECT_EQ(start.At(4 + 6 + 500, 4 + 6 + 2), qRgb(255, 255, 255));  // the info page's paper
     }
     ClickOn(form->Button6);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Panel7->isVisible(); }, 5000));
-    QTest::qWait(300);
+    // The simulation is on the screen once its panel colour shows where the
+    // info page was.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Screen(*form).At(100, 300) == teal; }, Patience));
     const Screen simulation(*form);
     EXPECT_EQ(simulation.At(100, 300), teal);             // Panel2
     EXPECT_EQ(simulation.At(100, 30), purple);            // Panel6, the angle strip
@@ -150,7 +203,7 @@ TEST_F(RealInput, CharacteristicPixelsOfTheScreen)
 TEST_F(RealInput, AltF4Closes)
 {
     XDoTool({"key", "alt+F4"});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, Patience));
 }
 
 }  // namespace

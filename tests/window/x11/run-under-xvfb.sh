@@ -1,16 +1,37 @@
 #!/usr/bin/env bash
 # Runs a program on a private Xvfb display with the openbox window manager.
+# Xvfb picks a free display number itself and reports it once it accepts
+# connections, so no display number can collide with a stale one.
 set -euo pipefail
-display=:$((200 + $$ % 500))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb="" wm="" work=""
+cleanup() {
+    [ -n "$wm" ] && kill "$wm" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    [ -n "$work" ] && rm -rf "$work"
+    return 0
+}
+trap cleanup EXIT
+work=$(mktemp -d)
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $wm $xvfb 2>/dev/null || true' EXIT
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+number=""
+read -r -t 60 number <"$work/display" || true
+if [ -z "$number" ]; then
+    echo "Xvfb did not start" >&2
+    exit 1
+fi
+export DISPLAY=:$number QT_QPA_PLATFORM=xcb
+
+# openbox announces itself on the root window once it manages windows.
 openbox >/dev/null 2>&1 &
 wm=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
+deadline=$((SECONDS + 60))
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    if [ $SECONDS -ge $deadline ] || ! kill -0 "$wm" 2>/dev/null; then
+        echo "openbox did not start" >&2
+        exit 1
+    fi
+    sleep 0.05
 done
 "$@"
