@@ -1,8 +1,23 @@
 #include "TRadioButton.h"
 
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <vector>
+
 namespace toolkit {
 
-TRadioButton::TRadioButton(QWidget* parent) : QRadioButton(parent)
+namespace {
+
+std::uint64_t NextCreationIndex()
+{
+    static std::uint64_t created = 0;
+    return created++;
+}
+
+}  // namespace
+
+TRadioButton::TRadioButton(QWidget* parent) : QRadioButton(parent), creationIndex_(NextCreationIndex())
 {
     setAutoExclusive(true);
     // Drawn on its panel's colour; Qt would fill a radio button with the
@@ -43,6 +58,49 @@ void TRadioButton::SetColors(TColor font, TColor background)
 void TRadioButton::UpdateTabStop()
 {
     setFocusPolicy(isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+TRadioButton* TRadioButton::Neighbour(int step) const
+{
+    QWidget* parent = parentWidget();
+    if (!parent)
+        return nullptr;
+    std::vector<TRadioButton*> group;
+    for (TRadioButton* button : parent->findChildren<TRadioButton*>(Qt::FindDirectChildrenOnly))
+        if (button == this || (button->isEnabled() && !button->isHidden()))
+            group.push_back(button);
+    if (group.size() < 2)
+        return nullptr;
+    std::sort(group.begin(), group.end(),
+              [](const TRadioButton* a, const TRadioButton* b) { return a->creationIndex_ < b->creationIndex_; });
+    const auto here = std::find(group.begin(), group.end(), this) - group.begin();
+    const auto count = static_cast<std::ptrdiff_t>(group.size());
+    return group[static_cast<std::size_t>(((here + step) % count + count) % count)];
+}
+
+void TRadioButton::keyPressEvent(QKeyEvent* event)
+{
+    int step = 0;
+    switch (event->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        step = 1;
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        step = -1;
+        break;
+    default:
+        QRadioButton::keyPressEvent(event);
+        return;
+    }
+    // Qt's own handling picks the target by geometry and gives it the focus
+    // only after its click, which would undo a focus move of the handler.
+    if (TRadioButton* target = Neighbour(step)) {
+        target->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        target->SetChecked(true);
+    }
+    event->accept();
 }
 
 }  // namespace toolkit

@@ -3,6 +3,9 @@
 // extension (xdotool), minimising, Alt+F4.
 #include "Unit1.h"
 
+#include "FormLayout.h"
+#include "Meter.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QProcess>
@@ -137,6 +140,118 @@ TEST_F(RealInput, MouseOnTheControls)
 
     ClickOn(form->Button4);  // Info
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->Panel7->isVisible(); }, Patience));
+}
+
+// The arrow keys inside a radio group walk it in creation order, top to
+// bottom, wrapping around. The button reached is selected and its handler runs
+// once, putting the marker at the new meter level; the crystal-mode handlers
+// then move the focus to the voltage, so that the next arrow key changes it,
+// while the sensitivity handlers leave the focus on the button.
+TEST_F(RealInput, ArrowKeysInTheRadioGroups)
+{
+    const QStringList toMittel = {"RadioButton2Click", "ComputeIntensity", "Button3Click"};
+    const QStringList toNiedrig = {"RadioButton1Click", "ComputeIntensity", "Button3Click"};
+    const QStringList toHoch = {"RadioButton3Click", "ComputeIntensity", "Button3Click"};
+    const QStringList toSpace = {"RadioButton5Click", "BuildLattice", "ComputeIntensity", "Button3Click"};
+    const QStringList toSurface = {"RadioButton4Click", "BuildLattice", "ComputeIntensity", "Button3Click"};
+    const QStringList voltageDown = {"ScrollBar2Change", "ComputeIntensity"};
+    using beugung::SensitivityHigh, beugung::SensitivityMedium, beugung::SensitivityLow;
+    const struct Case {
+        const char* start;  // selected and focused before the key
+        const char* key;
+        const char* selected;
+        QStringList trace;
+        const char* focus;
+        double sensitivity;
+        const char* then = nullptr;  // a second key, where it should reach the voltage
+        QStringList thenTrace = {};
+    } cases[] = {
+        // Panel5: "hoch", "mittel", "niedrig" from top to bottom.
+        {"RadioButton3", "Down", "RadioButton2", toMittel, "RadioButton2", SensitivityMedium},
+        {"RadioButton3", "Right", "RadioButton2", toMittel, "RadioButton2", SensitivityMedium},
+        {"RadioButton3", "Up", "RadioButton1", toNiedrig, "RadioButton1", SensitivityLow},
+        {"RadioButton3", "Left", "RadioButton1", toNiedrig, "RadioButton1", SensitivityLow},
+        {"RadioButton2", "Down", "RadioButton1", toNiedrig, "RadioButton1", SensitivityLow},
+        {"RadioButton2", "Up", "RadioButton3", toHoch, "RadioButton3", SensitivityHigh},
+        {"RadioButton1", "Down", "RadioButton3", toHoch, "RadioButton3", SensitivityHigh},
+        {"RadioButton1", "Right", "RadioButton3", toHoch, "RadioButton3", SensitivityHigh},
+        {"RadioButton1", "Left", "RadioButton2", toMittel, "RadioButton2", SensitivityMedium},
+        // Panel1: "als 2D-Reflexionsgitter" above "als Raumgitter".
+        {"RadioButton4", "Down", "RadioButton5", toSpace, "ScrollBar2", SensitivityHigh, "Left", voltageDown},
+        {"RadioButton4", "Right", "RadioButton5", toSpace, "ScrollBar2", SensitivityHigh, "Left", voltageDown},
+        {"RadioButton4", "Up", "RadioButton5", toSpace, "ScrollBar2", SensitivityHigh, "Left", voltageDown},
+        {"RadioButton5", "Left", "RadioButton4", toSurface, "ScrollBar2", SensitivityHigh, "Left", voltageDown},
+        {"RadioButton5", "Up", "RadioButton4", toSurface, "ScrollBar2", SensitivityHigh, "Left", voltageDown},
+        {"RadioButton5", "Down", "RadioButton4", toSurface, "ScrollBar2", SensitivityHigh, "Left", voltageDown},
+    };
+    form->Button6->Click();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " + " + c.key);
+        auto* start = form->findChild<toolkit::TRadioButton*>(c.start);
+        auto* selected = form->findChild<toolkit::TRadioButton*>(c.selected);
+        ASSERT_TRUE(start && selected);
+        // The start state: 54 V, the reflection grating at "hoch" but for the
+        // button the case starts from.
+        form->ScrollBar2->SetPosition(54);
+        form->RadioButton4->SetChecked(true);
+        form->RadioButton3->SetChecked(true);
+        start->SetChecked(true);
+        start->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return start->hasFocus(); }, Patience));
+        form->Trace.clear();
+
+        Press(c.key);
+        for (auto* button : start->parentWidget()->findChildren<toolkit::TRadioButton*>())
+            EXPECT_EQ(button->Checked(), button == selected) << button->objectName().toStdString();
+        EXPECT_EQ(form->Trace, c.trace);
+        EXPECT_EQ(Focused(), QString::fromLatin1(c.focus));
+        EXPECT_EQ(form->Sensitivity, c.sensitivity);
+        const int level = beugung::LimitedMeterLevel(beugung::MeterLevel(form->Model().Intensity, c.sensitivity));
+        EXPECT_EQ(form->ProgressBar1->Position(), level);
+        EXPECT_EQ(form->PeakLevel, level);
+        EXPECT_EQ(form->Panel3->y(), layout::MarkerBaseTop - level);
+
+        if (c.then) {
+            form->Trace.clear();
+            Press(c.then);
+            EXPECT_EQ(form->ScrollBar2->Position(), 53);
+            EXPECT_EQ(form->Edit3->text(), "53");
+            EXPECT_TRUE(selected->Checked());
+            EXPECT_EQ(form->Trace, c.thenTrace);
+        }
+    }
+}
+
+// The user's way: Tab to "als 2D-Reflexionsgitter", Down selects "als
+// Raumgitter", the next Left lowers the voltage. And "hoch" + Down: "mittel",
+// its meter level and marker, the focus staying on "mittel".
+TEST_F(RealInput, TabAndArrowKeysThroughBothRadioGroups)
+{
+    form->Button6->Click();
+    form->Button4->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Button4->hasFocus(); }, Patience));
+    Press("Tab");
+    ASSERT_EQ(Focused(), "RadioButton4");
+    Press("Down");
+    EXPECT_TRUE(form->RadioButton5->Checked());
+    EXPECT_EQ(form->Trace.count("RadioButton5Click"), 1);
+    EXPECT_EQ(Focused(), "ScrollBar2");
+    Press("Left");
+    EXPECT_EQ(form->ScrollBar2->Position(), 53);
+    EXPECT_EQ(form->Edit3->text(), "53");
+
+    form->RadioButton4->SetChecked(true);
+    form->ScrollBar2->SetPosition(54);
+    form->Button3->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Button3->hasFocus(); }, Patience));
+    Press("Tab");  // Edit2
+    Press("Tab");
+    ASSERT_EQ(Focused(), "RadioButton3");
+    Press("Down");
+    EXPECT_TRUE(form->RadioButton2->Checked());
+    EXPECT_EQ(form->ProgressBar1->Position(), 9);
+    EXPECT_EQ(form->Panel3->y(), 507);
+    EXPECT_EQ(Focused(), "RadioButton2");
 }
 
 TEST_F(RealInput, MinimiseAndRestoreRunNothing)
