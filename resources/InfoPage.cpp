@@ -10,6 +10,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPalette>
 #include <QRegularExpression>
@@ -17,6 +19,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace beugung::resources {
 
@@ -53,7 +56,7 @@ QString StyleSheet()
 // in the running text stay on one line.
 QString KeepTogether(QString html)
 {
-    static const QRegularExpression unit(QStringLiteral("(\\d) (pm|mm|V)(?![\\w])"));
+    static const QRegularExpression unit(QStringLiteral("(\\d) (pm|nm|V)(?![\\w])"));
     static const QRegularExpression thousands(QStringLiteral("(\\d) (\\d{3})(?!\\d)"));
     html.replace(unit, QStringLiteral("\\1&nbsp;\\2"));
     html.replace(QStringLiteral(" = "), QStringLiteral("&nbsp;=&nbsp;"));
@@ -292,7 +295,7 @@ void RightColumn(Column& c)
 
     c.Heading(QStringLiteral("Die Apparatur"));
     c.Paragraphs(QStringLiteral(
-        "<p>Quelle und Detektor bewegen sich auf einer Kugel mit dem Radius 352,4 mm (352 400 pm) um "
+        "<p>Quelle und Detektor bewegen sich auf einer Kugel mit dem Radius 352,4 nm (352 400 pm) um "
         "den Auftreffpunkt; Einfallswinkel α und Detektorwinkel β werden zum Lot gemessen. Die "
         "Spannung reicht von 8 V bis 640 V, die Wellenlänge damit von 433,6 pm bis 48,5 pm.</p>"),
         QStringLiteral("apparatus"));
@@ -348,6 +351,115 @@ Layout PaintAndReport(QPainter& painter)
 void PaintInfoPage(QPainter& painter)
 {
     infopage::PaintAndReport(painter);
+}
+
+namespace {
+
+// A paint device that draws nothing and keeps the text of every text item
+// painted on it, with the baseline position.
+class TextRecorder final : public QPaintDevice {
+public:
+    struct Piece {
+        QPointF at;    // start of the baseline, page coordinates
+        qreal width;   // advance of the item
+        QString text;
+    };
+
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    const std::vector<Piece>& Pieces() const { return engine_.pieces; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return InfoPageWidth;
+        case PdmHeight:
+            return InfoPageHeight;
+        case PdmWidthMM:
+            return int(InfoPageWidth * 25.4 / 96);
+        case PdmHeightMM:
+            return int(InfoPageHeight * 25.4 / 96);
+        case PdmNumColors:
+            return 0x7fffffff;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    class Engine final : public QPaintEngine {
+    public:
+        // All features: QPainter then hands every primitive, text included,
+        // to the engine as it is, instead of breaking it into paths.
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        Type type() const override { return QPaintEngine::User; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawRects(const QRectF*, int) override {}
+        void drawLines(const QLineF*, int) override {}
+        void drawEllipse(const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPoints(const QPointF*, int) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+        void drawTextItem(const QPointF& p, const QTextItem& item) override
+        {
+            pieces.push_back({painter()->transform().map(p), item.width(), item.text()});
+        }
+
+        std::vector<Piece> pieces;
+    };
+
+    mutable Engine engine_;
+};
+
+}  // namespace
+
+QString InfoPageText()
+{
+    TextRecorder recorder;
+    {
+        QPainter painter(&recorder);
+        PaintInfoPage(painter);
+    }
+    // Items on one baseline make one line; sub- and superscripts sit a few
+    // pixels off it, lines of type at least 13 pixels apart.
+    constexpr qreal sameLine = 6;
+    QString text;
+    qreal lineY = 0, lineEnd = 0;
+    bool first = true;
+    for (const TextRecorder::Piece& piece : recorder.Pieces()) {
+        if (piece.text.isEmpty())
+            continue;
+        if (first) {
+            first = false;
+            lineY = piece.at.y();
+        } else if (std::abs(piece.at.y() - lineY) > sameLine || piece.at.x() < lineEnd - 1) {
+            text += QLatin1Char('\n');
+            lineY = piece.at.y();
+        } else if (piece.at.x() > lineEnd + 1 && !text.endsWith(QLatin1Char(' ')) &&
+                   !piece.text.startsWith(QLatin1Char(' '))) {
+            text += QLatin1Char(' ');  // separate labels drawn side by side
+        }
+        text += piece.text;
+        lineEnd = piece.at.x() + piece.width;
+    }
+    text.replace(QChar::Nbsp, QLatin1Char(' '));
+    return text;
 }
 
 QPixmap InfoPagePixmap(qreal devicePixelRatio)

@@ -46,6 +46,11 @@ inline constexpr int InfoPageWidth = 1002;
 inline constexpr int InfoPageHeight = 650;
 void PaintInfoPage(QPainter& painter);
 QPixmap InfoPagePixmap(qreal devicePixelRatio);
+// Every text the page draws, its running text and the labels of its
+// diagrams, in drawing order: one line of the result per line of type, with
+// plain spaces for the non-breaking ones. Subscripts and superscripts stand
+// inline ("a0", "e−0,05756 · p"). Needs a QGuiApplication.
+QString InfoPageText();
 
 // The program's icon: the scalable drawing plus PNG renderings of it.
 QIcon ApplicationIcon();

@@ -5,6 +5,12 @@
 #include "InfoPage.h"
 #include "Resources.h"
 
+#include "Geometry.h"
+#include "Intensity.h"
+#include "Lattice.h"
+#include "ModelState.h"
+#include "NumberFormat.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -12,10 +18,13 @@
 #include <QImage>
 #include <QLineF>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSvgRenderer>
 #include <QtTest>
 
 #include <cmath>
+#include <memory>
 
 namespace res = beugung::resources;
 
@@ -75,6 +84,114 @@ int Luminance(const QColor& c)
     return (c.red() * 299 + c.green() * 587 + c.blue() * 114) / 1000;
 }
 
+// The info page's numbers, recomputed from the model: the atom table the
+// model builds, its constants and its operations. Each row is a phrase of the
+// page with the number in it and, where it has a unit, that number with its
+// unit alone.
+struct PageQuantity {
+    const char* name;
+    QString phrase;
+    QString quantity;  // empty: no unit
+};
+
+// German notation, as on the page.
+QString German(long double value, int decimals)
+{
+    return QString::fromStdString(beugung::FormatFixed(value, decimals, 15, ","));
+}
+
+// Thousands set off by a space ("352 400").
+QString Grouped(long long value)
+{
+    QString digits = QString::number(value);
+    for (int i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, QLatin1Char(' '));
+    return digits;
+}
+
+const std::vector<PageQuantity>& PageQuantities()
+{
+    static const std::vector<PageQuantity> quantities = [] {
+        using namespace beugung;
+        const auto model = std::make_unique<ModelState>();
+        BuildLattice(*model, false);
+        const auto& atoms = model->AtomTable;
+        const Atom& origin = atoms[0];  // i = j = 1 of the surface
+        // Neighbours along i, along j, and in the next layer down.
+        const Atom& alongI = atoms[1];
+        const Atom& alongJ = atoms[AtomsPerRow];
+        const Atom& below = atoms[AtomsPerLayer];
+        const long double a0 = std::hypot(alongI.X - origin.X, alongI.Y - origin.Y);
+        const long double cube = a0 * std::sqrt(2.0L);
+        // Rows of atoms run along j; the next row lies one step along i away.
+        const long double rowX = alongJ.X - origin.X, rowY = alongJ.Y - origin.Y;
+        const long double rowSpacing =
+            std::fabs((alongI.X - origin.X) * rowY - (alongI.Y - origin.Y) * rowX) / std::hypot(rowX, rowY);
+        const long double layerSpacing = origin.Z - below.Z;
+        const long double decay = -std::log(below.Amplitude);
+        const long double halfAt = std::round(std::log(2.0L) / decay);
+
+        const long double lambda54 = WavelengthForVoltage(54);
+        const long double sinBeta = lambda54 / rowSpacing;
+        const long double beta = std::asin(sinBeta) * 180 / Pi;
+
+        const QString pm = QStringLiteral(" pm"), volt = QStringLiteral(" V");
+        const QString n = QString::number(AtomsPerRow), layers = QString::number(LayerCount);
+        const QString incidence = QString::fromStdString(SetIncidenceAngle(*model, IncidencePositionMax, ","));
+        const QString shortest = German(WavelengthForVoltage(VoltageMax), 1) + pm;
+        const QString longest = German(WavelengthForVoltage(VoltageMin), 1) + pm;
+        // The page's example: the voltage that puts the first order at the
+        // detector angle the page names, as the model finds it.
+        SetDetectorAngle(*model, static_cast<int>(std::lround(beta * 10)));
+        const QString example = QString::number(FirstOrderVoltage(*model).value_or(0)) + volt;
+        return std::vector<PageQuantity>{
+            {"cube edge", QStringLiteral("Würfelkante a = ") + German(cube, 1) + pm, German(cube, 1) + pm},
+            {"a0", QStringLiteral("a/√2 = ") + German(a0, 1) + pm, German(a0, 1) + pm},
+            {"row spacing", QStringLiteral("Gitterkonstante d = ") + German(rowSpacing, 1) + pm,
+             German(rowSpacing, 1) + pm},
+            {"row spacing from a0", QStringLiteral("√0,75 · a0 = ") + German(rowSpacing, 1) + pm, {}},
+            {"grating constant of the model", QStringLiteral("d = ") + German(SurfaceRowSpacing / MetresPerPicometre, 1) + pm,
+             {}},
+            {"layer spacing", QStringLiteral("Netzebenenabstand ") + German(layerSpacing, 2) + pm,
+             German(layerSpacing, 2) + pm},
+            {"layer spacing from a0", QStringLiteral("√(2/3) · a0 = ") + German(layerSpacing, 2) + pm, {}},
+            {"wavelength at 54 V", QStringLiteral("Bei 54 V ist λ = ") + German(lambda54, 1) + pm,
+             German(lambda54, 1) + pm},
+            {"example voltage", QStringLiteral("Bei U = ") + example + QStringLiteral(" ist λ = ") + German(lambda54, 1) + pm,
+             example},
+            {"first order", QStringLiteral("sin β = ") + German(sinBeta, 4), {}},
+            {"first-order angle", QStringLiteral("Detektorwinkel von β = ") + German(beta, 1) + QStringLiteral("°"),
+             German(beta, 1) + QStringLiteral("°")},
+            {"first-order setting", QStringLiteral("Einfallswinkel ") + incidence + QStringLiteral("°, ") + example +
+                                        QStringLiteral(" und Detektor auf ") + German(beta, 1) + QStringLiteral("°"),
+             incidence + QStringLiteral("°")},
+            {"radius", QStringLiteral("Radius ") + German(ApparatusRadius / 1000, 1) + QStringLiteral(" nm (") +
+                           Grouped(static_cast<long long>(ApparatusRadius)) + QStringLiteral(" pm)"),
+             German(ApparatusRadius / 1000, 1) + QStringLiteral(" nm")},
+            {"radius in pm", Grouped(static_cast<long long>(ApparatusRadius)) + pm,
+             Grouped(static_cast<long long>(ApparatusRadius)) + pm},
+            {"voltage range",
+             QStringLiteral("von %1 V bis %2 V").arg(VoltageMin).arg(VoltageMax), QString::number(VoltageMin) + volt},
+            {"highest voltage", QString::number(VoltageMax) + volt, QString::number(VoltageMax) + volt},
+            {"wavelength range", QStringLiteral("von ") + longest + QStringLiteral(" bis ") + shortest, longest},
+            {"shortest wavelength", shortest, shortest},
+            {"layers of atoms", layers + QStringLiteral(" Lagen zu ") + n + QStringLiteral(" × ") + n + QStringLiteral(" Atomen"),
+             {}},
+            {"atom count", QStringLiteral("%1 · %2 · %3 = ").arg(layers, n, n) + Grouped(model->AtomCount) +
+                               QStringLiteral(" Atome"),
+             {}},
+            {"space lattice", QStringLiteral("alle ") + layers + QStringLiteral(" Lagen"), {}},
+            {"layer indices", QStringLiteral("p = 0 … %1").arg(LayerCount - 1), {}},
+            {"row indices", QStringLiteral("i, j = 1 … %1").arg(AtomsPerRow), {}},
+            {"amplitude", QStringLiteral("Ap = e−") + German(decay, 5) + QStringLiteral(" · p"), {}},
+            {"half amplitude", QStringLiteral("Lage p = %1 kommt nur noch die halbe Amplitude").arg(int(halfAt)), {}},
+            {"time steps", QStringLiteral("k = 1 … %1").arg(IntensitySteps), {}},
+            {"time step", QStringLiteral("tk = k/%1").arg(IntensitySteps), {}},
+        };
+    }();
+    return quantities;
+}
+
 }  // namespace
 
 class ResourcesTest : public QObject {
@@ -92,6 +209,9 @@ private slots:
     void infoPagePixmap_data();
     void infoPagePixmap();
     void infoPageLayoutFitsThePage();
+    void infoPageNumbers_data();
+    void infoPageNumbers();
+    void infoPageHasNoOtherQuantities();
 
     void iconDrawing();
     void iconRenderings_data();
@@ -320,6 +440,43 @@ void ResourcesTest::infoPageLayoutFitsThePage()
     // Both columns are filled to a good part.
     for (int c = 0; c < 2; ++c)
         QVERIFY(bottom[c] > layout.columns[c].top() + 0.7 * layout.columns[c].height());
+}
+
+void ResourcesTest::infoPageNumbers_data()
+{
+    QTest::addColumn<QString>("phrase");
+    for (const PageQuantity& q : PageQuantities())
+        QTest::newRow(q.name) << q.phrase;
+}
+
+void ResourcesTest::infoPageNumbers()
+{
+    QFETCH(QString, phrase);
+    // Lines of type joined: a phrase may run over a line break.
+    const QString text = res::InfoPageText();
+    if (!text.simplified().contains(phrase))
+        qInfo().noquote() << "The page reads:\n" << text;
+    QVERIFY2(text.simplified().contains(phrase), qPrintable(QStringLiteral("\"%1\" is not on the page").arg(phrase)));
+}
+
+// Every number with a unit on the page is one of the quantities checked
+// above; a number added later must be added there too.
+void ResourcesTest::infoPageHasNoOtherQuantities()
+{
+    QSet<QString> known;
+    for (const PageQuantity& q : PageQuantities())
+        if (!q.quantity.isEmpty())
+            known.insert(q.quantity);
+    const QString page = res::InfoPageText().simplified();
+    static const QRegularExpression quantity(
+        QStringLiteral("(?<![\\d,])−?\\d{1,3}(?: \\d{3})*(?:,\\d+)? ?(?:[pnµmck]?m|k?V|°)(?!\\w)"));
+    QSet<QString> seen;
+    for (const QRegularExpressionMatch& match : quantity.globalMatch(page)) {
+        seen.insert(match.captured());
+        QVERIFY2(known.contains(match.captured()), qPrintable(match.captured() + QStringLiteral(" is not checked")));
+    }
+    for (const QString& q : known)
+        QVERIFY2(seen.contains(q), qPrintable(q + QStringLiteral(" is not on the page")));
 }
 
 void ResourcesTest::iconDrawing()
