@@ -23,6 +23,36 @@ TEST_F(WindowTest, LeftArrowAtStartSwitchesToTheSpaceLatticeBeneathTheInfoPanel)
     EXPECT_EQ(form->Edit3->text(), "53");
 }
 
+// The radio groups' arrow keys without a window manager (the X11 tests press
+// the real keys through the whole table): a hidden or disabled button is
+// passed over, and the handler's focus move stands.
+TEST_F(WindowTest, ArrowKeysInARadioGroupSkipButtonsThatCannotTakeTheFocus)
+{
+    form->RadioButton1->setEnabled(false);
+    form->RadioButton3->setFocus();
+    TakeTrace();
+    Press(Qt::Key_Up);  // past the disabled "niedrig", round to "mittel"
+    EXPECT_TRUE(form->RadioButton2->Checked());
+    EXPECT_EQ(Focused(), "RadioButton2");
+    EXPECT_EQ(TakeTrace(), (QStringList{"RadioButton2Click", "ComputeIntensity", "Button3Click"}));
+    Press(Qt::Key_Down);
+    EXPECT_TRUE(form->RadioButton3->Checked());
+    EXPECT_EQ(TakeTrace(), (QStringList{"RadioButton3Click", "ComputeIntensity", "Button3Click"}));
+
+    form->RadioButton4->setFocus();
+    Press(Qt::Key_Down);
+    EXPECT_TRUE(form->RadioButton5->Checked());
+    EXPECT_EQ(Focused(), "ScrollBar2");
+    EXPECT_EQ(TakeTrace().count("RadioButton5Click"), 1);
+
+    form->RadioButton4->setVisible(false);
+    form->RadioButton5->setFocus();
+    Press(Qt::Key_Down);  // the group has no other button: nothing happens
+    EXPECT_TRUE(form->RadioButton5->Checked());
+    EXPECT_EQ(Focused(), "RadioButton5");
+    EXPECT_EQ(TakeTrace(), QStringList{});
+}
+
 TEST_F(WindowTest, ScrollBarKeys)
 {
     struct Case {
