@@ -76,8 +76,10 @@ void ApparatusDrawing::Paint(QPainter& painter, int height) const
 {
     if (!HasRotated)
         return;
-    // Crisp pixel lines at 96 dpi; smooth ones where the screen is finer.
-    painter.setRenderHint(QPainter::Antialiasing, painter.device()->devicePixelRatioF() > 1.0);
+    // Crisp pixel lines at 96 dpi and the design size; smooth ones where the
+    // screen is finer or the window zoomed.
+    const qreal devicePixels = painter.device()->devicePixelRatioF() * painter.worldTransform().m11();
+    painter.setRenderHint(QPainter::Antialiasing, devicePixels != 1.0);
     DrawFigure(painter, ToScreen(RotatedDetector, height));
     DrawFigure(painter, ToScreen(RotatedGun, height));
 }

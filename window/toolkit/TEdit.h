@@ -13,9 +13,15 @@ public:
     explicit TEdit(QWidget* parent) : QLineEdit(parent)
     {
         setFocusPolicy(Qt::StrongFocus);
+        SetBorderWidth(1);
+    }
+
+    // The frame and the padding beside the text, one pixel at the design size.
+    void SetBorderWidth(int pixels)
+    {
         setStyleSheet(QStringLiteral(
-            "QLineEdit { border: 1px solid palette(text); background: palette(base);"
-            " color: palette(text); padding: 0px 1px; }"));
+            "QLineEdit { border: %1px solid palette(text); background: palette(base);"
+            " color: palette(text); padding: 0px %1px; }").arg(pixels < 1 ? 1 : pixels));
     }
 
     QString Text() const { return text(); }

@@ -1,6 +1,7 @@
 // Shows a picture once at its top-left corner, at the picture's own size in
-// logical pixels, clipped to the control. The picture is rendered for the
-// screen's pixel ratio, so it stays sharp when the window is scaled.
+// logical pixels times the zoom, clipped to the control. The picture is
+// rendered again from its drawing code for the screen's pixel ratio and the
+// zoom, so it stays sharp at any scale: no bitmap is ever enlarged.
 #pragma once
 
 #include <QPixmap>
@@ -18,6 +19,7 @@ public:
     explicit TImage(QWidget* parent);
 
     void SetPicture(Source source);
+    void SetZoom(qreal zoom);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -25,6 +27,7 @@ protected:
 private:
     Source source_;
     QPixmap cache_;
+    qreal zoom_ = 1.0;
 };
 
 }  // namespace toolkit

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace toolkit {
 
 TPanel::TPanel(QWidget* parent) : QWidget(parent)
@@ -21,22 +23,30 @@ void TPanel::SetBevelRaised(bool raised)
     update();
 }
 
+void TPanel::SetBevelWidth(int pixels)
+{
+    bevelWidth_ = std::max(1, pixels);
+    update();
+}
+
 void TPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), ToQColor(color_));
-    if (!bevelRaised_ || width() < 2 || height() < 2)
+    if (!bevelRaised_ || width() < 2 * bevelWidth_ || height() < 2 * bevelWidth_)
         return;
     // Light from the top left: a highlight on the upper and left edges, a
-    // shadow on the lower and right ones.
-    const int r = width() - 1;
-    const int b = height() - 1;
-    painter.setPen(QColor(255, 255, 255));
-    painter.drawLine(0, 0, r - 1, 0);
-    painter.drawLine(0, 0, 0, b - 1);
-    painter.setPen(QColor(160, 160, 160));
-    painter.drawLine(0, b, r, b);
-    painter.drawLine(r, 0, r, b);
+    // shadow on the lower and right ones; one line per pixel of bevel width.
+    for (int i = 0; i < bevelWidth_; ++i) {
+        const int r = width() - 1 - i;
+        const int b = height() - 1 - i;
+        painter.setPen(QColor(255, 255, 255));
+        painter.drawLine(i, i, r - 1, i);
+        painter.drawLine(i, i, i, b - 1);
+        painter.setPen(QColor(160, 160, 160));
+        painter.drawLine(i, b, r, b);
+        painter.drawLine(r, i, r, b);
+    }
 }
 
 }  // namespace toolkit

@@ -16,6 +16,7 @@ public:
     void SetColor(TColor color);
     TColor Color() const { return color_; }
     void SetBevelRaised(bool raised);
+    void SetBevelWidth(int pixels);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -23,6 +24,7 @@ protected:
 private:
     TColor color_ = 0;
     bool bevelRaised_ = true;
+    int bevelWidth_ = 1;
 };
 
 }  // namespace toolkit

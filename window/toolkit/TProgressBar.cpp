@@ -1,5 +1,6 @@
 #include "TProgressBar.h"
 
+#include <QAccessible>
 #include <QPainter>
 
 #include <algorithm>
@@ -7,9 +8,6 @@
 
 namespace toolkit {
 
-namespace {
-constexpr int Frame = 1;  // a one-pixel dark frame around the trough
-}
 
 TProgressBar::TProgressBar(QWidget* parent) : QWidget(parent)
 {
@@ -31,6 +29,10 @@ void TProgressBar::SetPosition(int position)
         return;
     position_ = limited;
     update();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, position_);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TProgressBar::SetBarColor(TColor color)
@@ -45,9 +47,15 @@ void TProgressBar::SetBackgroundColor(TColor color)
     update();
 }
 
+void TProgressBar::SetFrameWidth(int pixels)
+{
+    frame_ = std::max(1, pixels);
+    update();
+}
+
 int TProgressBar::BarHeight() const
 {
-    const int trough = height() - 2 * Frame;
+    const int trough = height() - 2 * frame_;
     if (max_ == min_ || trough <= 0)
         return 0;
     const double fraction = double(position_ - min_) / double(max_ - min_);
@@ -58,7 +66,7 @@ void TProgressBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(64, 64, 64));
-    const QRect trough = rect().adjusted(Frame, Frame, -Frame, -Frame);
+    const QRect trough = rect().adjusted(frame_, frame_, -frame_, -frame_);
     painter.fillRect(trough, ToQColor(backgroundColor_));
     const int bar = BarHeight();
     if (bar > 0)

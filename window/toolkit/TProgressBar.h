@@ -24,6 +24,9 @@ public:
     void SetBarColor(TColor color);
     void SetBackgroundColor(TColor color);
 
+    // The dark frame around the trough, one pixel at the design size.
+    void SetFrameWidth(int pixels);
+
     // Height in pixels of the bar for the current level.
     int BarHeight() const;
 
@@ -36,6 +39,7 @@ private:
     int position_ = 0;
     TColor barColor_ = clRed;
     TColor backgroundColor_ = clGray;
+    int frame_ = 1;
 };
 
 }  // namespace toolkit

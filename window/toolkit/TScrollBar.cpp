@@ -1,7 +1,6 @@
 #include "TScrollBar.h"
 
 #include <QKeyEvent>
-#include <QPainter>
 
 namespace toolkit {
 
@@ -45,20 +44,6 @@ void TScrollBar::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
-}
-
-void TScrollBar::paintEvent(QPaintEvent* event)
-{
-    QScrollBar::paintEvent(event);
-    if (!hasFocus())
-        return;
-    // The focused bar gets a visible frame, so that arrow keys have a visible
-    // target in a projected classroom.
-    QPainter painter(this);
-    QPen pen(palette().color(QPalette::Highlight));
-    pen.setWidth(1);
-    painter.setPen(pen);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 }  // namespace toolkit

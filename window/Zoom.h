@@ -1,0 +1,37 @@
+// Zoom of the whole window content, for projectors and large screens. Every
+// place, size and font of the window definition is multiplied by one factor;
+// at 1 everything is exactly as designed.
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+#include <array>
+
+namespace zoom {
+
+// The steps of Ctrl+Plus and Ctrl+Minus, in per cent.
+inline constexpr std::array<int, 7> StepsPercent = {100, 125, 150, 175, 200, 250, 300};
+
+// "An Fenster anpassen" and the command line may leave the steps, within these bounds.
+inline constexpr double Smallest = 0.25;
+inline constexpr double Largest = 4.0;
+
+// A design coordinate at the zoom, rounded to the nearest pixel, halves up.
+// Edges are rounded, not sizes, so that controls which touch at the design
+// size still touch, and a size is the difference of its rounded edges.
+int Edge(int design, double factor);
+QRect Rect(const QRect& design, double factor);
+
+// A font's pixel height at the zoom; never below 1.
+int FontPixels(int design, double factor);
+
+// The next step above or below `factor`; the last step when there is none.
+double Next(double factor);
+double Previous(double factor);
+
+// The largest factor at which `designSize` fits into `available` (both in
+// logical pixels), limited to Smallest .. Largest.
+double Fit(QSize designSize, QSize available);
+
+}  // namespace zoom

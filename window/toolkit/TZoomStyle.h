@@ -1,0 +1,25 @@
+// The application's style with its sizes multiplied by the zoom: the arrow
+// buttons and the thumb of a scroll bar, the radio indicator, button margins.
+// Given to the controls only while the window is zoomed, so that at the
+// design size they are drawn by the application's style itself.
+#pragma once
+
+#include <QProxyStyle>
+
+namespace toolkit {
+
+class TZoomStyle : public QProxyStyle {
+    Q_OBJECT
+public:
+    TZoomStyle(const QString& baseStyleName, qreal zoom);
+
+    qreal Zoom() const { return zoom_; }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                    const QWidget* widget = nullptr) const override;
+
+private:
+    qreal zoom_;
+};
+
+}  // namespace toolkit
