@@ -126,4 +126,61 @@ inline constexpr std::array<std::string_view, 19> TabOrder = {
     "Button2", "Button4", "RadioButton4", "RadioButton5", "Button5", "Button6",
 };
 
+// What a screen reader says for each control: its name and, where it helps,
+// a description. The scroll bars, the meter, the marker, the drawing and the
+// info picture describe at run time what they show (value, level, angles,
+// the page's text).
+struct AccessibleText {
+    std::string_view control;
+    const char* name;         // UTF-8
+    const char* description;  // UTF-8; empty for none
+};
+
+inline constexpr std::array AccessibleTexts = {
+    AccessibleText{"Panel2", "Simulation", ""},
+    AccessibleText{"Image1", "Nickel-Kristall", "Bild des Kristallblocks, auf dessen Oberfläche die Elektronen treffen"},
+    AccessibleText{"PaintBox2", "Apparatur", ""},
+    AccessibleText{"Label3", "Nickel-Kristall", ""},
+    AccessibleText{"Panel6", "Winkel", ""},
+    AccessibleText{"Label4", "Einfallswinkel (zum Lot)", ""},
+    AccessibleText{"Label5", "Winkel des Detektors (zum Lot)", ""},
+    AccessibleText{"ScrollBar3", "Einfallswinkel", ""},
+    AccessibleText{"Edit5", "Einfallswinkel in Grad", ""},
+    AccessibleText{"Edit1", "Winkel des Detektors in Grad", ""},
+    AccessibleText{"ScrollBar1", "Winkel des Detektors", ""},
+    AccessibleText{"Button1", "Beta gleich Alpha", "Stellt den Detektor auf den Einfallswinkel"},
+    AccessibleText{"Panel4", "Intensität", ""},
+    AccessibleText{"Label7", "Intensität", ""},
+    AccessibleText{"ProgressBar1", "Intensitätsanzeige", ""},
+    AccessibleText{"Panel3", "Markierung des Höchstwerts", ""},
+    AccessibleText{"Button3", "Reset Markierung", "Setzt die Markierung auf die aktuelle Anzeige"},
+    AccessibleText{"Edit2", "Intensität", ""},
+    AccessibleText{"Panel5", "Empfindlichkeit", ""},
+    AccessibleText{"Label8", "Empfindlichkeit", ""},
+    AccessibleText{"RadioButton3", "hoch", "Empfindlichkeit hoch"},
+    AccessibleText{"RadioButton2", "mittel", "Empfindlichkeit mittel"},
+    AccessibleText{"RadioButton1", "niedrig", "Empfindlichkeit niedrig"},
+    AccessibleText{"Panel1", "Spannung und Kristall", ""},
+    AccessibleText{"Label1", "Volt", ""},
+    AccessibleText{"Label2", "Pikometer", ""},
+    AccessibleText{"Label6", "Beschleunigungsspannung U", ""},
+    AccessibleText{"Label9", "de-Broglie-Wellenlänge", ""},
+    AccessibleText{"Label10", "Nickelkristall", ""},
+    AccessibleText{"Shape2", "Trennlinie", ""},
+    AccessibleText{"Shape3", "Trennlinie", ""},
+    AccessibleText{"Label11", "Lambda", ""},
+    AccessibleText{"ScrollBar2", "Beschleunigungsspannung", ""},
+    AccessibleText{"Edit3", "Beschleunigungsspannung in Volt", ""},
+    AccessibleText{"Edit4", "de-Broglie-Wellenlänge in Pikometer", ""},
+    AccessibleText{"Button2", "Ende", "Beendet das Programm"},
+    AccessibleText{"Button4", "Info", "Zeigt die Infoseite"},
+    AccessibleText{"RadioButton4", "als 2D-Reflexionsgitter", "Nur die oberste Atomlage streut"},
+    AccessibleText{"RadioButton5", "als Raumgitter", "Alle 40 Atomlagen streuen"},
+    AccessibleText{"Button5", "Spannung berechnet", ""},
+    AccessibleText{"Panel7", "Infoseite", ""},
+    AccessibleText{"Image2", "Infoseite", ""},
+    AccessibleText{"Label12", "Elektronenbeugung 2026", ""},
+    AccessibleText{"Button6", "Zur Simulation", "Schließt die Infoseite"},
+};
+
 }  // namespace layout

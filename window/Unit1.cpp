@@ -2,17 +2,31 @@
 
 #include "FormLayout.h"
 #include "Resources.h"
+#include "Zoom.h"
+#include "toolkit/TAccessible.h"
+#include "toolkit/TFocusFrame.h"
+#include "toolkit/TZoomStyle.h"
 
 #include "Geometry.h"
 #include "Intensity.h"
 #include "Lattice.h"
 #include "Meter.h"
+#include "NumberFormat.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFont>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QMenu>
 #include <QScreen>
+#include <QStyle>
+#include <QTranslator>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <type_traits>
 
@@ -43,32 +57,35 @@ const layout::ScrollRange& RangeOf(std::string_view name)
 // Heights are those of the design: a negative font height in the window
 // definition is the character height in pixels without internal leading,
 // which is Qt's pixel size.
-QFont FontFor(layout::Font font, const QString& family)
+// At a zoom the pixel height is scaled, so that text is set afresh at the
+// larger size rather than enlarged.
+QFont FontFor(layout::Font font, const QString& family, double zoom = 1.0)
 {
     QFont f(family);
     f.setStyleStrategy(QFont::PreferAntialias);
+    auto pixels = [&](int design) { f.setPixelSize(zoom::FontPixels(design, zoom)); };
     switch (font) {
     case layout::Font::Form:
-        f.setPixelSize(11);
+        pixels(11);
         break;
     case layout::Font::Bold13White:
     case layout::Font::Bold13Text:
-        f.setPixelSize(13);
+        pixels(13);
         f.setBold(true);
         break;
     case layout::Font::Regular13White:
-        f.setPixelSize(13);
+        pixels(13);
         break;
     case layout::Font::Bold11White:
     case layout::Font::Bold11Text:
-        f.setPixelSize(11);
+        pixels(11);
         f.setBold(true);
         break;
     case layout::Font::Greek16Text:
-        f.setPixelSize(16);
+        pixels(16);
         break;
     case layout::Font::Greek16BoldWhite:
-        f.setPixelSize(16);
+        pixels(16);
         f.setBold(true);
         break;
     }
@@ -100,7 +117,8 @@ TForm1::TForm1(bool tracing)
 {
     setWindowTitle(QString::fromUtf8(layout::FormCaption.data(), int(layout::FormCaption.size())));
     setWindowIcon(beugung::resources::ApplicationIcon());
-    setFont(FontFor(layout::Font::Form, beugung::resources::RegisterFonts()));
+    fontFamily_ = beugung::resources::RegisterFonts();
+    setFont(FontFor(layout::Font::Form, fontFamily_));
 
     // Each parent before its children, the children in the order of the
     // definition; a later sibling lies over an earlier one.
@@ -161,12 +179,34 @@ TForm1::TForm1(bool tracing)
     RadioButton3->SetChecked(true);
     RadioButton4->SetChecked(true);
     Button5->setVisible(false);
-    PaintBox2->OnPaint = [this](QPainter& painter) { Apparatus.Paint(painter, PaintBox2->height()); };
+    PaintBox2->OnPaint = [this](QPainter& painter) {
+        // Zoomed, the figures are drawn in the design's pixels, scaled as
+        // vectors; the picture beneath is scaled alike.
+        if (zoom_ == 1.0) {
+            Apparatus.Paint(painter, PaintBox2->height());
+            return;
+        }
+        painter.scale(zoom_, zoom_);
+        Apparatus.Paint(painter, Definition("PaintBox2").height);
+    };
+    markerTop_ = Definition("Panel3").top;
     SetTabOrder();
+    NameControls();
+    CreateActions();
+    FocusFrame = new TFocusFrame(ClientArea(), [](const QWidget* w) {
+        return qobject_cast<const TScrollBar*>(w) || qobject_cast<const TButton*>(w) ||
+               qobject_cast<const TRadioButton*>(w) || qobject_cast<const TEdit*>(w);
+    });
 
     // Bound only now, so that none of the initial values above ran a handler.
     BindHandlers();
     FormCreate(this);
+
+    // The screen reader's value texts follow the scroll bars; connected after
+    // the handlers, so they describe the state a chain has left.
+    for (TScrollBar* bar : {ScrollBar1, ScrollBar2, ScrollBar3})
+        connect(bar, &QAbstractSlider::valueChanged, this, [this] { DescribeValues(); });
+    DescribeValues();
 }
 
 TForm1::~TForm1() = default;
@@ -291,9 +331,10 @@ void TForm1::UpdateMeter()
     // The meter limits the level to its range; what it holds is what counts.
     const std::int32_t level = ProgressBar1->Position();
     if (level > PeakLevel) {
-        Panel3->move(Panel3->x(), layout::MarkerBaseTop - level);
+        PlaceMarker(layout::MarkerBaseTop - level);
         PeakLevel = level;
     }
+    DescribeValues();
 }
 
 void TForm1::DrawApparatus()
@@ -418,7 +459,7 @@ void TForm1::Button3Click(QObject*)
     Note("Button3Click");
     // The marker goes to the current level, up or down.
     PeakLevel = ProgressBar1->Position();
-    Panel3->move(Panel3->x(), layout::MarkerBaseTop - PeakLevel);
+    PlaceMarker(layout::MarkerBaseTop - PeakLevel);
 }
 
 void TForm1::Button4Click(QObject*)
@@ -447,4 +488,221 @@ void TForm1::Button5Click(QObject*)
     // nothing changes.
     if (const auto volts = beugung::FirstOrderVoltage(*model_))
         ScrollBar2->SetPosition(*volts);
+}
+
+// --- For the classroom: zoom, full screen, context menu, screen readers ----
+
+void TForm1::PlaceMarker(int designTop)
+{
+    markerTop_ = designTop;
+    const layout::Control& def = Definition("Panel3");
+    Panel3->setGeometry(zoom::Rect(QRect(def.left, markerTop_, def.width, def.height), zoom_));
+    DescribeValues();
+}
+
+void TForm1::SetZoom(double factor)
+{
+    fitting_ = false;
+    zoom_ = std::clamp(factor, zoom::Smallest, zoom::Largest);
+    ApplyZoom();
+}
+
+void TForm1::ZoomIn() { SetZoom(zoom::Next(zoom_)); }
+void TForm1::ZoomOut() { SetZoom(zoom::Previous(zoom_)); }
+void TForm1::ZoomReset() { SetZoom(1.0); }
+
+void TForm1::ZoomToFit()
+{
+    zoom_ = zoom::Fit(QSize(layout::ClientWidth, layout::ClientHeight), size());
+    fitting_ = true;
+    ApplyZoom();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    TForm::resizeEvent(event);
+    if (fitting_) {
+        const double fitted = zoom::Fit(QSize(layout::ClientWidth, layout::ClientHeight), size());
+        if (fitted != zoom_) {
+            zoom_ = fitted;
+            ApplyZoom();
+        }
+    }
+}
+
+void TForm1::ApplyZoom()
+{
+    // Only the look changes: places, sizes, fonts, line widths. Nothing here
+    // sets a position, a selection, a text or the focus, so no handler runs.
+    const bool designSize = zoom_ == 1.0;
+    if (designSize)
+        zoomStyle_.reset();
+    else if (!zoomStyle_ || zoomStyle_->Zoom() != zoom_)
+        zoomStyle_ = std::make_unique<TZoomStyle>(QApplication::style()->name(), zoom_);
+    const int line = std::max(1, zoom::Edge(1, zoom_));  // a one-pixel line of the design
+
+    ClientArea()->setFixedSize(zoom::Edge(layout::ClientWidth, zoom_), zoom::Edge(layout::ClientHeight, zoom_));
+    setFont(FontFor(layout::Font::Form, fontFamily_, zoom_));
+    for (const auto& def : layout::Controls) {
+        auto* control = findChild<QWidget*>(QString::fromUtf8(def.name.data(), int(def.name.size())));
+        const int top = control == Panel3 ? markerTop_ : def.top;
+        control->setGeometry(zoom::Rect(QRect(def.left, top, def.width, def.height), zoom_));
+        if (def.font != layout::Font::Form)
+            control->setFont(FontFor(def.font, fontFamily_, zoom_));
+        if (qobject_cast<TScrollBar*>(control) || qobject_cast<TButton*>(control) || qobject_cast<TRadioButton*>(control))
+            control->setStyle(zoomStyle_.get());  // nullptr: the application's style again
+        if (auto* label = qobject_cast<TLabel*>(control))
+            label->adjustSize();
+        else if (auto* image = qobject_cast<TImage*>(control))
+            image->SetZoom(zoom_);
+        else if (auto* shape = qobject_cast<TShape*>(control))
+            shape->SetPenWidth(line);
+        else if (auto* edit = qobject_cast<TEdit*>(control))
+            edit->SetBorderWidth(line);
+        else if (auto* panel = qobject_cast<TPanel*>(control))
+            panel->SetBevelWidth(line);
+    }
+    ProgressBar1->SetFrameWidth(line);
+    FocusFrame->SetWidth(std::max(3, zoom::Edge(3, zoom_)));
+    PaintBox2->update();
+}
+
+void TForm1::ToggleFullScreen()
+{
+    if (isFullScreen()) {
+        LeaveFullScreen();
+        return;
+    }
+    restoreMaximized_ = isMaximized();
+    showFullScreen();
+}
+
+void TForm1::LeaveFullScreen()
+{
+    if (!isFullScreen())
+        return;
+    if (restoreMaximized_)
+        showMaximized();
+    else
+        showNormal();
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    TForm::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        // Escape leaves full screen and is otherwise free for the controls.
+        LeaveFullScreenAction->setEnabled(isFullScreen());
+        FullScreenAction->setChecked(isFullScreen());
+    }
+}
+
+void TForm1::SetMeasurementCurveHandler(std::function<void()> open)
+{
+    openMeasurementCurve_ = std::move(open);
+    MeasurementCurveAction->setEnabled(bool(openMeasurementCurve_));
+}
+
+void TForm1::CreateActions()
+{
+    auto action = [this](const char* text, QList<QKeySequence> keys, auto run) {
+        auto* a = new QAction(QString::fromUtf8(text), this);
+        a->setShortcuts(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, run);
+        addAction(a);  // the shortcuts work without the menu
+        return a;
+    };
+    MeasurementCurveAction = action("Messkurve …", {QKeySequence(Qt::Key_F2)}, [this] {
+        if (openMeasurementCurve_)
+            openMeasurementCurve_();
+    });
+    MeasurementCurveAction->setEnabled(false);
+    // Ctrl+Plus as the layout gives it: with Shift on "=" (Qt also matches the
+    // keypad's plus to it), and Ctrl+= without Shift.
+    ZoomInAction = action("Vergrößern", {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+                          [this] { ZoomIn(); });
+    ZoomOutAction = action("Verkleinern", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { ZoomOut(); });
+    ZoomResetAction = action("Originalgröße", {QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { ZoomReset(); });
+    ZoomFitAction = action("An Fenster anpassen", {QKeySequence(Qt::CTRL | Qt::Key_F)}, [this] { ZoomToFit(); });
+    FullScreenAction = action("Vollbild", {QKeySequence(Qt::Key_F11)}, [this] { ToggleFullScreen(); });
+    FullScreenAction->setCheckable(true);
+    // The same as clicking "Info": its handler runs.
+    InfoAction = action("Info", {QKeySequence(Qt::Key_F1)}, [this] { Button4->Click(); });
+    LeaveFullScreenAction = action("Vollbild beenden", {QKeySequence(Qt::Key_Escape)}, [this] { LeaveFullScreen(); });
+    LeaveFullScreenAction->setEnabled(false);
+
+    ContextMenu = new QMenu(this);
+    ContextMenu->addAction(MeasurementCurveAction);
+    ContextMenu->addSeparator();
+    ContextMenu->addActions({ZoomInAction, ZoomOutAction, ZoomResetAction, ZoomFitAction});
+    ContextMenu->addSeparator();
+    ContextMenu->addActions({FullScreenAction, InfoAction});
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event)
+{
+    // Readouts and scroll bars have menus of their own; a right click
+    // anywhere else ends up here.
+    ContextMenu->popup(event->globalPos());
+    event->accept();
+}
+
+void TForm1::NameControls()
+{
+    toolkit::InstallAccessibility();
+    for (const auto& text : layout::AccessibleTexts) {
+        auto* control = findChild<QWidget*>(QString::fromUtf8(text.control.data(), int(text.control.size())));
+        if (!control)
+            throw std::logic_error("no control named " + std::string(text.control));
+        control->setAccessibleName(QString::fromUtf8(text.name));
+        control->setAccessibleDescription(QString::fromUtf8(text.description));
+    }
+    Image2->setAccessibleDescription(beugung::resources::InfoPageText());
+}
+
+namespace {
+
+QString Side(double degrees, const std::string& separator, const char* positive, const char* negative)
+{
+    if (degrees == 0)
+        return QStringLiteral("auf dem Lot");
+    return QStringLiteral("%1 Grad %2 vom Lot")
+        .arg(Text(beugung::FormatGeneral(std::abs(degrees), separator)), QString::fromUtf8(degrees > 0 ? positive : negative));
+}
+
+}  // namespace
+
+void TForm1::DescribeValues()
+{
+    // Angles and voltage as the readouts show them, with their units.
+    const long double detector = ScrollBar1->Position() / 10.0L;
+    const int incidence = 90 - ScrollBar3->Position();
+    auto describe = [](QWidget* w, const QString& text) {
+        if (w->accessibleDescription() != text)
+            w->setAccessibleDescription(text);
+    };
+    describe(ScrollBar1, Text(beugung::FormatGeneral(detector, decimalSeparator_)) + QStringLiteral(" Grad"));
+    describe(ScrollBar3, QString::number(incidence) + QStringLiteral(" Grad"));
+    describe(ScrollBar2, QString::number(ScrollBar2->Position()) + QStringLiteral(" Volt"));
+    describe(PaintBox2, QStringLiteral("Elektronenquelle %1, Detektor %2")
+                            .arg(Side(incidence, decimalSeparator_, "links", "rechts"),
+                                 Side(double(detector), decimalSeparator_, "rechts", "links")));
+    describe(ProgressBar1, QStringLiteral("Stufe %1 von %2").arg(ProgressBar1->Position()).arg(ProgressBar1->Max()));
+    describe(Panel3, QStringLiteral("Höchstwert bei Stufe %1").arg(layout::MarkerBaseTop - markerTop_));
+}
+
+bool InstallGermanQtTexts()
+{
+    static QTranslator* translator = nullptr;
+    if (translator)
+        return true;
+    auto* candidate = new QTranslator(QCoreApplication::instance());
+    if (!candidate->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete candidate;
+        return false;
+    }
+    QCoreApplication::installTranslator(candidate);
+    translator = candidate;
+    return true;
 }

@@ -19,9 +19,19 @@
 
 #include <QStringList>
 
+#include <functional>
+
 #include <cstdint>
 #include <memory>
 #include <string>
+
+class QAction;
+class QMenu;
+
+namespace toolkit {
+class TFocusFrame;
+class TZoomStyle;
+}  // namespace toolkit
 
 class TForm1 : public toolkit::TForm {
     Q_OBJECT
@@ -111,12 +121,65 @@ public:
     bool Tracing = false;
     QStringList Trace;
 
+    // --- For the classroom: zoom, full screen, context menu ------------------
+    // Zooming scales every control, font, picture, the drawing and the meter
+    // from the window definition. It runs no handler, moves no focus and
+    // changes no value.
+    double Zoom() const { return zoom_; }
+    void SetZoom(double factor);  // limited to zoom::Smallest .. zoom::Largest; stops fitting
+    void ZoomIn();                // the next step of zoom::StepsPercent
+    void ZoomOut();
+    void ZoomReset();             // 100 %, the designed pixels
+    // The largest zoom at which the designed client area fits the window, and
+    // again whenever the window changes size, until another zoom is chosen.
+    void ZoomToFit();
+    bool FitsToWindow() const { return fitting_; }
+    void ToggleFullScreen();
+    void LeaveFullScreen();
+
+    // The measurement-curve window is opened through this; the menu item and
+    // F2 stay disabled until it is set.
+    void SetMeasurementCurveHandler(std::function<void()> open);
+
+    // The right-click menu of the simulation, the meter strip and the grey
+    // of the form, and its items (their shortcuts work anywhere in the window).
+    QMenu* ContextMenu = nullptr;
+    QAction* MeasurementCurveAction = nullptr;  // F2
+    QAction* ZoomInAction = nullptr;            // Ctrl++, Ctrl+=
+    QAction* ZoomOutAction = nullptr;           // Ctrl+-
+    QAction* ZoomResetAction = nullptr;         // Ctrl+0
+    QAction* ZoomFitAction = nullptr;           // Ctrl+F
+    QAction* FullScreenAction = nullptr;        // F11
+    QAction* InfoAction = nullptr;              // F1, clicks Button4
+    QAction* LeaveFullScreenAction = nullptr;   // Escape, only in full screen
+
+    // Where the frame of the focused control stands; nullptr without one.
+    toolkit::TFocusFrame* FocusFrame = nullptr;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
     template <class T>
     T* Create(std::string_view name);
     void BindHandlers();
     void SetTabOrder();
     void Note(const char* what);
+    void PlaceMarker(int designTop);
+    void ApplyZoom();
+    void CreateActions();
+    void NameControls();
+    void DescribeValues();
+
+    double zoom_ = 1.0;
+    bool fitting_ = false;
+    bool restoreMaximized_ = true;  // how to leave full screen
+    int markerTop_ = 0;             // the marker's Top in the window definition's pixels
+    QString fontFamily_;
+    std::unique_ptr<toolkit::TZoomStyle> zoomStyle_;
+    std::function<void()> openMeasurementCurve_;
 
     std::unique_ptr<beugung::ModelState> model_;
     std::string decimalSeparator_;
@@ -128,3 +191,8 @@ extern TForm1* Form1;
 // Shows the window maximised over its designed restored bounds (kept on the
 // screen) and asks for the keyboard focus.
 void ShowMainWindow(TForm1& form);
+
+// Loads Qt's own German texts (context menus of the readouts and scroll bars,
+// "Strg" in shortcuts), whatever the user's locale: the program is German.
+// Returns whether they were found.
+bool InstallGermanQtTexts();

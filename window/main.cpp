@@ -1,9 +1,38 @@
 #include "Unit1.h"
 
 #include "Resources.h"
+#include "Zoom.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QStyleFactory>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+// "--zoom 150" (per cent, also "150%") or "--zoom fit"; nothing when absent.
+struct StartZoom {
+    bool fit = false;
+    double factor = 1.0;
+};
+
+std::optional<StartZoom> ParseZoom(const QString& text)
+{
+    if (text == QLatin1String("fit"))
+        return StartZoom{true, 1.0};
+    QString number = text;
+    if (number.endsWith(QLatin1Char('%')))
+        number.chop(1);
+    bool ok = false;
+    const int percent = number.toInt(&ok);
+    if (!ok || percent < zoom::Smallest * 100 || percent > zoom::Largest * 100)
+        return std::nullopt;
+    return StartZoom{false, percent / 100.0};
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -16,8 +45,34 @@ int main(int argc, char** argv)
     QFont font(beugung::resources::RegisterFonts());
     font.setPixelSize(11);
     QApplication::setFont(font);
+    InstallGermanQtTexts();
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Elektronenbeugung am Nickel-Kristall"));
+    parser.addHelpOption();
+    const QCommandLineOption zoomOption(
+        QStringLiteral("zoom"),
+        QStringLiteral("Vergrößerung beim Start in Prozent (%1 bis %2) oder \"fit\" (an das Fenster angepasst).")
+            .arg(zoom::Smallest * 100)
+            .arg(zoom::Largest * 100),
+        QStringLiteral("prozent|fit"));
+    parser.addOption(zoomOption);
+    parser.process(application);
+    std::optional<StartZoom> start = StartZoom{};
+    if (parser.isSet(zoomOption)) {
+        start = ParseZoom(parser.value(zoomOption));
+        if (!start) {
+            std::fprintf(stderr, "elektronenbeugung: --zoom erwartet eine Zahl von %g bis %g oder \"fit\"\n",
+                         zoom::Smallest * 100, zoom::Largest * 100);
+            return 2;
+        }
+    }
 
     Form1 = new TForm1;
+    if (start->fit)
+        Form1->ZoomToFit();  // follows the window to its maximised size
+    else if (start->factor != 1.0)
+        Form1->SetZoom(start->factor);
     ShowMainWindow(*Form1);
     const int result = QApplication::exec();
     delete Form1;
