@@ -1,0 +1,380 @@
+// Zoom, full screen, the context menu, German Qt texts, accessible names and
+// the focus frame, on the offscreen platform.
+#include "WindowFixture.h"
+
+#include "FormLayout.h"
+#include "Zoom.h"
+#include "toolkit/TFocusFrame.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QImage>
+#include <QMenu>
+
+namespace {
+
+// --- The mapping from design pixels to zoomed ones ---------------------------
+
+TEST(ZoomMapping, EdgesRoundHalvesUpAndSizesFollowTheEdges)
+{
+    struct Case {
+        int design;
+        double factor;
+        int zoomed;
+    } const cases[] = {
+        {0, 1.25, 0}, {10, 1.0, 10}, {10, 1.25, 13}, {690, 1.25, 863}, {2, 1.25, 3}, {6, 1.75, 11},
+        {1017, 3.0, 3051}, {699, 0.5, 350}, {1, 2.5, 3}, {516 - 188, 1.5, 492},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(zoom::Edge(c.design, c.factor), c.zoomed) << c.design << " x " << c.factor;
+    }
+    // Touching rectangles still touch: Panel2's bottom and the top of Panel1
+    // leave their 3-pixel gap scaled, and the marker next to its meter keeps
+    // its column, at every step and at an odd fitted factor.
+    for (double factor : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 1.3719, 0.8333}) {
+        const QRect a = zoom::Rect(QRect(4, 4, 870, 593), factor);
+        const QRect b = zoom::Rect(QRect(4, 597, 870, 3), factor);
+        const QRect c = zoom::Rect(QRect(4, 600, 870, 99), factor);
+        EXPECT_EQ(a.bottom() + 1, b.top()) << factor;
+        EXPECT_EQ(b.bottom() + 1, c.top()) << factor;
+        EXPECT_EQ(zoom::Rect(QRect(60, 328, 17, 2), factor).left(), zoom::Rect(QRect(60, 72, 17, 450), factor).left());
+        EXPECT_GE(zoom::FontPixels(11, factor), 1);
+    }
+}
+
+TEST(ZoomMapping, StepsAndFit)
+{
+    EXPECT_EQ(zoom::Next(1.0), 1.25);
+    EXPECT_EQ(zoom::Next(2.0), 2.5);
+    EXPECT_EQ(zoom::Next(3.0), 3.0);          // the last step stays
+    EXPECT_EQ(zoom::Next(1.3719), 1.5);       // from a fitted factor to the next step
+    EXPECT_EQ(zoom::Next(1.2499999999), 1.5); // a rounding error is no step
+    EXPECT_EQ(zoom::Previous(1.25), 1.0);
+    EXPECT_EQ(zoom::Previous(1.3719), 1.25);
+    EXPECT_EQ(zoom::Previous(1.0), 1.0);
+    EXPECT_EQ(zoom::Previous(0.8), 1.0);      // below the steps, the first step
+
+    const QSize design(layout::ClientWidth, layout::ClientHeight);
+    struct Case {
+        QSize available;
+        double limitedBy;  // the factor of the tighter side
+    } const cases[] = {
+        {{1920, 1080 - 30}, 1050.0 / 699}, {{1280, 1024}, 1280.0 / 1017}, {{1093, 614 - 24}, 590.0 / 699},
+        {{2034, 1398}, 2.0}, {{100000, 100000}, zoom::Largest}, {{50, 50}, zoom::Smallest},
+    };
+    for (const auto& c : cases) {
+        const double f = zoom::Fit(design, c.available);
+        EXPECT_NEAR(f, c.limitedBy, 1e-6) << c.available.width() << "x" << c.available.height();
+        if (f > zoom::Smallest) {
+            EXPECT_LE(zoom::Edge(design.width(), f), c.available.width());
+            EXPECT_LE(zoom::Edge(design.height(), f), c.available.height());
+        }
+    }
+}
+
+// --- The window at every step ------------------------------------------------
+
+class Zoomed : public WindowTest {
+protected:
+    QImage Client() { return form->ClientArea()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    static int E(int v, double z) { return zoom::Edge(v, z); }
+};
+
+const QRgb Grey = qRgb(128, 128, 128), Purple = qRgb(60, 0, 60), Teal = qRgb(36, 72, 74);
+const QRgb White = qRgb(255, 255, 255), Red = qRgb(255, 0, 0), Yellow = qRgb(255, 255, 0);
+
+TEST_F(Zoomed, CharacteristicPixelsAtEveryStep)
+{
+    // Points in the design's client area, and what they show: with the info
+    // page, then the simulation.
+    struct Probe {
+        int x, y;
+        QRgb colour;
+        const char* what;
+    };
+    const Probe info[] = {
+        {2, 2, Grey, "margin"}, {10, 690, Purple, "info panel"}, {510, 12, White, "info page paper"},
+        {1012, 300, Purple, "info panel right of the page"}, {300, 695, Purple, "info panel below the page"},
+    };
+    const Probe simulation[] = {
+        {100, 300, Teal, "Panel2"}, {100, 30, Purple, "angle strip"}, {10, 690, Purple, "Panel1"},
+        {888, 300, Purple, "Panel4"}, {876, 300, Grey, "gap between Panel2 and Panel4"},
+        {500, 598, Grey, "gap between Panel2 and Panel1"}, {536, 650, qRgb(212, 212, 212), "separator Shape2"},
+        {878 + 68, 4 + 328, White, "marker at level 188"}, {878 + 68, 4 + 329, White, "marker, second row"},
+        {878 + 68, 4 + 500, Red, "the bar"}, {878 + 68, 4 + 200, Grey, "the meter above the bar"},
+        {4 + 384 + 1, 4 + 488 + 1, Teal, "crystal picture's background"},
+    };
+    const QImage designInfo = Client();
+    for (int percent : zoom::StepsPercent) {
+        const double z = percent / 100.0;
+        form->SetZoom(z);
+        form->Panel7->show();
+        QImage image = Client();
+        ASSERT_EQ(image.size(), QSize(E(1017, z), E(699, z))) << percent;
+        for (const auto& p : info) {
+            EXPECT_EQ(image.pixel(E(p.x, z), E(p.y, z)), p.colour) << percent << " % " << p.what;
+        }
+        form->Button6->click();
+        image = Client();
+        for (const auto& p : simulation) {
+            EXPECT_EQ(image.pixel(E(p.x, z), E(p.y, z)), p.colour) << percent << " % " << p.what;
+        }
+        // The crystal block and the gun's vertical beam, at their scaled places.
+        EXPECT_NE(image.pixel(E(4 + 384 + 62, z), E(4 + 488 + 50, z)), Teal) << percent;
+        EXPECT_EQ(image.pixel(int(440 * z) + E(4, z), E(4 + 52 + 300, z)), Yellow) << percent << " % gun's beam";
+        // Text is set at the scaled size, not enlarged.
+        EXPECT_EQ(form->Label4->font().pixelSize(), zoom::FontPixels(13, z)) << percent;
+        EXPECT_EQ(form->Edit2->font().pixelSize(), zoom::FontPixels(13, z)) << percent;
+        EXPECT_EQ(form->Button2->font().pixelSize(), zoom::FontPixels(13, z)) << percent;
+        EXPECT_EQ(form->Button3->font().pixelSize(), zoom::FontPixels(11, z)) << percent;
+    }
+    form->ZoomReset();
+    form->Panel7->show();
+    EXPECT_EQ(Client(), designInfo) << "100 % after zooming differs from the start";
+}
+
+TEST_F(Zoomed, OriginalSizeBringsBackEveryDesignedPixel)
+{
+    form->Button6->click();
+    form->ScrollBar1->setFocus();  // with a focus frame in view
+    const QImage design = Client();
+    form->ZoomIn();
+    form->ZoomIn();
+    ASSERT_NE(Client().size(), design.size());
+    form->ZoomReset();
+    EXPECT_EQ(Client(), design);
+    // And from a fitted, odd factor.
+    form->resize(1500, 950);
+    form->ZoomToFit();
+    ASSERT_GT(form->Zoom(), 1.3);
+    form->ZoomReset();
+    EXPECT_EQ(Client(), design);
+}
+
+TEST_F(Zoomed, TheMarkerRowIsTheScaledRowOfItsLevel)
+{
+    form->SetZoom(1.5);
+    EXPECT_EQ(form->Panel3->y(), E(516 - 188, 1.5));
+    form->RadioButton2->SetChecked(true);  // mittel: level 9, reset to it
+    EXPECT_EQ(form->PeakLevel, 9);
+    EXPECT_EQ(form->Panel3->y(), E(516 - 9, 1.5));
+    EXPECT_EQ(form->Panel3->height(), E(516 - 9 + 2, 1.5) - E(516 - 9, 1.5));
+    form->ZoomReset();
+    EXPECT_EQ(form->Panel3->y(), 507);
+}
+
+TEST_F(Zoomed, ZoomKeysRunNoHandlerAndChangeNoValue)
+{
+    form->Button6->click();
+    form->ScrollBar1->SetPosition(123);
+    form->RadioButton5->SetChecked(true);
+    form->Edit3->setFocus();
+    form->Edit3->setSelection(0, 1);
+    struct State {
+        QStringList texts;
+        QList<int> positions;
+        bool space, medium;
+        QString focus, selected;
+        int level, peak;
+        bool operator==(const State&) const = default;
+    };
+    auto state = [&] {
+        return State{{form->Edit1->text(), form->Edit2->text(), form->Edit3->text(), form->Edit4->text(), form->Edit5->text()},
+                     {form->ScrollBar1->Position(), form->ScrollBar2->Position(), form->ScrollBar3->Position()},
+                     form->RadioButton5->Checked(), form->RadioButton2->Checked(), Focused(),
+                     form->Edit3->selectedText(), form->ProgressBar1->Position(), form->PeakLevel};
+    };
+    const State before = state();
+    const auto& figures = form->Apparatus.RotatedDetector;
+    const double detectorX = figures[0].X;
+    form->Trace.clear();
+
+    struct Key {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        double zoomAfter;
+    } const keys[] = {
+        {Qt::Key_Plus, Qt::ControlModifier, 1.25},
+        {Qt::Key_Equal, Qt::ControlModifier, 1.5},
+        {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, 1.75},
+        {Qt::Key_Plus, Qt::ControlModifier, 2.0},
+        {Qt::Key_Plus, Qt::ControlModifier, 2.5},
+        {Qt::Key_Plus, Qt::ControlModifier, 3.0},
+        {Qt::Key_Plus, Qt::ControlModifier, 3.0},
+        {Qt::Key_Minus, Qt::ControlModifier, 2.5},
+        {Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, 2.0},
+        {Qt::Key_0, Qt::ControlModifier, 1.0},
+        {Qt::Key_Minus, Qt::ControlModifier, 1.0},
+        {Qt::Key_F, Qt::ControlModifier, form->Zoom()},  // checked below
+    };
+    for (const auto& k : keys) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k.key), k.modifiers);
+        if (k.key == Qt::Key_F) {
+            EXPECT_TRUE(form->FitsToWindow());
+        } else {
+            EXPECT_EQ(form->Zoom(), k.zoomAfter) << "after key " << k.key;
+        }
+        EXPECT_EQ(form->Trace, QStringList{}) << "after key " << k.key;
+        EXPECT_TRUE(state() == before) << "after key " << k.key;
+    }
+    EXPECT_EQ(form->Apparatus.RotatedDetector[0].X, detectorX);
+}
+
+TEST_F(Zoomed, FitFollowsTheWindowUntilAnotherZoomIsChosen)
+{
+    form->resize(1600, 1000);
+    form->ZoomToFit();
+    const double first = form->Zoom();
+    EXPECT_NEAR(first, std::min(1600.0 / 1017, 1000.0 / 699), 1e-6);
+    EXPECT_LE(form->ClientArea()->width(), form->width());
+    EXPECT_LE(form->ClientArea()->height(), form->height());
+    form->resize(1300, 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Zoom() != first; }, 5000));
+    EXPECT_NEAR(form->Zoom(), 1300.0 / 1017, 1e-6);
+    form->ZoomIn();  // leaves fitting: from 1.278 to the next step
+    EXPECT_EQ(form->Zoom(), 1.5);
+    EXPECT_FALSE(form->FitsToWindow());
+    form->resize(1200, 900);
+    QTest::qWait(0);
+    EXPECT_EQ(form->Zoom(), 1.5);
+}
+
+TEST_F(Zoomed, FullScreenAndInfoKeys)
+{
+    form->Trace.clear();
+    QTest::keyClick(form.get(), Qt::Key_F11);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isFullScreen(); }, 5000));
+    EXPECT_TRUE(form->FullScreenAction->isChecked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isFullScreen(); }, 5000));
+    QTest::keyClick(form.get(), Qt::Key_F11);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isFullScreen(); }, 5000));
+    QTest::keyClick(form.get(), Qt::Key_F11);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isFullScreen(); }, 5000));
+    EXPECT_FALSE(form->LeaveFullScreenAction->isEnabled()) << "Escape is free again";
+    EXPECT_EQ(form->Trace, QStringList{});
+
+    form->Button6->click();
+    form->Trace.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    EXPECT_EQ(form->Trace, QStringList{"Button4Click"});
+    EXPECT_TRUE(form->Panel7->isVisible());
+}
+
+// --- The context menu ---------------------------------------------------------
+
+QStringList Items(const QMenu* menu)
+{
+    QStringList items;
+    for (const QAction* a : menu->actions())
+        if (!a->isSeparator())
+            items << a->text() + QLatin1Char('\t') + a->shortcut().toString();
+    return items;
+}
+
+TEST_F(Zoomed, RightClickOffersTheGermanMenu)
+{
+    for (QWidget* target : {static_cast<QWidget*>(form->PaintBox2), static_cast<QWidget*>(form->ProgressBar1),
+                            static_cast<QWidget*>(form->Panel4), form->ClientArea(), static_cast<QWidget*>(form->Label3)}) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(target, &event);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->ContextMenu->isVisible(); }, 5000)) << target->objectName().toStdString();
+        form->ContextMenu->hide();
+    }
+    EXPECT_EQ(Items(form->ContextMenu),
+              (QStringList{"Messkurve …\tF2", "Vergrößern\tCtrl++", "Verkleinern\tCtrl+-", "Originalgröße\tCtrl+0",
+                           "An Fenster anpassen\tCtrl+F", "Vollbild\tF11", "Info\tF1"}));
+
+    // Info through the menu is the click of Button4.
+    form->Button6->click();
+    form->Trace.clear();
+    form->InfoAction->trigger();
+    EXPECT_EQ(form->Trace, QStringList{"Button4Click"});
+
+    // Messkurve waits for its window.
+    EXPECT_FALSE(form->MeasurementCurveAction->isEnabled());
+    int opened = 0;
+    form->SetMeasurementCurveHandler([&] { ++opened; });
+    EXPECT_TRUE(form->MeasurementCurveAction->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    EXPECT_EQ(opened, 1);
+    form->SetMeasurementCurveHandler(nullptr);
+    EXPECT_FALSE(form->MeasurementCurveAction->isEnabled());
+}
+
+TEST_F(Zoomed, QtsOwnMenusSpeakGerman)
+{
+    ASSERT_TRUE(InstallGermanQtTexts()) << "qtbase_de.qm missing (qt6-translations-l10n)";
+    auto plain = [](const QMenu* menu) {
+        QStringList texts;
+        for (const QAction* a : menu->actions())
+            texts << a->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+        return texts;
+    };
+    std::unique_ptr<QMenu> editMenu(form->Edit3->createStandardContextMenu());
+    EXPECT_TRUE(plain(editMenu.get()).contains("Alles auswählen")) << plain(editMenu.get()).join('|').toStdString();
+    EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::Key_Plus).toString(QKeySequence::NativeText), "Strg++");
+}
+
+// --- Screen readers and the focus frame ------------------------------------
+
+TEST_F(Zoomed, EveryControlHasAGermanNameAndTheValuesAreDescribed)
+{
+    for (const auto& def : layout::Controls) {
+        auto* control = form->findChild<QWidget*>(QString::fromUtf8(def.name.data(), int(def.name.size())));
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(a, nullptr) << def.name;
+        EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << def.name;
+    }
+    auto text = [](QWidget* w, QAccessible::Text t) { return QAccessible::queryAccessibleInterface(w)->text(t); };
+    EXPECT_EQ(text(form->ScrollBar1, QAccessible::Name), "Winkel des Detektors");
+    EXPECT_EQ(text(form->ScrollBar1, QAccessible::Description), "50.7 Grad");
+    EXPECT_EQ(text(form->ScrollBar3, QAccessible::Description), "0 Grad");
+    EXPECT_EQ(text(form->ScrollBar2, QAccessible::Description), "54 Volt");
+    form->ScrollBar1->SetPosition(-1);
+    form->ScrollBar2->SetPosition(640);
+    form->ScrollBar3->SetPosition(40);
+    EXPECT_EQ(text(form->ScrollBar1, QAccessible::Description), "-0.1 Grad");
+    EXPECT_EQ(text(form->ScrollBar2, QAccessible::Description), "640 Volt");
+    EXPECT_EQ(text(form->ScrollBar3, QAccessible::Description), "50 Grad");
+    EXPECT_EQ(text(form->PaintBox2, QAccessible::Description),
+              "Elektronenquelle 50 Grad links vom Lot, Detektor 0.1 Grad links vom Lot");
+    EXPECT_EQ(text(form->Edit2, QAccessible::Name), "Intensität");
+
+    QAccessibleInterface* meter = QAccessible::queryAccessibleInterface(form->ProgressBar1);
+    EXPECT_EQ(meter->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(meter->text(QAccessible::Name), "Intensitätsanzeige");
+    ASSERT_NE(meter->valueInterface(), nullptr);
+    EXPECT_EQ(meter->valueInterface()->currentValue().toInt(), form->ProgressBar1->Position());
+    EXPECT_EQ(meter->valueInterface()->maximumValue().toInt(), 440);
+    EXPECT_EQ(meter->text(QAccessible::Description), QStringLiteral("Stufe %1 von 440").arg(form->ProgressBar1->Position()));
+    EXPECT_EQ(text(form->Panel3, QAccessible::Description), QStringLiteral("Höchstwert bei Stufe %1").arg(form->PeakLevel));
+    EXPECT_TRUE(text(form->Image2, QAccessible::Description).contains("64 000 Atome"));
+}
+
+TEST_F(Zoomed, TheFocusFrameIsPlainOnThePanelsAndFollowsZoomAndFocus)
+{
+    form->Button6->click();
+    ASSERT_EQ(Focused(), "ScrollBar3");
+    for (double z : {1.0, 2.0}) {
+        form->SetZoom(z);
+        const QRect bar = form->ScrollBar3->geometry();
+        ASSERT_EQ(form->FocusFrame->Target(), form->ScrollBar3);
+        EXPECT_EQ(form->FocusFrame->geometry(), bar.adjusted(-form->FocusFrame->Width(), -form->FocusFrame->Width(),
+                                                              form->FocusFrame->Width(), form->FocusFrame->Width()));
+        EXPECT_GE(form->FocusFrame->Width(), 3 * z);
+        const QImage strip = form->Panel6->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int y = bar.center().y();
+        EXPECT_EQ(strip.pixel(bar.left() - form->FocusFrame->Width(), y), qRgb(255, 214, 0)) << z;
+        EXPECT_EQ(strip.pixel(bar.left() - 1, y), qRgb(0, 0, 0)) << z;
+        EXPECT_EQ(strip.pixel(bar.left() - form->FocusFrame->Width() - 1, y), Purple) << z;
+    }
+    form->Button1->setFocus();
+    EXPECT_EQ(form->FocusFrame->Target(), form->Button1);
+    const QImage strip = form->Panel6->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect bar = form->ScrollBar3->geometry();
+    EXPECT_EQ(strip.pixel(bar.left() - 2, bar.center().y()), Purple) << "the old frame is gone";
+}
+
+}  // namespace
