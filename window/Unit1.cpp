@@ -659,6 +659,11 @@ void TForm1::NameControls()
         control->setAccessibleDescription(QString::fromUtf8(text.description));
     }
     Image2->setAccessibleDescription(beugung::resources::InfoPageText());
+    // The scrolling frame around the panels.
+    QWidget* viewport = ClientArea()->parentWidget();
+    ClientArea()->setAccessibleName(QStringLiteral("Versuch"));
+    viewport->setAccessibleName(QStringLiteral("Sichtbarer Ausschnitt"));
+    viewport->parentWidget()->setAccessibleName(QStringLiteral("Fensterinhalt"));
 }
 
 namespace {

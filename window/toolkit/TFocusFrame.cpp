@@ -7,7 +7,7 @@
 namespace toolkit {
 
 TFocusFrame::TFocusFrame(QWidget* watched, std::function<bool(const QWidget*)> frames)
-    : QWidget(nullptr), watched_(watched), frames_(std::move(frames))
+    : QFocusFrame(nullptr), watched_(watched), frames_(std::move(frames))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);

@@ -2,17 +2,18 @@
 // seen from the back of a classroom on the dark panels and on the light
 // controls alike: a bright yellow band outside a thin black line. It lies in
 // the control's parent just outside the control, above its siblings but under
-// anything that covers the parent, and lets every mouse click through.
+// anything that covers the parent, and lets every mouse click through. Being
+// a QFocusFrame keeps it out of what screen readers list; it places itself.
 #pragma once
 
+#include <QFocusFrame>
 #include <QPointer>
-#include <QWidget>
 
 #include <functional>
 
 namespace toolkit {
 
-class TFocusFrame : public QWidget {
+class TFocusFrame : public QFocusFrame {
     Q_OBJECT
 public:
     // Follows the focus among the descendants of `watched` that `frames`
