@@ -299,6 +299,11 @@ void RightColumn(Column& c)
         "den Auftreffpunkt; Einfallswinkel α und Detektorwinkel β werden zum Lot gemessen. Die "
         "Spannung reicht von 8 V bis 640 V, die Wellenlänge damit von 433,6 pm bis 48,5 pm.</p>"),
         QStringLiteral("apparatus"));
+
+    c.Heading(QStringLiteral("Bedienung"));
+    c.Paragraphs(QStringLiteral(
+        "<p>F2 Messkurve, Strg + Plus/Minus Zoom, F11 Vollbild, rechte Maustaste: Menü</p>"),
+        QStringLiteral("keys"));
 }
 
 }  // namespace
