@@ -29,6 +29,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 TForm1* Form1 = nullptr;
 
@@ -534,11 +535,12 @@ void TForm1::ApplyZoom()
 {
     // Only the look changes: places, sizes, fonts, line widths. Nothing here
     // sets a position, a selection, a text or the focus, so no handler runs.
-    const bool designSize = zoom_ == 1.0;
-    if (designSize)
-        zoomStyle_.reset();
+    // The style in use stays alive until no control uses it any more.
+    std::unique_ptr<TZoomStyle> previousStyle;
+    if (zoom_ == 1.0)
+        previousStyle = std::move(zoomStyle_);
     else if (!zoomStyle_ || zoomStyle_->Zoom() != zoom_)
-        zoomStyle_ = std::make_unique<TZoomStyle>(QApplication::style()->name(), zoom_);
+        previousStyle = std::exchange(zoomStyle_, std::make_unique<TZoomStyle>(QApplication::style()->name(), zoom_));
     const int line = std::max(1, zoom::Edge(1, zoom_));  // a one-pixel line of the design
 
     ClientArea()->setFixedSize(zoom::Edge(layout::ClientWidth, zoom_), zoom::Edge(layout::ClientHeight, zoom_));

@@ -46,6 +46,20 @@ double Previous(double factor)
     return StepsPercent.front() / 100.0;
 }
 
+std::optional<StartZoom> ParseStartZoom(const QString& text)
+{
+    if (text == QLatin1String("fit"))
+        return StartZoom{true, 1.0};
+    QString number = text;
+    if (number.endsWith(QLatin1Char('%')))
+        number.chop(1);
+    bool ok = false;
+    const int percent = number.toInt(&ok);
+    if (!ok || percent < Smallest * 100 || percent > Largest * 100)
+        return std::nullopt;
+    return StartZoom{false, percent / 100.0};
+}
+
 double Fit(QSize designSize, QSize available)
 {
     if (designSize.isEmpty() || available.isEmpty())

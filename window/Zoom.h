@@ -5,8 +5,10 @@
 
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 #include <array>
+#include <optional>
 
 namespace zoom {
 
@@ -29,6 +31,15 @@ int FontPixels(int design, double factor);
 // The next step above or below `factor`; the last step when there is none.
 double Next(double factor);
 double Previous(double factor);
+
+// The start-up zoom of the command line: a whole number of per cent from
+// Smallest to Largest ("150", also "150%"), or "fit"; nothing if the text is
+// neither.
+struct StartZoom {
+    bool fit = false;
+    double factor = 1.0;
+};
+std::optional<StartZoom> ParseStartZoom(const QString& text);
 
 // The largest factor at which `designSize` fits into `available` (both in
 // logical pixels), limited to Smallest .. Largest.

@@ -10,30 +10,6 @@
 #include <cstdio>
 #include <optional>
 
-namespace {
-
-// "--zoom 150" (per cent, also "150%") or "--zoom fit"; nothing when absent.
-struct StartZoom {
-    bool fit = false;
-    double factor = 1.0;
-};
-
-std::optional<StartZoom> ParseZoom(const QString& text)
-{
-    if (text == QLatin1String("fit"))
-        return StartZoom{true, 1.0};
-    QString number = text;
-    if (number.endsWith(QLatin1Char('%')))
-        number.chop(1);
-    bool ok = false;
-    const int percent = number.toInt(&ok);
-    if (!ok || percent < zoom::Smallest * 100 || percent > zoom::Largest * 100)
-        return std::nullopt;
-    return StartZoom{false, percent / 100.0};
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
@@ -58,9 +34,9 @@ int main(int argc, char** argv)
         QStringLiteral("prozent|fit"));
     parser.addOption(zoomOption);
     parser.process(application);
-    std::optional<StartZoom> start = StartZoom{};
+    std::optional<zoom::StartZoom> start = zoom::StartZoom{};
     if (parser.isSet(zoomOption)) {
-        start = ParseZoom(parser.value(zoomOption));
+        start = zoom::ParseStartZoom(parser.value(zoomOption));
         if (!start) {
             std::fprintf(stderr, "elektronenbeugung: --zoom erwartet eine Zahl von %g bis %g oder \"fit\"\n",
                          zoom::Smallest * 100, zoom::Largest * 100);

@@ -73,6 +73,27 @@ TEST(ZoomMapping, StepsAndFit)
     }
 }
 
+TEST(ZoomMapping, StartZoomOfTheCommandLine)
+{
+    struct Case {
+        const char* text;
+        bool valid, fit;
+        double factor;
+    } const cases[] = {
+        {"150", true, false, 1.5}, {"150%", true, false, 1.5}, {"100", true, false, 1.0}, {"fit", true, true, 1.0},
+        {"25", true, false, 0.25}, {"400", true, false, 4.0}, {"24", false, false, 0}, {"401", false, false, 0},
+        {"1.5", false, false, 0}, {"", false, false, 0}, {"Fit", false, false, 0}, {"150x", false, false, 0},
+    };
+    for (const auto& c : cases) {
+        const auto start = zoom::ParseStartZoom(QString::fromUtf8(c.text));
+        ASSERT_EQ(start.has_value(), c.valid) << '"' << c.text << '"';
+        if (start) {
+            EXPECT_EQ(start->fit, c.fit) << c.text;
+            EXPECT_EQ(start->factor, c.factor) << c.text;
+        }
+    }
+}
+
 // --- The window at every step ------------------------------------------------
 
 class Zoomed : public WindowTest {
