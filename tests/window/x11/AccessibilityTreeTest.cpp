@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QProcess>
 #include <QTest>
 
@@ -117,6 +118,8 @@ TEST_F(AccessibilityTree, EveryControlIsNamedAndTheValuesAreSpoken)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // A German user: the values are spoken with a decimal comma, as the readouts show them.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
