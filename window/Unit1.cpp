@@ -210,7 +210,14 @@ TForm1::TForm1(bool tracing)
     DescribeValues();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The controls outlive the members; none may keep the zoom style.
+    if (zoomStyle_)
+        for (QWidget* control : findChildren<QWidget*>())
+            if (control->style() == zoomStyle_.get())
+                control->setStyle(nullptr);
+}
 
 template <class T>
 T* TForm1::Create(std::string_view name)

@@ -7,14 +7,13 @@
 namespace toolkit {
 
 TFocusFrame::TFocusFrame(QWidget* watched, std::function<bool(const QWidget*)> frames)
-    : QFocusFrame(nullptr), watched_(watched), frames_(std::move(frames))
+    : QFocusFrame(watched), watched_(watched), frames_(std::move(frames))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
     hide();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { Attach(now); });
-    connect(watched_, &QObject::destroyed, this, [this] { deleteLater(); });
 }
 
 void TFocusFrame::SetWidth(int pixels)

@@ -17,7 +17,8 @@ class TFocusFrame : public QFocusFrame {
     Q_OBJECT
 public:
     // Follows the focus among the descendants of `watched` that `frames`
-    // accepts.
+    // accepts. Owned by `watched` or by the parent of the control it frames,
+    // so it goes with the window.
     TFocusFrame(QWidget* watched, std::function<bool(const QWidget*)> frames);
 
     // Width of the band and the line together; 3 at the design size.
