@@ -552,6 +552,9 @@ void TForm1::ApplyZoom()
 
     ClientArea()->setFixedSize(zoom::Edge(layout::ClientWidth, zoom_), zoom::Edge(layout::ClientHeight, zoom_));
     setFont(FontFor(layout::Font::Form, fontFamily_, zoom_));
+    // A window of its own, which takes no font from the form; the menu is
+    // read from as far away as the rest.
+    ContextMenu->setFont(font());
     for (const auto& def : layout::Controls) {
         auto* control = findChild<QWidget*>(QString::fromUtf8(def.name.data(), int(def.name.size())));
         const int top = control == Panel3 ? markerTop_ : def.top;
@@ -642,6 +645,7 @@ void TForm1::CreateActions()
     LeaveFullScreenAction->setEnabled(false);
 
     ContextMenu = new QMenu(this);
+    ContextMenu->setFont(font());
     ContextMenu->addAction(MeasurementCurveAction);
     ContextMenu->addSeparator();
     ContextMenu->addActions({ZoomInAction, ZoomOutAction, ZoomResetAction, ZoomFitAction});

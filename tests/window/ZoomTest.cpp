@@ -149,6 +149,7 @@ TEST_F(Zoomed, CharacteristicPixelsAtEveryStep)
         EXPECT_EQ(form->Edit2->font().pixelSize(), zoom::FontPixels(13, z)) << percent;
         EXPECT_EQ(form->Button2->font().pixelSize(), zoom::FontPixels(13, z)) << percent;
         EXPECT_EQ(form->Button3->font().pixelSize(), zoom::FontPixels(11, z)) << percent;
+        EXPECT_EQ(form->ContextMenu->font().pixelSize(), zoom::FontPixels(11, z)) << percent;
     }
     form->ZoomReset();
     form->Panel7->show();
