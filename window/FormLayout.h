@@ -1,7 +1,7 @@
 // The window definition: every control with its parent, place, size, caption,
 // font and colour, in the order of creation. Places and sizes are pixels of a
 // 96-dpi screen relative to the parent's client area; Qt scales them on other
-// screens.
+// screens, and the window's zoom (Zoom.h) multiplies them for projectors.
 #pragma once
 
 #include "toolkit/TColor.h"
