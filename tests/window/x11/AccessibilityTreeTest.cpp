@@ -3,6 +3,7 @@
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
@@ -10,6 +11,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 #ifndef ATSPI_TREE_SCRIPT
 #error "ATSPI_TREE_SCRIPT names the script that reads the tree"
@@ -39,8 +42,11 @@ protected:
         reader.start(QStringLiteral(SYSTEM_PYTHON3),
                      {QStringLiteral(ATSPI_TREE_SCRIPT), QString::number(QCoreApplication::applicationPid())});
         EXPECT_TRUE(QTest::qWaitFor([&] { return reader.state() == QProcess::NotRunning; }, 60000));
-        EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
         std::vector<Node> nodes;
+        if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
+            std::cerr << "reading the tree failed: " << reader.readAllStandardError().toStdString() << '\n';
+            return nodes;
+        }
         for (const QByteArray& line : reader.readAllStandardOutput().split('\n')) {
             if (line.trimmed().isEmpty())
                 continue;
@@ -66,7 +72,14 @@ TEST_F(AccessibilityTree, EveryControlIsNamedAndTheValuesAreSpoken)
 {
     form->Button6->click();
     form->ScrollBar2->SetPosition(64);
-    const std::vector<Node> nodes = Read();
+    // The bridge registers the window with the accessibility bus after it is
+    // shown; until then a reader may find the application with an empty or
+    // partial tree. Read again until the last control created is there.
+    std::vector<Node> nodes;
+    QDeadlineTimer deadline(60000);
+    do {
+        nodes = Read();
+    } while (!Named(nodes, "push button", "Zur Simulation") && !deadline.hasExpired());
     ASSERT_FALSE(nodes.empty());
 
     struct Expected {
