@@ -1,5 +1,7 @@
 #include "Arguments.h"
 
+#include "Settings.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -13,9 +15,14 @@ namespace {
 
 // The ranges of the window's scroll bars. The incidence is kept in degrees
 // from the normal (the scroll position is 90 minus that).
-constexpr AxisLimits DetectorLimits{"detector", "--detector", -900, 900, 10};
-constexpr AxisLimits VoltageLimits{"voltage", "--voltage", 8, 640, 1};
-constexpr AxisLimits IncidenceLimits{"incidence", "--incidence", 0, 90, 1};
+// The names are string literals, so their views end in a null character.
+constexpr AxisLimits LimitsFrom(const SettingDescription& setting, const char* option)
+{
+    return {setting.name.data(), option, setting.min, setting.max, setting.unitsPerShown};
+}
+constexpr AxisLimits DetectorLimits = LimitsFrom(DetectorSetting, "--detector");
+constexpr AxisLimits VoltageLimits = LimitsFrom(VoltageSetting, "--voltage");
+constexpr AxisLimits IncidenceLimits = LimitsFrom(IncidenceSetting, "--incidence");
 
 bool AllDigits(std::string_view text)
 {

@@ -6,6 +6,8 @@
 
 #include "toolkit/TColor.h"
 
+#include "Settings.h"
+
 #include <array>
 #include <string_view>
 
@@ -106,12 +108,21 @@ struct ScrollRange {
 };
 
 // Detector angle in tenths of a degree; voltage in volts; incidence as
-// 90 minus the angle in degrees.
+// 90 minus the angle in degrees. The asserts hold the designed values.
+constexpr ScrollRange RangeFor(std::string_view name, const beugung::SettingDescription& setting)
+{
+    return {name, PositionMin(setting), PositionMax(setting), ScrollPosition(setting, setting.initial),
+            setting.largeChange};
+}
+
 inline constexpr std::array ScrollRanges = {
-    ScrollRange{"ScrollBar3", 0, 90, 90, 1},
-    ScrollRange{"ScrollBar1", -900, 900, 507, 10},
-    ScrollRange{"ScrollBar2", 8, 640, 54, 1},
+    RangeFor("ScrollBar3", beugung::IncidenceSetting),
+    RangeFor("ScrollBar1", beugung::DetectorSetting),
+    RangeFor("ScrollBar2", beugung::VoltageSetting),
 };
+static_assert(ScrollRanges[0].min == 0 && ScrollRanges[0].max == 90 && ScrollRanges[0].position == 90);
+static_assert(ScrollRanges[1].min == -900 && ScrollRanges[1].max == 900 && ScrollRanges[1].largeChange == 10);
+static_assert(ScrollRanges[2].min == 8 && ScrollRanges[2].max == 640 && ScrollRanges[2].position == 54);
 
 // The meter: levels 0 .. 440; the peak marker's top row is MarkerBaseTop
 // minus the level.

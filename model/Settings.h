@@ -1,0 +1,97 @@
+// The three settings of the apparatus, described once: what they are called,
+// in which units they are held and shown, their range and steps, and how a
+// value maps to the position of the window's scroll bar. The window's layout,
+// the command line and the diagrams read this instead of repeating it.
+//
+// A value is held in whole units of the setting's finest step, exactly as the
+// window's scroll bar holds it, so that no binary fraction enters on the way
+// to the model: the detector angle in tenths of a degree, the voltage in
+// volts, the incidence in degrees from the surface normal.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace beugung {
+
+enum class SettingKind { Detector, Voltage, Incidence };
+
+struct SettingDescription {
+    SettingKind kind;
+    std::string_view name;          // ASCII, as the command line spells it: "detector"
+    std::string_view label;         // the window's caption: "Winkel des Detektors (zum Lot)"
+    std::string_view legendPrefix;  // before a value in a legend: "Detektor bei "
+    std::string_view unitSymbol;    // after a shown value: "°", " V"
+    std::string_view unitName;      // in an axis title: "Grad", "V"
+    int min;                        // held units
+    int max;
+    int initial;                    // the window's start value
+    int smallChange;                // arrow keys and buttons, held units
+    int largeChange;                // Page Up / Page Down and the trough
+    int unitsPerShown;              // held units per shown unit: 10 for tenths of a degree
+    // The scroll position is positionOffset + positionSign * value: the
+    // incidence bar runs the other way, position 90 being normal incidence.
+    int positionOffset;
+    int positionSign;
+};
+
+inline constexpr SettingDescription DetectorSetting{
+    SettingKind::Detector, "detector", "Winkel des Detektors (zum Lot)", "Detektor bei ", "\u00B0", "Grad",
+    -900, 900, 507, 1, 10, 10, 0, 1};
+inline constexpr SettingDescription VoltageSetting{
+    SettingKind::Voltage, "voltage", "Beschleunigungsspannung U", "U = ", " V", "V", 8, 640, 54, 1, 1, 1, 0, 1};
+inline constexpr SettingDescription IncidenceSetting{
+    SettingKind::Incidence, "incidence", "Einfallswinkel (zum Lot)", "Einfallswinkel ", "\u00B0", "Grad",
+    0, 90, 0, 1, 1, 1, 90, -1};
+
+// In the order of the window's controls, left to right and top to bottom.
+inline constexpr std::array<const SettingDescription*, 3> AllSettings = {&IncidenceSetting, &DetectorSetting,
+                                                                         &VoltageSetting};
+
+constexpr const SettingDescription& Describe(SettingKind kind)
+{
+    switch (kind) {
+    case SettingKind::Detector:
+        return DetectorSetting;
+    case SettingKind::Voltage:
+        return VoltageSetting;
+    case SettingKind::Incidence:
+        break;
+    }
+    return IncidenceSetting;
+}
+
+// The scroll position of a value and back; the mapping is its own inverse up
+// to the sign.
+constexpr int ScrollPosition(const SettingDescription& setting, int value)
+{
+    return setting.positionOffset + setting.positionSign * value;
+}
+constexpr int ValueAtPosition(const SettingDescription& setting, int position)
+{
+    return (position - setting.positionOffset) * setting.positionSign;
+}
+constexpr int PositionMin(const SettingDescription& setting)
+{
+    return setting.positionSign > 0 ? ScrollPosition(setting, setting.min) : ScrollPosition(setting, setting.max);
+}
+constexpr int PositionMax(const SettingDescription& setting)
+{
+    return setting.positionSign > 0 ? ScrollPosition(setting, setting.max) : ScrollPosition(setting, setting.min);
+}
+
+// The value in shown units: 507 -> 50.7 degrees.
+constexpr double Shown(const SettingDescription& setting, int value)
+{
+    return static_cast<double>(value) / setting.unitsPerShown;
+}
+
+// The value as the readouts show it, without unit, in the general format:
+// "50.7", "-0.1", "54", "0".
+std::string ValueText(const SettingDescription& setting, int value, std::string_view decimalSeparator = ".");
+
+// With its unit: "50,7°", "54 V".
+std::string ValueWithUnit(const SettingDescription& setting, int value, std::string_view decimalSeparator = ".");
+
+}  // namespace beugung
