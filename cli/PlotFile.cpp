@@ -1,12 +1,9 @@
 #include "PlotFile.h"
 
 #include "IntensityPlot.h"
+#include "PictureWriter.h"
 
 #include <QBuffer>
-#include <QImage>
-#include <QPainter>
-#include <QSvgGenerator>
-
 
 namespace beugung::cli {
 
@@ -15,28 +12,8 @@ QByteArray RenderPicture(const plot::IntensityPlot& plot, PictureFormat format, 
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    const QRectF target(0, 0, size.width, size.height);
-    if (format == PictureFormat::Svg) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        // At 96 dots per inch the picture's size is its pixel size in CSS
-        // units, the size a browser or office program shows it at.
-        svg.setResolution(96);
-        svg.setSize(QSize(size.width, size.height));
-        svg.setViewBox(target);
-        svg.setTitle(plot.content().title);
-        svg.setDescription(plot.content().subtitle);
-        QPainter painter(&svg);
-        plot.paint(painter, target);
-        painter.end();
-        return bytes;
-    }
-    QImage image(size.width, size.height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    plot.paint(painter, target);
-    painter.end();
-    if (!image.save(&buffer, "PNG"))
+    const plot::PictureFormat kind = format == PictureFormat::Svg ? plot::PictureFormat::Svg : plot::PictureFormat::Png;
+    if (!plot::WritePicture(plot, kind, QSize(size.width, size.height), buffer).isEmpty())
         return {};
     return bytes;
 }

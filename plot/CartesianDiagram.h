@@ -1,0 +1,15 @@
+// The intensity against the voltage or the incidence: x across, intensity
+// up, with optional marks on the x axis (the first-order voltage).
+#pragma once
+
+#include "Diagram.h"
+
+namespace beugung::plot {
+
+class CartesianDiagram : public Diagram {
+public:
+    void paint(QPainter& painter, const PlotContent& content, const DiagramArea& frame,
+               Layer layer) const override;
+};
+
+}  // namespace beugung::plot

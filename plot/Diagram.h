@@ -1,0 +1,37 @@
+// One kind of diagram: how it lays out its axes and draws its curves in the
+// area below the titles. Each kind stands in its own file over the helpers
+// of PlotStyle.h; IntensityPlot picks the kind the content names.
+#pragma once
+
+#include "PlotContent.h"
+
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+namespace beugung::plot {
+
+// What to paint. A widget that redraws often keeps the static layer as a
+// picture and paints only the live layer over it; both lay out the diagram
+// alike from the same content.
+enum class Layer {
+    All,     // everything, background included
+    Static,  // everything but the live curves and the current reading
+    Live,    // only those, on a transparent background
+};
+
+struct DiagramArea {
+    QRectF area;         // below the titles
+    double unit = 1;     // the length unit (PlotStyle.h)
+    QString fontFamily;  // empty: the default sans serif
+};
+
+class Diagram {
+public:
+    virtual ~Diagram() = default;
+    virtual void paint(QPainter& painter, const PlotContent& content, const DiagramArea& frame,
+                       Layer layer) const = 0;
+};
+
+}  // namespace beugung::plot

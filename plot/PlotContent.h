@@ -1,0 +1,62 @@
+// What a diagram shows: its kind, titles, axis range and curves. The
+// intensities are in the units of the window's readout (Intensity / 10^7).
+#pragma once
+
+#include <QPointF>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace beugung::plot {
+
+struct PlotCurve {
+    QString label;  // legend entry: "U = 54 V"; empty: no entry of its own
+    // x: degrees (detector or incidence) or volts; y: the intensity.
+    std::vector<QPointF> points;
+    // The palette entry; -1 takes the curve's place in the list.
+    int colorIndex = -1;
+    // The time-averaged intensity beside a curve drawn solid in the same
+    // colour.
+    bool dashed = false;
+    // Drawn only in the live layer (see IntensityPlot::Layer): the series that
+    // grows while the user drags.
+    bool live = false;
+    // Dots on the measured points, for readings taken one by one.
+    bool pointMarks = false;
+    // A value on the x axis to mark, drawn as a dashed line in the curve's
+    // colour with `markLabel` beside it (the first-order voltage).
+    std::optional<double> markX;
+    QString markLabel;
+};
+
+enum class PlotKind {
+    // The detector angle from the surface normal as polar angle, -90 to 90
+    // degrees, the crystal surface as base line, the intensity as radius.
+    Polar,
+    // x across, intensity up.
+    Cartesian,
+};
+
+struct PlotContent {
+    PlotKind kind = PlotKind::Cartesian;
+    QString title;
+    QString subtitle;   // the settings held fixed
+    QString xLabel;     // polar: the angle
+    QString yLabel;     // polar: the radius
+    double xMin = 0;    // Cartesian only
+    double xMax = 1;
+    // Polar only: the direction the electrons come from, in degrees from the
+    // normal; drawn on the side of negative detector angles, where the source
+    // sits.
+    std::optional<double> beamAngle;
+    std::vector<PlotCurve> curves;
+    // A legend entry for all dashed curves together, drawn in grey:
+    // "zeitlich gemittelt". Empty: none.
+    QString dashedLegend;
+    // The current reading, ringed in the live layer.
+    std::optional<QPointF> current;
+    int currentColorIndex = 0;
+};
+
+}  // namespace beugung::plot

@@ -1,0 +1,213 @@
+#include "PlotStyle.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace beugung::plot::style {
+
+double UnitOf(const QRectF& target)
+{
+    return std::min(target.width(), target.height() * 4.0 / 3.0) / 80.0;
+}
+
+QColor CurveColor(int index)
+{
+    // The colour-blind safe set of Okabe and Ito, without its yellow, which
+    // vanishes on white paper.
+    static const std::array<QColor, 7> colors = {
+        QColor(0, 114, 178),   QColor(213, 94, 0),   QColor(0, 158, 115), QColor(204, 121, 167),
+        QColor(230, 159, 0),   QColor(86, 180, 233), QColor(0, 0, 0),
+    };
+    return colors[static_cast<std::size_t>(std::abs(index)) % colors.size()];
+}
+
+int ColorIndexOf(const PlotCurve& curve, std::size_t position)
+{
+    return curve.colorIndex >= 0 ? curve.colorIndex : static_cast<int>(position);
+}
+
+QPen CurvePen(int colorIndex, bool dashed, double width)
+{
+    QPen pen(CurveColor(colorIndex), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (dashed)
+        pen.setDashPattern({4.0, 2.5});
+    else if (colorIndex >= 7)
+        pen.setStyle(Qt::DashLine);
+    return pen;
+}
+
+QString FormatNumber(double value, int decimals)
+{
+    QString text = QString::number(std::abs(value), 'f', decimals);
+    text.replace(QLatin1Char('.'), QLatin1Char(','));
+    const bool zero = text.count(QLatin1Char('0')) + text.count(QLatin1Char(',')) == text.size();
+    if (value < 0 && !zero)
+        text.prepend(QChar(0x2212));  // minus sign
+    return text;
+}
+
+double NiceStep(double span, double count)
+{
+    if (!(span > 0) || !(count >= 1))
+        return 1;
+    const double raw = span / count;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double factor : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (factor * magnitude >= raw * (1 - 1e-9))
+            return factor * magnitude;
+    return 10 * magnitude;
+}
+
+int DecimalsFor(double step)
+{
+    for (int decimals = 0; decimals < 6; ++decimals) {
+        const double scaled = step * std::pow(10.0, decimals);
+        if (std::abs(scaled - std::round(scaled)) < 1e-6 * scaled)
+            return decimals;
+    }
+    return 6;
+}
+
+Scale IntensityScale(const std::vector<PlotCurve>& curves, double ticks)
+{
+    double maximum = 0;
+    for (const PlotCurve& curve : curves)
+        for (const QPointF& p : curve.points)
+            if (std::isfinite(p.y()))
+                maximum = std::max(maximum, p.y());
+    Scale scale;
+    if (!(maximum > 0))
+        return scale;
+    scale.step = NiceStep(maximum, ticks);
+    scale.top = std::ceil(maximum / scale.step * (1 - 1e-12)) * scale.step;
+    scale.decimals = DecimalsFor(scale.step);
+    return scale;
+}
+
+QFont FontOf(const QString& family, double pixels, bool bold)
+{
+    QFont font = family.isEmpty() ? QFont() : QFont(family);
+    if (family.isEmpty())
+        font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
+    font.setBold(bold);
+    return font;
+}
+
+QSizeF TextSize(const QFont& font, const QString& text)
+{
+    const QFontMetricsF metrics(font);
+    return {metrics.horizontalAdvance(text), metrics.height()};
+}
+
+QRectF DrawText(QPainter& painter, const QPointF& anchor, Qt::Alignment alignment, const QString& text)
+{
+    const QSizeF size = TextSize(painter.font(), text);
+    double x = anchor.x() - size.width() / 2;
+    if (alignment & Qt::AlignLeft)
+        x = anchor.x();
+    else if (alignment & Qt::AlignRight)
+        x = anchor.x() - size.width();
+    double y = anchor.y() - size.height() / 2;
+    if (alignment & Qt::AlignTop)
+        y = anchor.y();
+    else if (alignment & Qt::AlignBottom)
+        y = anchor.y() - size.height();
+    const QRectF box(QPointF(x, y), size);
+    painter.drawText(box, Qt::AlignCenter, text);
+    return box;
+}
+
+namespace {
+
+struct LegendRow {
+    QString label;
+    QPen pen;
+};
+
+std::vector<LegendRow> LegendRows(const PlotContent& content, double unit)
+{
+    std::vector<LegendRow> rows;
+    for (std::size_t i = 0; i < content.curves.size(); ++i) {
+        const PlotCurve& curve = content.curves[i];
+        if (!curve.label.isEmpty())
+            rows.push_back({curve.label, CurvePen(ColorIndexOf(curve, i), curve.dashed, 0.25 * unit)});
+    }
+    const bool anyDashed = std::any_of(content.curves.begin(), content.curves.end(),
+                                       [](const PlotCurve& curve) { return curve.dashed; });
+    if (anyDashed && !content.dashedLegend.isEmpty()) {
+        QPen pen(Muted, 0.25 * unit, Qt::SolidLine, Qt::FlatCap);
+        pen.setDashPattern({4.0, 2.5});
+        rows.push_back({content.dashedLegend, pen});
+    }
+    return rows;
+}
+
+}  // namespace
+
+Legend MeasureLegend(const PlotContent& content, const QFont& font, double unit)
+{
+    Legend legend;
+    legend.padding = 0.8 * unit;
+    legend.lineLength = 2.6 * unit;
+    legend.rowHeight = QFontMetricsF(font).height() * 1.15;
+    const std::vector<LegendRow> rows = LegendRows(content, unit);
+    legend.rows = static_cast<int>(rows.size());
+    double widest = 0;
+    for (const LegendRow& row : rows)
+        widest = std::max(widest, TextSize(font, row.label).width());
+    legend.size = QSizeF(2 * legend.padding + legend.lineLength + 0.6 * unit + widest,
+                         2 * legend.padding + legend.rowHeight * legend.rows);
+    return legend;
+}
+
+void PaintLegend(QPainter& painter, const PlotContent& content, const Legend& legend, const QFont& font,
+                 const QPointF& topLeft, double unit)
+{
+    if (legend.rows == 0)
+        return;
+    const QRectF box(topLeft, legend.size);
+    painter.setPen(QPen(GridStrong, 0.08 * unit));
+    painter.setBrush(QColor(255, 255, 255, 235));
+    painter.drawRoundedRect(box, 0.4 * unit, 0.4 * unit);
+    painter.setBrush(Qt::NoBrush);
+    painter.setFont(font);
+    const std::vector<LegendRow> rows = LegendRows(content, unit);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const double y = box.top() + legend.padding + legend.rowHeight * (static_cast<double>(i) + 0.5);
+        const double x = box.left() + legend.padding;
+        painter.setPen(rows[i].pen);
+        painter.drawLine(QPointF(x, y), QPointF(x + legend.lineLength, y));
+        painter.setPen(Ink);
+        DrawText(painter, QPointF(x + legend.lineLength + 0.6 * unit, y), Qt::AlignLeft | Qt::AlignVCenter,
+                 rows[i].label);
+    }
+}
+
+void PaintCurrent(QPainter& painter, const QPointF& at, int colorIndex, double unit)
+{
+    painter.setPen(QPen(CurveColor(colorIndex), 0.25 * unit));
+    painter.setBrush(QColor(255, 255, 255, 160));
+    painter.drawEllipse(at, 0.7 * unit, 0.7 * unit);
+    painter.setBrush(Qt::NoBrush);
+}
+
+void PaintPointMarks(QPainter& painter, const std::vector<QPointF>& points, int colorIndex, double unit)
+{
+    // Without antialiasing: thousands of small squares stay cheap to draw.
+    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(CurveColor(colorIndex));
+    const double half = std::max(1.0, 0.22 * unit);
+    for (const QPointF& p : points)
+        painter.drawRect(QRectF(p.x() - half, p.y() - half, 2 * half, 2 * half));
+    painter.setBrush(Qt::NoBrush);
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
+}
+
+}  // namespace beugung::plot::style

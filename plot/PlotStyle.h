@@ -1,0 +1,87 @@
+// What every diagram kind draws alike: the length unit, colours, pens, fonts,
+// text placement, tick steps, the intensity scale, the legend and German
+// number formatting.
+#pragma once
+
+#include "PlotContent.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPen>
+#include <QRectF>
+#include <QSizeF>
+
+class QPainter;
+
+namespace beugung::plot::style {
+
+// Every length is a multiple of this unit: an 80th of the target's width (or
+// of its height * 4/3 for a wide target), so that a 1200 x 900 picture has
+// 15-pixel units and a smaller one keeps its proportions.
+double UnitOf(const QRectF& target);
+
+inline const QColor Ink(30, 30, 30);
+inline const QColor Frame(70, 70, 70);
+inline const QColor Grid(215, 215, 215);
+inline const QColor GridStrong(170, 170, 170);
+inline const QColor Muted(90, 90, 90);
+
+// The colour of palette entry `index`: colours that stay apart for
+// colour-blind readers and in greyscale print; after seven they repeat.
+QColor CurveColor(int index);
+
+// The palette entry of curve `position` in the content's list.
+int ColorIndexOf(const PlotCurve& curve, std::size_t position);
+
+// Solid, or dashed for a time-averaged curve and for the palette's second
+// round (entries 7 and up).
+QPen CurvePen(int colorIndex, bool dashed, double width);
+
+// "1,5", "−20", "0": a comma and a true minus sign, `decimals` places.
+QString FormatNumber(double value, int decimals);
+
+// A step of 1, 2, 2.5 or 5 times a power of ten that splits `span` into at
+// most `count` parts.
+double NiceStep(double span, double count);
+
+// The decimals a multiple of `step` needs: 0.25 -> 2, 2.5 -> 1, 20 -> 0.
+int DecimalsFor(double step);
+
+// The intensity scale: from 0 to a tick at or above every value.
+struct Scale {
+    double top = 1;
+    double step = 0.2;
+    int decimals = 1;
+};
+Scale IntensityScale(const std::vector<PlotCurve>& curves, double ticks);
+
+// `family` empty: the painter's default sans serif.
+QFont FontOf(const QString& family, double pixels, bool bold = false);
+
+QSizeF TextSize(const QFont& font, const QString& text);
+
+// Draws `text` so that the point `anchor` lies at the side or corner of its
+// box that `alignment` names (Qt::AlignLeft | Qt::AlignTop: the top-left
+// corner; Qt::AlignCenter: the middle). Returns the box.
+QRectF DrawText(QPainter& painter, const QPointF& anchor, Qt::Alignment alignment, const QString& text);
+
+// The legend: a short line in each labelled curve's colour and its label,
+// then the entry for the dashed curves.
+struct Legend {
+    QSizeF size;
+    double lineLength = 0;
+    double rowHeight = 0;
+    double padding = 0;
+    int rows = 0;
+};
+Legend MeasureLegend(const PlotContent& content, const QFont& font, double unit);
+void PaintLegend(QPainter& painter, const PlotContent& content, const Legend& legend, const QFont& font,
+                 const QPointF& topLeft, double unit);
+
+// A small ring about the current reading.
+void PaintCurrent(QPainter& painter, const QPointF& at, int colorIndex, double unit);
+
+// Dots on the points of a curve measured one by one.
+void PaintPointMarks(QPainter& painter, const std::vector<QPointF>& points, int colorIndex, double unit);
+
+}  // namespace beugung::plot::style
