@@ -22,6 +22,7 @@ struct SettingDescription {
     std::string_view name;          // ASCII, as the command line spells it: "detector"
     std::string_view label;         // the window's caption: "Winkel des Detektors (zum Lot)"
     std::string_view legendPrefix;  // before a value in a legend: "Detektor bei "
+    std::string_view plotTitle;     // a diagram against this setting
     std::string_view unitSymbol;    // after a shown value: "°", " V"
     std::string_view unitName;      // in an axis title: "Grad", "V"
     int min;                        // held units
@@ -37,12 +38,15 @@ struct SettingDescription {
 };
 
 inline constexpr SettingDescription DetectorSetting{
-    SettingKind::Detector, "detector", "Winkel des Detektors (zum Lot)", "Detektor bei ", "\u00B0", "Grad",
+    SettingKind::Detector, "detector", "Winkel des Detektors (zum Lot)", "Detektor bei ",
+    "Intensit\u00E4t in Abh\u00E4ngigkeit vom Winkel des Detektors", "\u00B0", "Grad",
     -900, 900, 507, 1, 10, 10, 0, 1};
 inline constexpr SettingDescription VoltageSetting{
-    SettingKind::Voltage, "voltage", "Beschleunigungsspannung U", "U = ", " V", "V", 8, 640, 54, 1, 1, 1, 0, 1};
+    SettingKind::Voltage, "voltage", "Beschleunigungsspannung U", "U = ",
+    "Intensit\u00E4t in Abh\u00E4ngigkeit von der Beschleunigungsspannung", " V", "V", 8, 640, 54, 1, 1, 1, 0, 1};
 inline constexpr SettingDescription IncidenceSetting{
-    SettingKind::Incidence, "incidence", "Einfallswinkel (zum Lot)", "Einfallswinkel ", "\u00B0", "Grad",
+    SettingKind::Incidence, "incidence", "Einfallswinkel (zum Lot)", "Einfallswinkel ",
+    "Intensit\u00E4t in Abh\u00E4ngigkeit vom Einfallswinkel", "\u00B0", "Grad",
     0, 90, 0, 1, 1, 1, 90, -1};
 
 // In the order of the window's controls, left to right and top to bottom.

@@ -45,8 +45,8 @@ QPointF LegendCorner(const QRectF& plot, const QSizeF& size, double inset,
 
 }  // namespace
 
-void CartesianDiagram::paint(QPainter& painter, const PlotContent& content, const DiagramArea& frame,
-                             Layer layer) const
+Scale CartesianDiagram::paint(QPainter& painter, const PlotContent& content, const DiagramArea& frame, Layer layer,
+                            const Scale* pinned) const
 {
     const QRectF& area = frame.area;
     const double unit = frame.unit;
@@ -62,7 +62,8 @@ void CartesianDiagram::paint(QPainter& painter, const PlotContent& content, cons
 
     // Intensity ticks, then the room their labels need on the left.
     QRectF plot(area);
-    const Scale scale = IntensityScale(content.curves, std::max(2.0, area.height() / (5.5 * unit)));
+    const Scale scale = pinned != nullptr ? *pinned
+                                          : IntensityScale(content.curves, std::max(2.0, area.height() / (5.5 * unit)));
     double widest = 0;
     for (double y = 0; y <= scale.top * (1 + 1e-9); y += scale.step)
         widest = std::max(widest, TextSize(tickFont, FormatNumber(y, scale.decimals)).width());
@@ -103,7 +104,7 @@ void CartesianDiagram::paint(QPainter& painter, const PlotContent& content, cons
         paintCurves(true, nullptr);
         if (content.current)
             PaintCurrent(painter, map(*content.current), content.currentColorIndex, unit);
-        return;
+        return scale;
     }
 
     // Grid and ticks.
@@ -191,6 +192,7 @@ void CartesianDiagram::paint(QPainter& painter, const PlotContent& content, cons
         if (content.current)
             PaintCurrent(painter, map(*content.current), content.currentColorIndex, unit);
     }
+    return scale;
 }
 
 }  // namespace beugung::plot

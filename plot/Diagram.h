@@ -4,6 +4,7 @@
 #pragma once
 
 #include "PlotContent.h"
+#include "PlotStyle.h"
 
 #include <QRectF>
 #include <QString>
@@ -30,8 +31,11 @@ struct DiagramArea {
 class Diagram {
 public:
     virtual ~Diagram() = default;
-    virtual void paint(QPainter& painter, const PlotContent& content, const DiagramArea& frame,
-                       Layer layer) const = 0;
+    // Paints `layer`; returns the intensity scale it drew with. `pinned`: the
+    // scale to draw with instead of the one the content asks for, so that a
+    // live layer matches the static picture beneath it.
+    virtual style::Scale paint(QPainter& painter, const PlotContent& content, const DiagramArea& frame, Layer layer,
+                               const style::Scale* pinned = nullptr) const = 0;
 };
 
 }  // namespace beugung::plot

@@ -43,7 +43,7 @@ QString IntensityPlot::formatNumber(double value, int decimals)
     return FormatNumber(value, decimals);
 }
 
-void IntensityPlot::paint(QPainter& painter, const QRectF& target, Layer layer) const
+Scale IntensityPlot::paint(QPainter& painter, const QRectF& target, Layer layer, const Scale* pinned) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -78,8 +78,9 @@ void IntensityPlot::paint(QPainter& painter, const QRectF& target, Layer layer) 
     const DiagramArea frame{QRectF(QPointF(target.left() + padding, top + 1.2 * unit),
                                    QPointF(target.right() - padding, target.bottom() - padding)),
                             unit, fontFamily_};
-    DiagramOf(content_.kind).paint(painter, content_, frame, layer);
+    const Scale scale = DiagramOf(content_.kind).paint(painter, content_, frame, layer, pinned);
     painter.restore();
+    return scale;
 }
 
 }  // namespace beugung::plot

@@ -24,8 +24,10 @@ public:
     explicit IntensityPlot(PlotContent content, QString fontFamily = {});
 
     // Paints the titles and the diagram of the content's kind into `target`;
-    // the background too unless only the live layer is asked for.
-    void paint(QPainter& painter, const QRectF& target, Layer layer = Layer::All) const;
+    // the background too unless only the live layer is asked for. Returns
+    // the intensity scale drawn; `pinned` imposes one (Diagram.h).
+    style::Scale paint(QPainter& painter, const QRectF& target, Layer layer = Layer::All,
+                       const style::Scale* pinned = nullptr) const;
 
     const PlotContent& content() const { return content_; }
 

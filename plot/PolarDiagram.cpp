@@ -38,8 +38,8 @@ void DrawTextOnArc(QPainter& painter, const QPointF& centre, double radius, cons
 
 }  // namespace
 
-void PolarDiagram::paint(QPainter& painter, const PlotContent& content, const DiagramArea& frame,
-                         Layer layer) const
+Scale PolarDiagram::paint(QPainter& painter, const PlotContent& content, const DiagramArea& frame, Layer layer,
+                            const Scale* pinned) const
 {
     const QRectF& area = frame.area;
     const double unit = frame.unit;
@@ -77,7 +77,9 @@ void PolarDiagram::paint(QPainter& painter, const PlotContent& content, const Di
     }
     radius = std::max(radius, 5 * unit);
 
-    const Scale scale = IntensityScale(content.curves, std::max(2.0, std::min(6.0, radius / (6.0 * unit))));
+    const Scale scale = pinned != nullptr
+                            ? *pinned
+                            : IntensityScale(content.curves, std::max(2.0, std::min(6.0, radius / (6.0 * unit))));
     const auto at = [&](double degrees, double r) {
         const double angle = degrees * std::numbers::pi / 180;
         return QPointF(centre.x() + r * std::sin(angle), centre.y() - r * std::cos(angle));
@@ -117,7 +119,7 @@ void PolarDiagram::paint(QPainter& painter, const PlotContent& content, const Di
     };
     if (layer == Layer::Live) {
         paintLive();
-        return;
+        return scale;
     }
 
     // Spokes: every 5 degrees faint, every 15 with a label; the normal
@@ -236,6 +238,7 @@ void PolarDiagram::paint(QPainter& painter, const PlotContent& content, const Di
     PaintLegend(painter, content, legend, legendFont, legendTopLeft, unit);
     if (layer == Layer::All)
         paintLive();
+    return scale;
 }
 
 }  // namespace beugung::plot

@@ -331,6 +331,7 @@ void TForm1::ComputeIntensity()
     Note("ComputeIntensity");
     Edit2->SetText(Text(beugung::ComputeIntensity(*model_, ScrollBar2->Position(), decimalSeparator_)));
     UpdateMeter();
+    emit IntensityComputed();
 }
 
 void TForm1::UpdateMeter()

@@ -110,6 +110,12 @@ public:
     void UpdateMeter();
     void DrawApparatus();
 
+signals:
+    // After every ComputeIntensity, its readout and meter done: lets another
+    // window watch the readings without being part of any chain.
+    void IntensityComputed();
+
+public:
     // The state of the run.
     const beugung::ModelState& Model() const { return *model_; }
     double Sensitivity = 0;          // meter gain: 100, 5 or 0.5

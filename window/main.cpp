@@ -1,3 +1,4 @@
+#include "CurveWindow.h"
 #include "Unit1.h"
 
 #include "Resources.h"
@@ -49,8 +50,11 @@ int main(int argc, char** argv)
         Form1->ZoomToFit();  // follows the window to its maximised size
     else if (start->factor != 1.0)
         Form1->SetZoom(start->factor);
+    // Hidden until F2; records the readings from the first one on.
+    auto* curves = new beugung::CurveWindow(*Form1);
     ShowMainWindow(*Form1);
     const int result = QApplication::exec();
+    delete curves;
     delete Form1;
     Form1 = nullptr;
     return result;

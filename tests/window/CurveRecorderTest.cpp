@@ -1,0 +1,106 @@
+// Sorting readings into series, without a window.
+#include "CurveRecorder.h"
+
+#include <gtest/gtest.h>
+
+namespace beugung {
+namespace {
+
+ApparatusSetting At(int voltage, int incidence, int detector, bool surfaceOnly = true)
+{
+    return {voltage, incidence, detector, surfaceOnly};
+}
+
+TEST(CurveRecorderTest, TheSettingChangedLastIsTheFreeOne)
+{
+    const struct {
+        const char* what;
+        ApparatusSetting second;
+        SettingKind axis;
+        std::size_t series;
+        std::size_t points;  // in the current series
+    } cases[] = {
+        {"detector", At(54, 0, 508), SettingKind::Detector, 1, 2},
+        {"voltage", At(55, 0, 507), SettingKind::Voltage, 2, 2},
+        {"incidence", At(54, 1, 507), SettingKind::Incidence, 2, 2},
+        {"mode alone", At(54, 0, 507, false), SettingKind::Detector, 2, 1},
+        {"nothing (a new sensitivity)", At(54, 0, 507), SettingKind::Detector, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CurveRecorder recorder;
+        EXPECT_EQ(recorder.Current(), nullptr);
+        recorder.Record(At(54, 0, 507), 1.0);
+        EXPECT_EQ(recorder.Current()->axis, SettingKind::Detector);
+        recorder.Record(c.second, 2.0);
+        EXPECT_EQ(recorder.Current()->axis, c.axis);
+        EXPECT_EQ(recorder.AllSeries().size(), c.series);
+        EXPECT_EQ(recorder.Current()->measured.size(), c.points);
+    }
+}
+
+TEST(CurveRecorderTest, PointsStaySortedAndOnePerValue)
+{
+    CurveRecorder recorder;
+    EXPECT_EQ(recorder.Record(At(54, 0, 507), 5.0), CurveRecorder::Change::Series);
+    for (const int detector : {500, 510, 505, 510})
+        EXPECT_EQ(recorder.Record(At(54, 0, detector), detector), CurveRecorder::Change::Point);
+    const auto& points = recorder.Current()->measured;
+    ASSERT_EQ(points.size(), 4u);
+    const int expected[] = {500, 505, 507, 510};
+    for (std::size_t i = 0; i < points.size(); ++i)
+        EXPECT_EQ(points[i].value, expected[i]);
+    EXPECT_EQ(points[1].intensity, 505.0);
+}
+
+TEST(CurveRecorderTest, AtMostEightSeriesTheOldestGoingFirst)
+{
+    CurveRecorder recorder;
+    for (int voltage = 50; voltage < 60; ++voltage) {
+        recorder.Record(At(voltage, 0, 507), 1.0);
+        recorder.Record(At(voltage, 0, 508), 1.0);  // a polar series per voltage
+    }
+    const auto& all = recorder.AllSeries();
+    // Every voltage step also opened a voltage series: the newest eight
+    // alternate between the two kinds.
+    ASSERT_EQ(all.size(), CurveRecorder::MaxSeries);
+    EXPECT_EQ(recorder.Current(), &all.back());
+    EXPECT_EQ(all.back().fixed.voltage, 59);
+    // Colours stay apart.
+    for (std::size_t i = 0; i < all.size(); ++i)
+        for (std::size_t j = i + 1; j < all.size(); ++j)
+            EXPECT_NE(all[i].colorIndex, all[j].colorIndex);
+}
+
+TEST(CurveRecorderTest, ComputedCurveGoesToItsSeriesIfStillThere)
+{
+    CurveRecorder recorder;
+    recorder.Record(At(54, 0, 507), 1.0);
+    const Series series = *recorder.Current();
+    EXPECT_TRUE(recorder.SetComputed(series.axis, series.fixed, {{-900, 1.0, 2.0}}));
+    EXPECT_EQ(recorder.Current()->computed.size(), 1u);
+    recorder.Clear();
+    EXPECT_FALSE(recorder.SetComputed(series.axis, series.fixed, {{-900, 1.0, 2.0}}));
+}
+
+TEST(CurveRecorderTest, CsvInBothForms)
+{
+    CurveRecorder recorder;
+    recorder.Record(At(54, 0, 507), 93920713.3);
+    Series series = *recorder.Current();
+    recorder.SetComputed(series.axis, series.fixed, {{-5, 1.5e7, 2.25e7}});
+    EXPECT_EQ(SeriesCsv(recorder.AllSeries(), false),
+              "series,axis,source,voltage,incidence,detector,lattice,intensity,intensity_raw,mean_intensity,"
+              "mean_intensity_raw\n"
+              "1,detector,gemessen,54,0,50.7,surface,9.392,93920713.3,,\n"
+              "1,detector,berechnet,54,0,-0.5,surface,1.500,1.5e+07,2.250,22500000\n");
+    EXPECT_EQ(SeriesCsv(recorder.AllSeries(), true),
+              "series;axis;source;voltage;incidence;detector;lattice;intensity;intensity_raw;mean_intensity;"
+              "mean_intensity_raw\n"
+              "1;detector;gemessen;54;0;50,7;surface;9,392;93920713,3;;\n"
+              "1;detector;berechnet;54;0;-0,5;surface;1,500;1,5e+07;2,250;22500000\n");
+    EXPECT_EQ(FixedSettingsText(series), "U = 54 V, Einfallswinkel 0\u00B0, 2D-Reflexionsgitter");
+}
+
+}  // namespace
+}  // namespace beugung

@@ -1,0 +1,50 @@
+// "Kurve berechnen": the whole curve of a series, point by point, on a
+// worker thread with a model of its own (its own lattice), so that the
+// window and the simulation stay responsive and no handler of the main
+// window runs because of it.
+#pragma once
+
+#include "CurveRecorder.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace beugung {
+
+class CurveComputation : public QObject {
+    Q_OBJECT
+public:
+    explicit CurveComputation(QObject* parent = nullptr);
+    // Stops a running computation and waits for it.
+    ~CurveComputation() override;
+
+    // Computes Intensity and MeanIntensity at every value of `axis` over its
+    // whole range, the other settings from `fixed`. Stops one that runs.
+    void Start(SettingKind axis, const ApparatusSetting& fixed);
+    // Asks the worker to stop after its current point; Finished is not sent.
+    void Cancel();
+
+    bool Running() const { return running_; }
+    int Done() const { return done_.load(); }
+    int Total() const { return total_; }
+
+signals:
+    // On the thread of this object, once the last point is done.
+    void Finished(beugung::SettingKind axis, beugung::ApparatusSetting fixed,
+                  std::vector<beugung::ComputedPoint> points);
+
+private:
+    void Join();
+
+    std::thread worker_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> done_{0};
+    int total_ = 0;
+    bool running_ = false;
+    unsigned generation_ = 0;  // results of a cancelled run are dropped
+};
+
+}  // namespace beugung
