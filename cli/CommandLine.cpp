@@ -19,7 +19,7 @@ struct OptionSpec {
     bool CommandLine::*flag;
 };
 
-constexpr std::array<OptionSpec, 14> Options{{
+constexpr std::array<OptionSpec, 15> Options{{
     {"--voltage", &CommandLine::voltage, nullptr},
     {"--incidence", &CommandLine::incidence, nullptr},
     {"--detector", &CommandLine::detector, nullptr},
@@ -33,6 +33,7 @@ constexpr std::array<OptionSpec, 14> Options{{
     {"--output", &CommandLine::output, nullptr},
     {"--json", nullptr, &CommandLine::json},
     {"--decimal-comma", nullptr, &CommandLine::decimalComma},
+    {"--average", nullptr, &CommandLine::average},
     {"--help", nullptr, &CommandLine::help},
 }};
 
@@ -152,7 +153,10 @@ std::unique_ptr<CLI::App> MakeApp(Texts& texts)
     app->add_flag(Options[12].name, texts.flags[12],
                   "CSV f\u00FCr deutsche Tabellenprogramme: Semikolon zwischen den\n"
                   "Feldern, Dezimalkomma in den Zahlen");
-    app->add_flag("-h,--help", texts.flags[13], "zeigt diese Hilfe");
+    app->add_flag(Options[13].name, texts.flags[13],
+                  "mit --scan auch die zeitlich gemittelte Intensit\u00E4t: eine Spalte\n"
+                  "mean_intensity, im Bild gestrichelte Kurven \u201Ezeitlich gemittelt\u201C");
+    app->add_flag("-h,--help", texts.flags[14], "zeigt diese Hilfe");
     app->footer(
         "Zahlen mit Dezimalpunkt. Ohne --scan: die Anzeigen des Fensters, eine je Zeile.\n"
         "Mit --scan darf eine der anderen Einstellungen bis zu 16 Werte haben, durch /\n"
@@ -281,7 +285,8 @@ Job Check(const CommandLine& line)
         const std::pair<const char*, bool> scanOnly[] = {
             {"--from", line.from.has_value()}, {"--to", line.to.has_value()},
             {"--step", line.step.has_value()}, {"--plot", line.plot.has_value()},
-            {"--size", line.size.has_value()}, {"--decimal-comma", line.decimalComma}};
+            {"--size", line.size.has_value()}, {"--decimal-comma", line.decimalComma},
+            {"--average", line.average}};
         for (const auto& [name, given] : scanOnly)
             if (given)
                 Refuse(Fault::OnlyWithScan, name);
@@ -312,6 +317,7 @@ Job Check(const CommandLine& line)
                DisplayValue(*axis, scan.range.to));
     scan.curveAxis = listed.value_or(DefaultCurveAxis(*axis));
     scan.latticeFollowsIncidence = lattice == LatticeMode::Auto;
+    scan.average = line.average;
     if (listed) {
         for (int value : listValues) {
             Setting curve = fixed;

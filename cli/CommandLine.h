@@ -30,6 +30,7 @@ struct CommandLine {
     std::optional<std::string> output;
     bool json = false;
     bool decimalComma = false;
+    bool average = false;
     bool help = false;
 };
 
@@ -47,6 +48,7 @@ struct ScanJob {
     std::vector<Setting> curves;
     Range range{};
     bool latticeFollowsIncidence = false;
+    bool average = false;  // also the time-averaged intensity
 };
 
 struct Job {

@@ -71,6 +71,10 @@ std::string Json(const Reading& reading)
     json["lattice"] = reading.setting.surfaceOnly ? "surface" : "space";
     json["intensity"] = reading.intensity;
     json["intensity_raw"] = intensity;
+    if (reading.meanIntensityRaw) {
+        json["mean_intensity"] = reading.meanIntensity;
+        json["mean_intensity_raw"] = *reading.meanIntensityRaw;
+    }
     // Stand-in, replaced below by the full extended value.
     json["total_sum"] = static_cast<double>(reading.totalSum);
     json["meter_level"] = meter;
@@ -105,13 +109,16 @@ std::string Csv(Axis axis, Axis curveAxis, const std::vector<std::vector<Reading
     std::string text;
     if (several)
         text += std::string(LimitsOf(curveAxis).name) + separator;
-    text += std::string(LimitsOf(axis).name) + separator + "intensity" + separator + "intensity_raw\n";
+    const bool withMean = !curves.empty() && !curves.front().empty() && curves.front().front().meanIntensityRaw;
+    text += std::string(LimitsOf(axis).name) + separator + "intensity" + separator + "intensity_raw";
+    text += withMean ? std::string(1, separator) + "mean_intensity\n" : std::string("\n");
     for (const auto& curve : curves) {
         for (const Reading& reading : curve) {
             if (several)
                 text += field(AxisText(reading, curveAxis)) + separator;
             text += field(AxisText(reading, axis)) + separator + field(reading.intensity) + separator +
-                    field(RoundTrip(reading.intensityRaw)) + "\n";
+                    field(RoundTrip(reading.intensityRaw));
+            text += withMean ? separator + field(reading.meanIntensity) + "\n" : std::string("\n");
         }
     }
     return text;

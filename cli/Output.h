@@ -12,13 +12,15 @@ namespace beugung::cli {
 // The window's readouts with their German labels, one per line.
 std::string PlainText(const Reading& reading);
 
-// One JSON object: the readout texts, the raw intensity, the summed amplitude,
-// the meter levels at the three gains and the first-order voltage.
+// One JSON object: the readout texts, the raw intensity, the time-averaged
+// intensity if measured, the summed amplitude, the meter levels at the three
+// gains and the first-order voltage.
 std::string Json(const Reading& reading);
 
 // A header naming the columns, then one row per point: the scanned value, the
 // intensity readout and the raw intensity. With more than one curve a first
-// column gives the setting that differs between them (`curveAxis`).
+// column gives the setting that differs between them (`curveAxis`). Readings
+// with the time-averaged intensity add its readout as a last column.
 // `decimalComma`: the form German spreadsheet programs read, with ';'
 // between the fields and a decimal comma in the numbers.
 std::string Csv(Axis axis, Axis curveAxis, const std::vector<std::vector<Reading>>& curves,

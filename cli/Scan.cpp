@@ -3,6 +3,7 @@
 #include "Geometry.h"
 #include "Intensity.h"
 #include "Lattice.h"
+#include "MeanIntensity.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -46,7 +47,7 @@ std::unique_ptr<ModelState> ModelWithLattice(bool surfaceOnly)
     return model;
 }
 
-Reading Measure(ModelState& model, const Setting& setting)
+Reading Measure(ModelState& model, const Setting& setting, bool withMean)
 {
     Reading reading;
     reading.setting = setting;
@@ -61,6 +62,10 @@ Reading Measure(ModelState& model, const Setting& setting)
     reading.intensityRaw = model.Intensity;
     reading.totalSum = model.TotalSum;
     reading.firstOrderVoltage = FirstOrderVoltage(model);
+    if (withMean) {
+        reading.meanIntensityRaw = MeanIntensity(model, setting.voltage);
+        reading.meanIntensity = MeanIntensityReadout(*reading.meanIntensityRaw);
+    }
     return reading;
 }
 
@@ -138,7 +143,8 @@ std::optional<std::vector<std::vector<Reading>>> Scan(std::span<const Setting> c
                 ModelState* const model = worker > 0 ? copy.get() : lattice.get();
                 for (std::size_t i = next++; i < jobs.size() && !stopRequested(); i = next++) {
                     const std::size_t job = jobs[i];
-                    result[job / points.size()][job % points.size()] = Measure(*model, settingOf(job));
+                    result[job / points.size()][job % points.size()] =
+                        Measure(*model, settingOf(job), control.withMean);
                     ++done;
                 }
             } catch (...) {

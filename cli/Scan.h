@@ -42,6 +42,9 @@ struct Reading {
     std::string detector;    // "50.7", degrees
     std::string intensity;   // "9.392", Intensity / 10^7
     double intensityRaw = 0;   // model.Intensity
+    // The time-averaged intensity (MeanIntensity.h), when asked for.
+    std::optional<double> meanIntensityRaw;
+    std::string meanIntensity;  // its readout text
     long double totalSum = 0;  // model.TotalSum, the summed amplitude
     // Where, at normal incidence, the first-order maximum of the surface
     // grating meets the detector; none at a detector angle of 0.
@@ -51,9 +54,10 @@ struct Reading {
 // A model with the lattice of the given mode built.
 std::unique_ptr<ModelState> ModelWithLattice(bool surfaceOnly);
 
-// Sets the angles and the voltage and computes the intensity. The model's
-// lattice must be the one `setting.surfaceOnly` asks for.
-Reading Measure(ModelState& model, const Setting& setting);
+// Sets the angles and the voltage and computes the intensity, with
+// `withMean` also the time-averaged one. The model's lattice must be the one
+// `setting.surfaceOnly` asks for.
+Reading Measure(ModelState& model, const Setting& setting, bool withMean = false);
 
 // A grid along one axis in its units: from, from + step, ... up to `to`
 // (included when it lies on the grid).
@@ -81,6 +85,8 @@ struct ScanControl {
     // surface at incidence 0 and the space lattice elsewhere, whatever the
     // curves' own mode says.
     bool latticeFollowsIncidence = false;
+    // Also the time-averaged intensity at every point.
+    bool withMean = false;
 };
 
 // The setting a single curve's legend names: the voltage for the angle scans,

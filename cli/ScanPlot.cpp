@@ -1,61 +1,51 @@
 #include "ScanPlot.h"
 
 #include "Intensity.h"
+#include "Settings.h"
 
 namespace beugung::cli {
 
 namespace {
 
-using plot::IntensityPlot;
+// The scan's axes are the three settings, in the same order.
+static_assert(static_cast<int>(Axis::Detector) == static_cast<int>(SettingKind::Detector) &&
+              static_cast<int>(Axis::Voltage) == static_cast<int>(SettingKind::Voltage) &&
+              static_cast<int>(Axis::Incidence) == static_cast<int>(SettingKind::Incidence));
 
-QString Degrees(double value, int decimals)
+const SettingDescription& DescriptionOf(Axis axis)
 {
-    return IntensityPlot::formatNumber(value, decimals) + QChar(0x00B0);
+    return Describe(static_cast<SettingKind>(axis));
+}
+
+QString Q(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // The value in the units the diagram shows: degrees or volts.
-double Shown(Axis axis, int value)
+double ShownValue(Axis axis, int value)
 {
-    return static_cast<double>(value) / LimitsOf(axis).unitsPerDisplayed;
+    return Shown(DescriptionOf(axis), value);
 }
 
+// "50,7°", "−3°", "54 V": a decimal comma and a true minus sign, as the
+// diagram's scales write numbers.
 QString ValueText(Axis axis, int value)
 {
-    switch (axis) {
-    case Axis::Detector:
-        return Degrees(Shown(axis, value), value % 10 != 0 ? 1 : 0);
-    case Axis::Voltage:
-        return QString::number(value) + QStringLiteral(" V");
-    case Axis::Incidence:
-        break;
-    }
-    return Degrees(value, 0);
+    QString text = QString::fromStdString(ValueWithUnit(DescriptionOf(axis), value, ","));
+    if (text.startsWith(QLatin1Char('-')))
+        text.replace(0, 1, QChar(0x2212));
+    return text;
 }
 
 QString SettingText(Axis axis, int value)
 {
-    switch (axis) {
-    case Axis::Detector:
-        return QStringLiteral("Winkel des Detektors (zum Lot): ") + ValueText(axis, value);
-    case Axis::Voltage:
-        return QStringLiteral("Beschleunigungsspannung U: ") + ValueText(axis, value);
-    case Axis::Incidence:
-        break;
-    }
-    return QStringLiteral("Einfallswinkel (zum Lot): ") + ValueText(axis, value);
+    return Q(DescriptionOf(axis).label) + QStringLiteral(": ") + ValueText(axis, value);
 }
 
 QString LegendText(Axis axis, int value)
 {
-    switch (axis) {
-    case Axis::Detector:
-        return QStringLiteral("Detektor bei ") + ValueText(axis, value);
-    case Axis::Voltage:
-        return QStringLiteral("U = ") + ValueText(axis, value);
-    case Axis::Incidence:
-        break;
-    }
-    return QStringLiteral("Einfallswinkel ") + ValueText(axis, value);
+    return Q(DescriptionOf(axis).legendPrefix) + ValueText(axis, value);
 }
 
 }  // namespace
@@ -63,22 +53,12 @@ QString LegendText(Axis axis, int value)
 plot::PlotContent PlotOfScan(Axis axis, Axis curveAxis, const std::vector<std::vector<Reading>>& curves)
 {
     plot::PlotContent content;
+    const SettingDescription& scanned = DescriptionOf(axis);
+    content.kind = axis == Axis::Detector ? plot::PlotKind::Polar : plot::PlotKind::Cartesian;
+    content.title = Q(scanned.plotTitle);
+    content.xLabel = Q(scanned.label) + QStringLiteral(" in ") + Q(scanned.unitName);
     content.yLabel = QStringLiteral("Intensit\u00E4t");
-    switch (axis) {
-    case Axis::Detector:
-        content.kind = plot::PlotKind::Polar;
-        content.title = QStringLiteral("Intensit\u00E4t in Abh\u00E4ngigkeit vom Winkel des Detektors");
-        content.xLabel = QStringLiteral("Winkel des Detektors (zum Lot) in Grad");
-        break;
-    case Axis::Voltage:
-        content.title = QStringLiteral("Intensit\u00E4t in Abh\u00E4ngigkeit von der Beschleunigungsspannung");
-        content.xLabel = QStringLiteral("Beschleunigungsspannung U in V");
-        break;
-    case Axis::Incidence:
-        content.title = QStringLiteral("Intensit\u00E4t in Abh\u00E4ngigkeit vom Einfallswinkel");
-        content.xLabel = QStringLiteral("Einfallswinkel (zum Lot) in Grad");
-        break;
-    }
+    content.dashedLegend = QStringLiteral("zeitlich gemittelt");
     if (curves.empty() || curves.front().empty())
         return content;
 
@@ -106,8 +86,8 @@ plot::PlotContent PlotOfScan(Axis axis, Axis curveAxis, const std::vector<std::v
 
     const int from = ValueOf(curves.front().front().setting, axis);
     const int to = ValueOf(curves.front().back().setting, axis);
-    content.xMin = Shown(axis, from);
-    content.xMax = Shown(axis, to);
+    content.xMin = ShownValue(axis, from);
+    content.xMax = ShownValue(axis, to);
     if (axis == Axis::Detector && (curves.size() == 1 || curveAxis != Axis::Incidence))
         content.beamAngle = first.incidence;
 
@@ -115,7 +95,7 @@ plot::PlotContent PlotOfScan(Axis axis, Axis curveAxis, const std::vector<std::v
         plot::PlotCurve curve;
         curve.label = LegendText(curveAxis, ValueOf(readings.front().setting, curveAxis));
         for (const Reading& reading : readings)
-            curve.points.emplace_back(Shown(axis, ValueOf(reading.setting, axis)),
+            curve.points.emplace_back(ShownValue(axis, ValueOf(reading.setting, axis)),
                                       reading.intensityRaw / static_cast<double>(ReadoutDivisor));
         // The voltage whose first-order maximum meets the detector: where a
         // voltage curve should peak at normal incidence.
@@ -124,6 +104,21 @@ plot::PlotContent PlotOfScan(Axis axis, Axis curveAxis, const std::vector<std::v
             curve.markLabel = QStringLiteral("1. Ordnung: %1 V").arg(*readings.front().firstOrderVoltage);
         }
         content.curves.push_back(std::move(curve));
+    }
+    // The time-averaged intensity: dashed, each in the colour of its curve,
+    // one legend entry for all.
+    const std::size_t solid = content.curves.size();
+    for (std::size_t i = 0; i < solid; ++i) {
+        const auto& readings = curves[i];
+        if (readings.empty() || !readings.front().meanIntensityRaw)
+            continue;
+        plot::PlotCurve mean;
+        mean.colorIndex = static_cast<int>(i);
+        mean.dashed = true;
+        for (const Reading& reading : readings)
+            mean.points.emplace_back(ShownValue(axis, ValueOf(reading.setting, axis)),
+                                     reading.meanIntensityRaw.value_or(0) / static_cast<double>(ReadoutDivisor));
+        content.curves.push_back(std::move(mean));
     }
     return content;
 }

@@ -126,6 +126,7 @@ std::optional<std::vector<std::vector<Reading>>> RunScan(const ScanJob& job)
     ScanControl control;
     control.stop = &stopRequested;
     control.latticeFollowsIncidence = job.latticeFollowsIncidence;
+    control.withMean = job.average;
     control.progress = [&](std::size_t done, std::size_t total, std::chrono::steady_clock::duration elapsed) {
         progress.Update(done, total, elapsed);
     };
@@ -187,7 +188,7 @@ int PrintResult(const Job& job)
         text = Csv(job.scan->axis, job.scan->curveAxis, *curves, job.decimalComma);
     } else {
         auto model = ModelWithLattice(job.single.surfaceOnly);
-        const Reading reading = Measure(*model, job.single);
+        const Reading reading = Measure(*model, job.single, true);
         text = job.json ? Json(reading) : PlainText(reading);
     }
     if (Stopped())

@@ -49,7 +49,8 @@ TEST(CommandLineTest, DefaultJsonIsTheWindowsStartState)
     for (const auto& item : json.items())
         keys.insert(item.key());
     EXPECT_EQ(keys, (std::set<std::string>{"voltage", "wavelength", "incidence", "detector", "lattice", "intensity",
-                                           "intensity_raw", "total_sum", "meter_level", "first_order_voltage"}));
+                                           "intensity_raw", "mean_intensity", "mean_intensity_raw", "total_sum",
+                                           "meter_level", "first_order_voltage"}));
 
     EXPECT_EQ(json["voltage"], "54");
     EXPECT_EQ(json["wavelength"], "166.90");
@@ -66,6 +67,13 @@ TEST(CommandLineTest, DefaultJsonIsTheWindowsStartState)
     const double sum = json["total_sum"].get<double>();
     EXPECT_NEAR(raw, sum * sum, raw * 1e-12);
     EXPECT_NEAR(raw / 1e7, 9.392, 0.0005);
+    // The time-averaged intensity: its readout in the intensity's format. The
+    // twelve instants happen to catch the wave near its crest here, so the
+    // readout lies above the mean, but never above twice the mean.
+    const double mean = json["mean_intensity_raw"].get<double>();
+    EXPECT_EQ(json["mean_intensity"], "5.843");
+    EXPECT_NEAR(mean / 1e7, 5.843, 0.0005);
+    EXPECT_LE(raw, 2 * mean);
 
     // The sum is printed with its full precision, not rounded for display.
     std::smatch match;
@@ -200,6 +208,29 @@ TEST(CommandLineTest, ScanRowsMatchSingleRuns)
     }
 }
 
+TEST(CommandLineTest, AverageAddsTheMeanIntensityColumn)
+{
+    const RunResult run = RunBeugung({"--scan", "voltage", "--from", "51", "--to", "54", "--average"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto rows = CsvRows(run.out);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"voltage", "intensity", "intensity_raw", "mean_intensity"}));
+    // The readout jumps between neighbouring voltages (51 V: 0.011, 52 V:
+    // 2.338); the mean rises steadily towards the maximum at 54 V, and each
+    // row agrees with a single run.
+    double previous = 0;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].size(), 4u);
+        const nlohmann::json json = JsonOf({"--voltage", rows[i][0], "--json"});
+        EXPECT_EQ(rows[i][3], json["mean_intensity"].get<std::string>()) << rows[i][0];
+        const double mean = std::stod(rows[i][3]);
+        EXPECT_GT(mean, previous) << rows[i][0];
+        previous = mean;
+    }
+    EXPECT_EQ(rows[1][1], "0.011");
+    EXPECT_EQ(rows[2][1], "2.338");
+}
+
 TEST(CommandLineTest, MistakesGiveOneLineAndStatusTwo)
 {
     const struct {
@@ -248,6 +279,8 @@ TEST(CommandLineTest, MistakesGiveOneLineAndStatusTwo)
         {{"--scan", "detector", "--voltage", "8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24"}, "--voltage"},
         {{"--lattice", "automatic"}, "--lattice"},
         {{"--decimal-comma"}, "--decimal-comma"},
+        {{"--average"}, "--average"},
+        {{"--average", "--json"}, "--average"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -262,7 +295,7 @@ TEST(CommandLineTest, HelpDescribesEveryOption)
     EXPECT_EQ(run.err, "");
     for (const char* option :
          {"--voltage", "--incidence", "--detector", "--lattice", "--json", "--scan", "--from", "--to", "--step",
-          "--plot", "--size", "--output", "--decimal-comma", "--lattice auto", "128"})
+          "--plot", "--size", "--output", "--decimal-comma", "--lattice auto", "--average", "128"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 

@@ -128,6 +128,32 @@ TEST(PlotTest, SvgIsWellFormedAndDrawsThePolarDiagram)
         EXPECT_TRUE(HasColor(image, plot::IntensityPlot::curveColor(curve))) << curve;
 }
 
+TEST(PlotTest, AverageAddsDashedCurvesAndTheirLegend)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // The texts and the dashed strokes of a short polar scan, with and
+    // without the time-averaged curves.
+    const auto draw = [&](bool average) {
+        const QString path = dir.filePath(average ? QStringLiteral("mit.svg") : QStringLiteral("ohne.svg"));
+        std::vector<std::string> arguments = {"--scan", "detector", "--from", "40", "--to", "60", "--voltage",
+                                              "48,54", "--plot", path.toStdString()};
+        if (average)
+            arguments.push_back("--average");
+        const RunResult run = RunBeugung(arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(file.readAll());
+    };
+    const QString with = draw(true);
+    const QString without = draw(false);
+    EXPECT_TRUE(with.contains(QStringLiteral("zeitlich gemittelt")));
+    EXPECT_FALSE(without.contains(QStringLiteral("zeitlich gemittelt")));
+    // One dashed curve per voltage and the legend's dashed line.
+    EXPECT_GE(with.count(QStringLiteral("stroke-dasharray")), without.count(QStringLiteral("stroke-dasharray")) + 3);
+}
+
 TEST(PlotTest, RefusedPlotsLeaveNoFile)
 {
     QTemporaryDir dir;
