@@ -92,8 +92,8 @@ Scale CartesianDiagram::paint(QPainter& painter, const PlotContent& content, con
             if (drawn != nullptr)
                 drawn->emplace_back(line.begin(), line.end());
             const int color = ColorIndexOf(curve, i);
-            painter.setPen(CurvePen(color, curve.dashed, 0.22 * unit));
-            painter.drawPolyline(line);
+            StrokeCurve(painter, content.segmentStrokes ? Thinned(line, 1.0) : line,
+                        CurvePen(color, curve.dashed, 0.22 * unit), content.segmentStrokes);
             if (curve.pointMarks)
                 PaintPointMarks(painter, {line.begin(), line.end()}, color, unit);
         }

@@ -54,6 +54,12 @@ struct PlotContent {
     // A legend entry for all dashed curves together, drawn in grey:
     // "zeitlich gemittelt". Empty: none.
     QString dashedLegend;
+    // Curves stroked as separate segments with square caps instead of one
+    // polyline with round joins: on the raster engine a wide antialiased
+    // polyline of 1800 points takes about 10 ms, its segments about 1 ms.
+    // The corners come out a little squarer; the window, which redraws
+    // while the user drags, sets it, pictures for files do not.
+    bool segmentStrokes = false;
     // The current reading, ringed in the live layer.
     std::optional<QPointF> current;
     int currentColorIndex = 0;

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -188,6 +189,40 @@ void PaintLegend(QPainter& painter, const PlotContent& content, const Legend& le
     }
 }
 
+QPolygonF Thinned(const QPolygonF& line, double spacing)
+{
+    if (line.size() < 3)
+        return line;
+    QPolygonF kept;
+    kept.reserve(line.size());
+    kept << line.front();
+    const double squared = spacing * spacing;
+    for (qsizetype i = 1; i + 1 < line.size(); ++i) {
+        const QPointF d = line[i] - kept.back();
+        if (d.x() * d.x() + d.y() * d.y() >= squared)
+            kept << line[i];
+    }
+    kept << line.back();
+    return kept;
+}
+
+void StrokeCurve(QPainter& painter, const QPolygonF& line, QPen pen, bool segments)
+{
+    // A dash pattern runs on along a polyline but starts afresh in every
+    // segment; dashed curves stay polylines.
+    if (!segments || pen.style() != Qt::SolidLine) {
+        painter.setPen(pen);
+        painter.drawPolyline(line);
+        return;
+    }
+    pen.setCapStyle(Qt::SquareCap);
+    painter.setPen(pen);
+    QVarLengthArray<QLineF, 256> lines;
+    for (qsizetype i = 1; i < line.size(); ++i)
+        lines.append(QLineF(line[i - 1], line[i]));
+    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+}
+
 void PaintCurrent(QPainter& painter, const QPointF& at, int colorIndex, double unit)
 {
     painter.setPen(QPen(CurveColor(colorIndex), 0.25 * unit));
@@ -203,9 +238,17 @@ void PaintPointMarks(QPainter& painter, const std::vector<QPointF>& points, int 
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
     painter.setBrush(CurveColor(colorIndex));
+    // Marks that would overlap the one before say nothing more: a dense
+    // series shows as its line.
     const double half = std::max(1.0, 0.22 * unit);
-    for (const QPointF& p : points)
+    const double apart = 4 * half;
+    QPointF last(-1e9, -1e9);
+    for (const QPointF& p : points) {
+        if (std::abs(p.x() - last.x()) < apart && std::abs(p.y() - last.y()) < apart)
+            continue;
         painter.drawRect(QRectF(p.x() - half, p.y() - half, 2 * half, 2 * half));
+        last = p;
+    }
     painter.setBrush(Qt::NoBrush);
     painter.setRenderHint(QPainter::Antialiasing, antialiased);
 }

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPen>
+#include <QPolygonF>
 #include <QRectF>
 #include <QSizeF>
 
@@ -77,6 +78,17 @@ struct Legend {
 Legend MeasureLegend(const PlotContent& content, const QFont& font, double unit);
 void PaintLegend(QPainter& painter, const PlotContent& content, const Legend& legend, const QFont& font,
                  const QPointF& topLeft, double unit);
+
+// The polyline without the points that lie closer than `spacing` pixels to
+// the point kept before them; the first and the last stay. A series of
+// 1801 readings has many points per pixel near the centre of a polar
+// diagram: thinned to about a pixel apart it looks the same and strokes
+// several times faster.
+QPolygonF Thinned(const QPolygonF& line, double spacing);
+
+// Strokes the curve with `pen`: one polyline, or with `segments` each
+// segment on its own with square caps (PlotContent::segmentStrokes).
+void StrokeCurve(QPainter& painter, const QPolygonF& line, QPen pen, bool segments);
 
 // A small ring about the current reading.
 void PaintCurrent(QPainter& painter, const QPointF& at, int colorIndex, double unit);

@@ -90,11 +90,19 @@ Scale PolarDiagram::paint(QPainter& painter, const PlotContent& content, const D
     // layer.
     const auto paintCurves = [&](bool live) {
         painter.save();
-        QPainterPath clip;
-        clip.moveTo(centre);
-        clip.arcTo(disc.adjusted(-unit, -unit, unit, unit), 0, 180);
-        clip.closeSubpath();
-        painter.setClipPath(clip);
+        // The live layer draws only points at or below the pinned scale's
+        // top, inside the disc; a rectangle clips them many times faster
+        // than the half disc, whose mask slows every stroked span.
+        if (live) {
+            painter.setClipRect(QRectF(disc.left() - unit, disc.top() - unit, disc.width() + 2 * unit,
+                                       radius + 2 * unit));
+        } else {
+            QPainterPath clip;
+            clip.moveTo(centre);
+            clip.arcTo(disc.adjusted(-unit, -unit, unit, unit), 0, 180);
+            clip.closeSubpath();
+            painter.setClipPath(clip);
+        }
         for (std::size_t i = 0; i < content.curves.size(); ++i) {
             const PlotCurve& curve = content.curves[i];
             if (curve.live != live)
@@ -104,8 +112,8 @@ Scale PolarDiagram::paint(QPainter& painter, const PlotContent& content, const D
             for (const QPointF& p : curve.points)
                 line << at(p.x(), p.y() / scale.top * radius);
             const int color = ColorIndexOf(curve, i);
-            painter.setPen(CurvePen(color, curve.dashed, 0.22 * unit));
-            painter.drawPolyline(line);
+            StrokeCurve(painter, content.segmentStrokes ? Thinned(line, 1.0) : line,
+                        CurvePen(color, curve.dashed, 0.22 * unit), content.segmentStrokes);
             if (curve.pointMarks)
                 PaintPointMarks(painter, {line.begin(), line.end()}, color, unit);
         }

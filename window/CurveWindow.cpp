@@ -77,6 +77,14 @@ CurveWindow::CurveWindow(TForm1& form) : form_(form), fontFamily_(resources::Reg
     layout->addWidget(Plot, 1);
     layout->addWidget(Status);
 
+    // A drag in the space lattice brings a new reading every 15 ms or so;
+    // the diagram follows at most 40 times a second, so that redrawing
+    // takes little from the simulation and a point still appears without a
+    // delay the eye could see.
+    refreshTimer_ = new QTimer(this);
+    refreshTimer_->setSingleShot(true);
+    refreshTimer_->setInterval(RefreshIntervalMs);
+    connect(refreshTimer_, &QTimer::timeout, this, &CurveWindow::Refresh);
     progressTimer_ = new QTimer(this);
     progressTimer_->setInterval(ProgressIntervalMs);
     connect(progressTimer_, &QTimer::timeout, this, &CurveWindow::UpdateProgress);
@@ -148,13 +156,23 @@ void CurveWindow::OnIntensityComputed()
     setting.detector = form_.ScrollBar1->Position();
     setting.surfaceOnly = form_.RadioButton4->Checked();
     const CurveRecorder::Change change = recorder_.Record(setting, form_.Model().Intensity);
-    Rebuild(change == CurveRecorder::Change::Series);
-    if (change == CurveRecorder::Change::Series)
-        UpdateButtons();
+    staticPending_ = staticPending_ || change == CurveRecorder::Change::Series;
+    if (!refreshTimer_->isActive())
+        refreshTimer_->start();
 }
 
+void CurveWindow::Refresh()
+{
+    Rebuild(false);
+    UpdateButtons();
+}
+
+// Takes in every reading recorded since the last time.
 void CurveWindow::Rebuild(bool staticChanged)
 {
+    refreshTimer_->stop();
+    staticChanged = staticChanged || staticPending_;
+    staticPending_ = false;
     plot::PlotContent content;
     const Series* current = recorder_.Current();
     const SettingKind axis = current ? current->axis : SettingKind::Detector;
@@ -167,6 +185,7 @@ void CurveWindow::Rebuild(bool staticChanged)
     content.xMin = Shown(description, description.min);
     content.xMax = Shown(description, description.max);
     content.dashedLegend = QStringLiteral("zeitlich gemittelt");
+    content.segmentStrokes = true;
     if (current && axis == SettingKind::Detector)
         content.beamAngle = current->fixed.incidence;
 

@@ -52,8 +52,10 @@ public:
     // when complete. Returns an empty text, or what failed.
     QString SaveTo(const QString& path, CurveFileFormat format);
 
-    // The diagram as the window shows it.
+    // The diagram as the window shows it. New readings reach it within
+    // RefreshIntervalMs.
     const plot::PlotContent& Content() const;
+    static constexpr int RefreshIntervalMs = 25;
 
     CurvePlotWidget* Plot = nullptr;
     QPushButton* ComputeButton = nullptr;  // "Kurve berechnen"
@@ -79,6 +81,7 @@ protected:
 
 private:
     void OnIntensityComputed();
+    void Refresh();
     void OnCurveFinished(SettingKind axis, const ApparatusSetting& fixed, std::vector<ComputedPoint> points);
     void UpdateProgress();
     void Rebuild(bool staticChanged);
@@ -89,6 +92,8 @@ private:
     CurveComputation computation_;
     QShortcut* shortcut_ = nullptr;
     QTimer* progressTimer_ = nullptr;
+    QTimer* refreshTimer_ = nullptr;
+    bool staticPending_ = false;
     QString fontFamily_;
     bool placed_ = false;
 };

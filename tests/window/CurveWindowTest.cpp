@@ -92,10 +92,10 @@ TEST_F(CurveWindowTest, DetectorStepsGrowOnePolarSeries)
         EXPECT_EQ(QString::fromStdString(IntensityReadout(series.measured[i].intensity)),
                   Expected(true, 90, 507 + i, 54));
     }
+    // The diagram follows within its refresh interval.
     const plot::PlotContent& content = curves->Content();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return content.current && content.current->x() == 51.2; }, 5000));
     EXPECT_EQ(content.kind, plot::PlotKind::Polar);
-    ASSERT_TRUE(content.current.has_value());
-    EXPECT_DOUBLE_EQ(content.current->x(), 51.2);
     EXPECT_DOUBLE_EQ(content.current->y(), form->Model().Intensity / 1e7);
 }
 
@@ -119,6 +119,8 @@ TEST_F(CurveWindowTest, ChangingAFixedSettingStartsANewSeriesAndKeepsTheOld)
     EXPECT_EQ(all[2].measured.size(), 3u);  // 510, 511, 512
     // Each series its own colour; the diagram shows both polar series.
     EXPECT_NE(all[0].colorIndex, all[2].colorIndex);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return curves->Content().current.has_value() &&
+                                             curves->Content().current->x() == 51.2; }, 5000));
     int polarCurves = 0;
     for (const plot::PlotCurve& curve : curves->Content().curves)
         polarCurves += curve.label.isEmpty() ? 0 : 1;
@@ -145,12 +147,13 @@ TEST_F(CurveWindowTest, ModeChangeOfTheIncidenceBarStartsASpaceLatticeSeries)
     ASSERT_EQ(current->measured.size(), 2u);
     EXPECT_EQ(current->measured[0].value, 1);
     EXPECT_EQ(current->measured[1].value, 2);
-    EXPECT_EQ(curves->Content().kind, plot::PlotKind::Cartesian);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return curves->Content().kind == plot::PlotKind::Cartesian; }, 5000));
 }
 
 TEST_F(CurveWindowTest, ComputedCurveWithItsMeanWhileTheSimulationGoesOn)
 {
     form->ScrollBar2->SetPosition(55);  // a voltage series: 633 points of the surface lattice
+    ASSERT_TRUE(QTest::qWaitFor([&] { return curves->ComputeButton->isEnabled(); }, 5000));
     curves->ComputeButton->click();
     ASSERT_TRUE(curves->Computing());
     EXPECT_TRUE(curves->CancelButton->isEnabled());
@@ -186,6 +189,7 @@ TEST_F(CurveWindowTest, ComputedCurveWithItsMeanWhileTheSimulationGoesOn)
 TEST_F(CurveWindowTest, CancelStopsTheWorker)
 {
     form->ScrollBar1->SetPosition(508);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return curves->ComputeButton->isEnabled(); }, 5000));
     curves->ComputeButton->click();
     ASSERT_TRUE(curves->Computing());
     curves->CancelButton->click();

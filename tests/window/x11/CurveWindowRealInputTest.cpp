@@ -81,6 +81,7 @@ TEST(CurveWindowRealInput, RecordsClicksComputesInTheBackgroundAndSaves)
 
     XDoTool({"key", "F2"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return curves.isActiveWindow(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return curves.ComputeButton->isEnabled(); }, 5000));
     ClickOn(curves.ComputeButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return curves.Computing(); }, 5000));
     EXPECT_EQ(curves.Progress->maximum(), 91);
