@@ -138,7 +138,7 @@ void CurveWindow::ShowCurveWindow()
         // Beside the main window: the right part of its screen.
         const QScreen* screen = form_.screen() ? form_.screen() : QGuiApplication::primaryScreen();
         const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
-        const QSize size(std::min(780, available.width() / 2 + 140), std::min(620, available.height() - 60));
+        const QSize size(std::min(900, available.width() - 40), std::min(640, available.height() - 60));
         resize(size);
         move(available.right() - size.width() - 20, available.top() + 40);
         placed_ = true;
