@@ -9,6 +9,9 @@
 #include "MeanIntensity.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTimer>
 #include <QFile>
 #include <QImage>
 #include <QProgressBar>
@@ -250,6 +253,44 @@ TEST_F(CurveWindowTest, SavedFilesParse)
     // An unwritable place leaves nothing behind and says why.
     EXPECT_FALSE(curves->SaveTo(dir.filePath("fehlt/kurve.csv"), CurveFileFormat::Csv).isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
+}
+
+TEST_F(CurveWindowTest, SaveDialogTakesTheFormatFromTheChosenFilter)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char* filterStart;  // of the filter the user picks
+        const char* typed;        // the name typed, without ending
+        const char* written;      // the file that appears
+        const char* firstLineStart;
+    } cases[] = {
+        {"CSV f\u00FCr deutsche", "tabelle", "tabelle.csv", "series;axis;"},
+        {"CSV mit Komma", "kurve", "kurve.csv", "series,axis,"},
+        {"PNG", "bild", "bild.png", "\x89PNG"},
+        {"SVG", "grafik", "grafik.svg", "<?xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        // The dialog is modal: answer it from the event loop it runs.
+        QTimer::singleShot(0, [&] {
+            const bool shown = QTest::qWaitFor(
+                [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; }, 5000);
+            ASSERT_TRUE(shown);
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            for (const QString& filter : dialog->nameFilters())
+                if (filter.startsWith(QString::fromUtf8(c.filterStart)))
+                    dialog->selectNameFilter(filter);
+            dialog->selectFile(dir.filePath(QString::fromLatin1(c.typed)));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        curves->SaveButton->click();
+        QFile file(dir.filePath(QString::fromLatin1(c.written)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().startsWith(QByteArray(c.firstLineStart)));
+        EXPECT_TRUE(curves->Status->text().startsWith(QStringLiteral("Gespeichert: ")));
+    }
 }
 
 }  // namespace
