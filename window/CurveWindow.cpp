@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
-#include <QShortcut>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -99,8 +98,8 @@ CurveWindow::CurveWindow(TForm1& form) : form_(form), fontFamily_(resources::Reg
     // work, inside the same chain, and changes nothing of the main window.
     connect(&form_, &TForm1::IntensityComputed, this, &CurveWindow::OnIntensityComputed);
     form_.installEventFilter(this);
-    shortcut_ = new QShortcut(QKeySequence(Qt::Key_F2), &form_);
-    connect(shortcut_, &QShortcut::activated, this, &CurveWindow::ShowCurveWindow);
+    // F2 and the context menu's "Messkurve …" are the form's one action.
+    form_.SetMeasurementCurveHandler([this] { ShowCurveWindow(); });
 
     Rebuild(true);
     UpdateButtons();
@@ -109,7 +108,7 @@ CurveWindow::CurveWindow(TForm1& form) : form_(form), fontFamily_(resources::Reg
 CurveWindow::~CurveWindow()
 {
     form_.removeEventFilter(this);
-    delete shortcut_;
+    form_.SetMeasurementCurveHandler({});
 }
 
 bool CurveWindow::ShowsMean() const

@@ -20,7 +20,6 @@ class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QShortcut;
 class QTimer;
 class TForm1;
 
@@ -38,8 +37,8 @@ enum class CurveFileFormat {
 class CurveWindow : public QWidget {
     Q_OBJECT
 public:
-    // Watches `form`, which must outlive the window, and puts the shortcut
-    // F2 on it. The window stays hidden until asked for.
+    // Watches `form`, which must outlive the window, and opens on the form's
+    // F2 and its menu item "Messkurve …". The window stays hidden until asked for.
     explicit CurveWindow(TForm1& form);
     ~CurveWindow() override;
 
@@ -90,7 +89,6 @@ private:
     TForm1& form_;
     CurveRecorder recorder_;
     CurveComputation computation_;
-    QShortcut* shortcut_ = nullptr;
     QTimer* progressTimer_ = nullptr;
     QTimer* refreshTimer_ = nullptr;
     bool staticPending_ = false;
