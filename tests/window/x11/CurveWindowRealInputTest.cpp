@@ -6,7 +6,10 @@
 
 #include <QFile>
 #include <QImage>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QScreen>
+#include <QWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSvgRenderer>
@@ -47,13 +50,24 @@ TEST(CurveWindowRealInput, RecordsClicksComputesInTheBackgroundAndSaves)
     beugung::CurveWindow curves(form);
     ShowMainWindow(form);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.Trace.contains("FormActivate"); }, 10000));
-    QTest::qWait(300);  // let the maximised geometry settle
+    // The window manager maximises the window: it then fills the screen but
+    // for the title bar, and the curve window opens over its right part only.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return form.isMaximized() && form.isActiveWindow() && form.windowHandle()->isExposed() &&
+                   form.frameGeometry() == screen;
+        },
+        10000));
 
     XDoTool({"key", "F2"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return curves.isActiveWindow(); }, 5000)) << "F2 opened no window";
 
-    // Back to the main window: "Zur Simulation" raises it over the curve
-    // window and closes the info panel.
+    // Back to the main window: a click on its uncovered left edge raises it
+    // over the curve window (and runs nothing), then "Zur Simulation" closes
+    // the info panel.
+    ClickAt(form.mapToGlobal(QPoint(4, 300)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.isActiveWindow(); }, 5000));
     ClickOn(form.Button6);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Panel7->isVisible(); }, 5000));
     form.Trace.clear();
