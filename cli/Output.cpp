@@ -1,12 +1,11 @@
 #include "Output.h"
 
 #include "Meter.h"
+#include "NumberFormat.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 
 namespace beugung::cli {
 
@@ -30,16 +29,12 @@ const std::string& AxisText(const Reading& reading, Axis axis)
 
 std::string RoundTrip(long double value)
 {
-    std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
+    return ShortestText(value);
 }
 
 std::string RoundTrip(double value)
 {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
+    return ShortestText(value);
 }
 
 std::string PlainText(const Reading& reading)

@@ -20,4 +20,10 @@ std::string FormatGeneral(long double value, std::string_view decimalSeparator =
 std::string FormatFixed(long double value, int decimals, int precision,
                         std::string_view decimalSeparator = ".");
 
+// The shortest text that reads back as the same value, with a point: plain or
+// exponent notation, whichever is shorter ("93920713.29999999", "1e-07").
+// For an extended real that is 18 to 21 significant digits.
+std::string ShortestText(double value);
+std::string ShortestText(long double value);
+
 }  // namespace beugung
