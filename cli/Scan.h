@@ -45,7 +45,7 @@ struct Reading {
     // The time-averaged intensity (MeanIntensity.h), when asked for.
     std::optional<double> meanIntensityRaw;
     std::string meanIntensity;  // its readout text
-    long double totalSum = 0;  // model.TotalSum, the summed amplitude
+    Extended totalSum = 0;     // model.TotalSum, the summed amplitude
     // Where, at normal incidence, the first-order maximum of the surface
     // grating meets the detector; none at a detector angle of 0.
     std::optional<int> firstOrderVoltage;

@@ -47,6 +47,8 @@
 // at reduced precision (Windows), ExtendedSine is std::sin itself.
 #pragma once
 
+#include "ModelState.h"
+
 #include <array>
 #include <cfloat>
 #include <cmath>
@@ -188,12 +190,14 @@ inline long double ExtendedSine(long double x)
 
 inline constexpr bool HasExtendedSine = false;
 
-inline long double ExtendedSineInRange(long double x)
+// In the type of the model's reals: where those are doubles, a long double
+// argument would send every term through a software sine.
+inline Extended ExtendedSineInRange(Extended x)
 {
     return std::sin(x);
 }
 
-inline long double ExtendedSine(long double x)
+inline Extended ExtendedSine(Extended x)
 {
     return std::sin(x);
 }

@@ -34,15 +34,15 @@ Extended WavelengthForVoltage(Extended voltage)
 std::string SetDetectorAngle(ModelState& model, int position, std::string_view decimalSeparator)
 {
     const Extended position_ = position;
-    model.DetectorAngle = static_cast<double>((position_ * Pi) / 1800.0L);
+    model.DetectorAngle = static_cast<double>((position_ * Pi) / 1800.0);
     model.DetectorPos = OnSphere(model.DetectorAngle, DetectorAzimuth);
-    return FormatGeneral(position_ / 10.0L, decimalSeparator);
+    return FormatGeneral(position_ / 10.0, decimalSeparator);
 }
 
 std::string SetIncidenceAngle(ModelState& model, int position, std::string_view decimalSeparator)
 {
     const Extended degrees = 90 - position;
-    model.IncidenceAngle = static_cast<double>((degrees * Pi) / 180.0L);
+    model.IncidenceAngle = static_cast<double>((degrees * Pi) / 180.0);
     model.SourcePos = OnSphere(model.IncidenceAngle, SourceAzimuth);
     return FormatGeneral(degrees, decimalSeparator);
 }

@@ -14,7 +14,6 @@
 
 #include "ModelState.h"
 
-#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,8 +24,10 @@ namespace beugung {
 inline constexpr Extended ApparatusRadius = 352400.0L;  // pm
 // The doubles nearest pi/6 and 7 pi/6. Computed in double from a double pi,
 // pi/6 lands one unit in the last place low, so they are given bit for bit.
-inline constexpr double SourceAzimuth = std::bit_cast<double>(std::uint64_t{0x3FE0C152382D7366});
-inline constexpr double DetectorAzimuth = std::bit_cast<double>(std::uint64_t{0x400D524FE24F89F2});
+// (The compiler's builtin, which std::bit_cast wraps: the C++ library of the
+// browser build predates std::bit_cast.)
+inline constexpr double SourceAzimuth = __builtin_bit_cast(double, std::uint64_t{0x3FE0C152382D7366});
+inline constexpr double DetectorAzimuth = __builtin_bit_cast(double, std::uint64_t{0x400D524FE24F89F2});
 // The extended real nearest pi (3.1415926535897932385).
 inline constexpr Extended Pi = 3.14159265358979323846264338327950288L;
 inline constexpr Extended Planck = 6.626069e-34L;                   // J s

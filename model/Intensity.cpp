@@ -7,11 +7,20 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <thread>
 
+// BEUGUNG_SINGLE_THREAD keeps the whole sum on the calling thread. A browser
+// build without thread support gets it by itself: threads there need a
+// cross-origin-isolated page, which a plain school web server does not give.
+#if !defined(BEUGUNG_SINGLE_THREAD) && defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define BEUGUNG_SINGLE_THREAD 1
+#endif
+
+#ifndef BEUGUNG_SINGLE_THREAD
+#include <thread>
 #if __has_include(<pthread.h>)
 #include <pthread.h>
 #define BEUGUNG_POSIX_THREADS 1
+#endif
 #endif
 
 namespace beugung {
@@ -21,10 +30,12 @@ namespace {
 constexpr int ReadoutDecimals = 3;
 constexpr int ReadoutPrecision = 8;
 
+#ifndef BEUGUNG_SINGLE_THREAD
 // Below this many scattering atoms (the surface lattice has 1600) the whole sum
 // takes at most about 1.5 ms on one core; sharing it would save little more
 // than a thread start costs, and the surface lattice stays on one thread.
 constexpr int MinAtomsForThreads = 8000;
+#endif
 
 Extended Distance(const Atom& atom, const Position& point)
 {
@@ -107,7 +118,7 @@ void SumSteps(const StepRange& range)
     const Extended* path = range.workspace->pathLength.data();
     const Extended* amplitude = range.workspace->amplitude.data();
     for (int k = range.firstStep; k <= range.lastStep; ++k) {
-        const Extended shift = static_cast<Extended>(k) / 12.0L;
+        const Extended shift = static_cast<Extended>(k) / 12.0;
 #ifdef BEUGUNG_EXTENDED_SINE
         if (range.phasesInRange) {
             range.stepSums[k - 1] = StepSumStaged(path, amplitude, range.atomCount, shift, range.wavelength);
@@ -118,6 +129,7 @@ void SumSteps(const StepRange& range)
     }
 }
 
+#ifndef BEUGUNG_SINGLE_THREAD
 // A second thread that sums one StepRange while the caller sums another. On
 // POSIX systems the thread is started directly, which allocates nothing once
 // the C library has a stack cached from an earlier call (std::thread would
@@ -185,6 +197,7 @@ int HardwareThreads()
     static const int count = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     return count;
 }
+#endif
 
 }  // namespace
 
@@ -231,8 +244,8 @@ void ComputeIntensitySums(ModelState& model, int voltagePosition, IntensityStepS
     // roundings, which the margin of 2^-40 covers many times over. A NaN fails
     // the test, and the checked sine then handles every argument.
     const Extended phaseUnit = TwoPi / model.Wavelength;
-    const Extended largestPhase = (longestPath + 1) * phaseUnit * (1 + 0x1p-40L);
-    const Extended smallestPhase = (shortestPath - 1) * phaseUnit * (1 - 0x1p-40L);
+    const Extended largestPhase = (longestPath + 1) * phaseUnit * (1 + 0x1p-40);
+    const Extended smallestPhase = (shortestPath - 1) * phaseUnit * (1 - 0x1p-40);
     StepRange all;
     all.workspace = &work;
     all.atomCount = scattering;
@@ -242,6 +255,11 @@ void ComputeIntensitySums(ModelState& model, int voltagePosition, IntensityStepS
 
     // Each part gets a run of consecutive steps; the calling thread takes the
     // first, helpers the others.
+#ifdef BEUGUNG_SINGLE_THREAD
+    all.firstStep = 1;
+    all.lastStep = IntensitySteps;
+    SumSteps(all);
+#else
     const int parts = scattering >= MinAtomsForThreads ? std::min(HardwareThreads(), IntensitySteps) : 1;
     std::array<StepThread, IntensitySteps> helpers;
     for (int part = parts - 1; part >= 0; --part) {
@@ -255,6 +273,7 @@ void ComputeIntensitySums(ModelState& model, int voltagePosition, IntensityStepS
     }
     for (StepThread& helper : helpers)
         helper.Join();
+#endif
 
     for (const Extended stepSum : stepSums)
         model.TotalSum = model.TotalSum + stepSum;

@@ -19,8 +19,9 @@
 // instead of twelve times; atoms of amplitude 0 are skipped (their term is 0,
 // and adding 0 changes no sum); and for large tables the twelve steps are
 // shared between threads, each step still summed over the atoms in table order
-// and the step sums added in step order. All threads are joined before the call
-// returns. Scratch space lives in ModelState::workspace: the sums allocate no
+// and the step sums added in step order (unless built with
+// BEUGUNG_SINGLE_THREAD, as the browser edition is). All threads are joined
+// before the call returns. Scratch space lives in ModelState::workspace: the sums allocate no
 // memory (only the readout text does).
 #pragma once
 

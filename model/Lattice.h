@@ -17,6 +17,8 @@
 namespace beugung {
 
 inline constexpr Extended LatticeConstant = 352.4L;  // pm
+// Layer p scatters with the weight exp(-LayerAttenuation p).
+inline constexpr Extended LayerAttenuation = 0.05756L;
 
 // Refills records 0 .. 63999 of AtomTable in layer, row, column order: layer p
 // (0 = surface), net indices j and i (1 .. 40) go to record

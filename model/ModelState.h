@@ -19,6 +19,13 @@
 // Precision: the quantities held as `Extended` are computed in x87 extended
 // precision (64-bit mantissa) where the platform has it. A value is rounded
 // only where it is stored: the angles and the intensity to double.
+//
+// On WebAssembly, long double is IEEE quadruple precision done in software,
+// dozens of times slower than hardware doubles: the 768 000 terms of one
+// space-lattice sum would take seconds. There Extended is double. The sums then
+// carry about 1e-12 relative error instead of 1e-15, far below the 1e-7 or so
+// between a readout and its next rounding boundary, so the readouts stay those
+// of the desktop; the raw sums agree to about twelve digits.
 #pragma once
 
 #include <array>
@@ -26,7 +33,11 @@
 
 namespace beugung {
 
+#ifdef __wasm__
+using Extended = double;
+#else
 using Extended = long double;
+#endif
 
 struct Atom {
     Extended X = 0;          // pm
