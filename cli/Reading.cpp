@@ -1,0 +1,69 @@
+// One reading, apart from the scans: it needs no threads, so the browser
+// edition builds it too.
+#include "Scan.h"
+
+#include "Geometry.h"
+#include "Intensity.h"
+#include "Lattice.h"
+#include "MeanIntensity.h"
+
+namespace beugung::cli {
+
+int ValueOf(const Setting& setting, Axis axis)
+{
+    switch (axis) {
+    case Axis::Detector:
+        return setting.detectorTenths;
+    case Axis::Voltage:
+        return setting.voltage;
+    case Axis::Incidence:
+        break;
+    }
+    return setting.incidence;
+}
+
+void SetValue(Setting& setting, Axis axis, int value)
+{
+    switch (axis) {
+    case Axis::Detector:
+        setting.detectorTenths = value;
+        return;
+    case Axis::Voltage:
+        setting.voltage = value;
+        return;
+    case Axis::Incidence:
+        setting.incidence = value;
+        return;
+    }
+}
+
+std::unique_ptr<ModelState> ModelWithLattice(bool surfaceOnly)
+{
+    auto model = std::make_unique<ModelState>();
+    BuildLattice(*model, surfaceOnly);
+    return model;
+}
+
+Reading Measure(ModelState& model, const Setting& setting, bool withMean)
+{
+    Reading reading;
+    reading.setting = setting;
+    // The incidence scroll bar runs the other way: position 90 is normal
+    // incidence.
+    reading.incidence = SetIncidenceAngle(model, IncidencePositionMax - setting.incidence);
+    reading.detector = SetDetectorAngle(model, setting.detectorTenths);
+    const VoltageTexts texts = SetVoltage(model, setting.voltage);
+    reading.voltage = texts.voltage;
+    reading.wavelength = texts.wavelength;
+    reading.intensity = ComputeIntensity(model, setting.voltage);
+    reading.intensityRaw = model.Intensity;
+    reading.totalSum = model.TotalSum;
+    reading.firstOrderVoltage = FirstOrderVoltage(model);
+    if (withMean) {
+        reading.meanIntensityRaw = MeanIntensity(model, setting.voltage);
+        reading.meanIntensity = MeanIntensityReadout(*reading.meanIntensityRaw);
+    }
+    return reading;
+}
+
+}  // namespace beugung::cli
