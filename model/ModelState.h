@@ -21,11 +21,11 @@
 // only where it is stored: the angles and the intensity to double.
 //
 // On WebAssembly, long double is IEEE quadruple precision done in software,
-// dozens of times slower than hardware doubles: the 768 000 terms of one
-// space-lattice sum would take seconds. There Extended is double. The sums then
-// carry about 1e-12 relative error instead of 1e-15, far below the 1e-7 or so
-// between a readout and its next rounding boundary, so the readouts stay those
-// of the desktop; the raw sums agree to about twelve digits.
+// dozens of times slower than hardware doubles; there Extended is double. The
+// sums then deviate from the desktop's by up to about 1e-6 (a few 1e-12 of
+// their largest size), which moves a readout by some 1e-5 of its last digit:
+// the readouts stay those of the desktop unless one lies that close to a
+// rounding boundary (the browser edition's test checks a table of them).
 #pragma once
 
 #include <array>

@@ -1,0 +1,31 @@
+// window.Beugung: the diffraction model for a page's own scripts.
+//
+//   Beugung.ready              a promise, resolved once the module has started
+//   Beugung.compute(settings)  a promise of one reading: the object that
+//                              `beugung --json` prints for the same settings,
+//                              e.g. compute({voltage: 54, detector: 50.7});
+//                              settings the command line would refuse reject
+//                              it with an Error carrying its German message
+//
+// Settings: voltage (whole volts 8 to 640), incidence (whole degrees 0 to 90),
+// detector (degrees -90 to 90 in steps of 0.1), lattice ("surface", "space" or
+// "auto": the surface at incidence 0, the space lattice at any other). Absent
+// ones take the start state of the window: 54 V, 0°, 50.7°, auto.
+//
+// This file is appended to the module's loader, outside its factory; the
+// loader finds beugung.wasm beside itself.
+(function () {
+    'use strict';
+    const started = BeugungModule();
+    window.Beugung = Object.freeze({
+        ready: started.then(() => undefined),
+        compute(settings) {
+            return started.then((module) => {
+                const answer = module.computeJson(settings);
+                if (answer.error !== undefined)
+                    throw new Error(answer.error);
+                return JSON.parse(answer.json);
+            });
+        },
+    });
+})();
