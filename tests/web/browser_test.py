@@ -1,0 +1,335 @@
+#!/usr/bin/python3
+"""The browser edition in headless Chromium, against the desktop.
+
+  browser_test.py --site build-web/site --reference build/tests/web/web_reference --beugung build/beugung
+
+The site is served on a free loopback port. The browser's readouts must equal
+the desktop's over a table of settings (both lattices, all incidences, the
+whole detector and voltage ranges), and window.Beugung.compute must give what
+`beugung --json` prints, or refuse what it refuses with the same message.
+
+Exit status 77 (skipped) when the site is not built or Chromium is missing,
+unless BEUGUNG_REQUIRE_WEB=1; the last line reads "N passed, N failed".
+"""
+
+import argparse
+import json
+import os
+import subprocess
+import sys
+import traceback
+from decimal import Decimal, getcontext
+from pathlib import Path
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import chromium  # noqa: E402
+
+SITE_FILES = {"index.html", "beugung.js", "beugung.wasm"}
+SITE_LIMIT = 4 * 1024 * 1024  # bytes
+
+# Raw values: the browser computes the extended reals as doubles. Its path
+# lengths of some 7e5 pm are good to 1e-10 pm, its phases of up to 1e5 rad to
+# some 1e-11 rad, and near a maximum those errors add up coherently: the sums
+# deviate from the desktop's 80-bit ones by up to about 1e-6 (space lattice,
+# sums up to 3e5). The bound leaves a factor of ten; the readouts have to agree
+# exactly in any case.
+RAW_KEYS = ("intensity_raw", "total_sum")
+SUM_TOLERANCE = 1e-5
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+# ---------------------------------------------------------------------------
+# Settings: (voltage, incidence in degrees, detector in tenths, lattice).
+
+def readout_table():
+    """At least 200 settings across both lattices, every incidence, the whole
+    detector scale and every voltage, with the description's examples."""
+    table = []
+    # Every voltage in the start state: every wavelength text.
+    table += [(v, 0, 507, "surface") for v in range(8, 641)]
+    # Every incidence, both lattices, detector at the mirror position and at
+    # another angle, voltages spread over the range.
+    for i in range(0, 91):
+        table.append((8 + (37 * i) % 633, i, 10 * i, "space"))
+        table.append((8 + (91 * i + 250) % 633, i, -10 * i + 3 * (i % 7), "surface"))
+    # The detector scale in both lattices.
+    for n, d in enumerate(range(-900, 901, 73)):
+        table.append((20 + (53 * n) % 600, 20, d, "space"))
+        table.append((20 + (71 * n) % 600, 45, d, "surface"))
+    table += [(v, 40, 400, "space") for v in (54, 62, 139, 300, 640)]
+    return table
+
+
+# The readouts the description and the window's behaviour name.
+EXAMPLES = [
+    ((54, 0, 507, "surface"), "9.392"),
+    ((54, 0, 507, "space"), "2.401"),
+    ((54, 0, 0, "surface"), "9.442"),
+    ((54, 0, 0, "space"), "3.387"),
+    ((8, 0, 507, "surface"), "0.014"),
+    ((8, 0, 507, "space"), "0.016"),
+    ((640, 0, 507, "surface"), "0.000"),
+    ((640, 0, 507, "space"), "0.000"),
+    ((62, 40, 400, "space"), "1734.646"),
+    ((54, 40, 400, "space"), "0.380"),
+    ((139, 40, 400, "space"), "485.857"),
+    ((51, 0, 507, "surface"), "0.011"),
+    ((52, 0, 507, "surface"), "2.338"),
+    ((54, 1, 507, "space"), "0.061"),
+]
+
+
+def settings_object(setting):
+    voltage, incidence, tenths, lattice = setting
+    detector = tenths // 10 if tenths % 10 == 0 else tenths / 10
+    return {"voltage": voltage, "incidence": incidence, "detector": detector, "lattice": lattice}
+
+
+def desktop_readings(reference, table):
+    lines = "".join(f"{v} {i} {d} {lattice}\n" for v, i, d, lattice in table)
+    run = subprocess.run([reference], input=lines, capture_output=True, text=True, timeout=900)
+    check(run.returncode == 0, f"web_reference failed: {run.stderr}")
+    decoder = json.JSONDecoder()
+    readings, at, text = [], 0, run.stdout
+    while at < len(text):
+        reading, end = decoder.raw_decode(text, at)
+        readings.append(reading)
+        at = end
+        while at < len(text) and text[at].isspace():
+            at += 1
+    check(len(readings) == len(table), f"{len(readings)} readings for {len(table)} settings")
+    return readings
+
+
+def browser_readings(browser, settings):
+    """compute() for every settings object, in one evaluation in the page."""
+    script = (f"(async () => {{ const out = []; for (const s of {json.dumps(settings)}) "
+              "out.push(await Beugung.compute(s)); return out; })()")
+    return browser.evaluate(script, timeout=900)
+
+
+def differences(browser_reading, desktop_reading):
+    """Texts that differ, and the deviation of the summed amplitude."""
+    wrong = []
+    check(set(browser_reading) == set(desktop_reading),
+          f"keys {sorted(browser_reading)} against {sorted(desktop_reading)}")
+    for key, value in desktop_reading.items():
+        if key not in RAW_KEYS and browser_reading[key] != value:
+            wrong.append(f"{key}: {browser_reading[key]!r}, desktop {value!r}")
+    total = desktop_reading["total_sum"]
+    deviation = abs(browser_reading["total_sum"] - total)
+    # The intensity is the square of the sum, rounded to a double.
+    intensity_bound = (2 * abs(total) + deviation) * deviation + 1e-15 * desktop_reading["intensity_raw"]
+    if deviation > SUM_TOLERANCE:
+        wrong.append(f"total_sum {browser_reading['total_sum']!r}, desktop {total!r}")
+    elif abs(browser_reading["intensity_raw"] - desktop_reading["intensity_raw"]) > intensity_bound:
+        wrong.append(f"intensity_raw {browser_reading['intensity_raw']!r}, desktop {desktop_reading['intensity_raw']!r}"
+                     f" beyond the square of the sum")
+    return wrong, deviation
+
+
+def rounding_margin(value, step):
+    """How far `value` lies from the nearest rounding boundary of a readout
+    with resolution `step`, in units of that step (0.5 at the most)."""
+    scaled = Decimal(value) / Decimal(step)
+    return abs(scaled - scaled.to_integral_value(rounding="ROUND_FLOOR") - Decimal("0.5"))
+
+
+def wavelength_pm(voltage):
+    getcontext().prec = 50
+    return (Decimal("6.626069e-34") / (Decimal(voltage) * Decimal("2.9189666430464e-49")).sqrt()) / Decimal("1e-12")
+
+
+# ---------------------------------------------------------------------------
+
+def test_site_contents(context):
+    site = context.site
+    files = {p.name for p in site.iterdir()}
+    check(files == SITE_FILES, f"the site holds {sorted(files)}, not {sorted(SITE_FILES)}")
+    size = sum((site / name).stat().st_size for name in files)
+    check(size <= SITE_LIMIT, f"the site is {size} bytes, over {SITE_LIMIT}")
+    return f"{size / 1024:.0f} KiB"
+
+
+def test_page_loads_from_its_own_folder(context):
+    browser, origin = context.browser, context.server.origin
+    browser.open(f"{origin}/index.html", "typeof Beugung === 'object'")
+    browser.evaluate("Beugung.ready")
+    chromium.wait_for(lambda: browser.evaluate("document.getElementById('intensity').textContent") == "9,392",
+                      60, "the page's intensity readout")
+    # A reading of the space lattice through the page's own controls.
+    browser.evaluate("(() => { const field = document.getElementById('incidence'); field.value = '40'; "
+                     "field.dispatchEvent(new Event('input')); })()")
+    chromium.wait_for(lambda: browser.evaluate("document.getElementById('latticeText').textContent")
+                      == "als Raumgitter", 60, "the page to switch to the space lattice")
+    outside = [url for url in browser.requests if not url.startswith(origin + "/")]
+    check(not outside, f"requests outside the site: {outside}")
+    fetched = {url[len(origin) + 1:] for url in browser.requests}
+    check(fetched == SITE_FILES, f"the page fetched {sorted(fetched)}")
+    check(not browser.problems, "problems in the page: " + "; ".join(browser.problems))
+
+
+def test_readouts_equal_the_desktop(context):
+    table = readout_table()
+    table += [setting for setting, _ in EXAMPLES if setting not in table]
+    check(len(table) >= 200 and len({s[3] for s in table}) == 2, "the table is too small")
+    desktop = desktop_readings(context.reference, table)
+    browser = browser_readings(context.browser, [settings_object(s) for s in table])
+
+    wrong, largest_deviation, largest_readout_deviation = [], 0.0, 0.0
+    for setting, b, d in zip(table, browser, desktop):
+        texts, deviation = differences(b, d)
+        largest_deviation = max(largest_deviation, deviation)
+        # In units of the readout's last place (Intensity / 1e7, three decimals).
+        largest_readout_deviation = max(largest_readout_deviation, abs(b["intensity_raw"] - d["intensity_raw"]) / 1e4)
+        wrong += [f"{setting}: {t}" for t in texts]
+    for setting, expected in EXAMPLES:
+        reading = browser[table.index(setting)]
+        if reading["intensity"] != expected:
+            wrong.append(f"{setting}: intensity {reading['intensity']!r}, expected {expected!r}")
+    check(not wrong, f"{len(wrong)} differences:\n  " + "\n  ".join(wrong[:30]))
+
+    # How close any readout came to flipping: its distance to the nearest
+    # rounding boundary, against the browser's actual deviation.
+    intensity_margin = min((rounding_margin(d["intensity_raw"] / 1e7, "0.001"), s)
+                           for s, d in zip(table, desktop))
+    wavelength_margin = min((rounding_margin(wavelength_pm(v), "0.01"), v) for v in range(8, 641))
+    check(intensity_margin[0] > 10 * Decimal(largest_readout_deviation),
+          f"a readout lies within the browser's deviation of a rounding boundary: {intensity_margin}")
+    return (f"{len(table)} settings ({sum(s[3] == 'space' for s in table)} space lattice); total_sum within "
+            f"{largest_deviation:.1e}, readouts within {largest_readout_deviation:.1e} of their last place of the "
+            f"desktop's values; closest to a rounding boundary: intensity {intensity_margin[0]:.2e} of its last "
+            f"place at {intensity_margin[1]}, wavelength {wavelength_margin[0]:.2e} of its last place at "
+            f"{wavelength_margin[1]} V")
+
+
+# compute() against `beugung --json`: settings, and the command line's
+# arguments for them (beugung is given the lattice that compute's default
+# chooses, so that the comparison does not depend on beugung's own default).
+COMMAND_LINE_CASES = [
+    ({}, ["--lattice", "surface"]),
+    ({"lattice": "space"}, ["--lattice", "space"]),
+    ({"voltage": 64, "detector": 45.3, "lattice": "surface"}, ["--voltage", "64", "--detector", "45.3",
+                                                               "--lattice", "surface"]),
+    ({"incidence": 40, "detector": "40", "voltage": "62"}, ["--incidence", "40", "--detector", "40",
+                                                            "--voltage", "62", "--lattice", "space"]),
+    ({"incidence": 90, "detector": -90, "voltage": 640, "lattice": "auto"},
+     ["--incidence", "90", "--detector", "-90", "--voltage", "640", "--lattice", "space"]),
+    ({"detector": 0, "lattice": "surface"}, ["--detector", "0", "--lattice", "surface"]),
+    ({"detector": "+45.30", "voltage": "8"}, ["--detector", "+45.30", "--voltage", "8", "--lattice", "surface"]),
+    ({"detector": 0.1, "incidence": 0}, ["--detector", "0.1", "--incidence", "0", "--lattice", "surface"]),
+    # Refused, with the command line's message.
+    ({"voltage": 7}, ["--voltage", "7"]),
+    ({"voltage": 54.5}, ["--voltage", "54.5"]),
+    ({"voltage": "abc"}, ["--voltage", "abc"]),
+    ({"incidence": 91}, ["--incidence", "91"]),
+    ({"incidence": -1}, ["--incidence", "-1"]),
+    ({"detector": 50.75}, ["--detector", "50.75"]),
+    ({"detector": 90.1}, ["--detector", "90.1"]),
+    ({"detector": "50,7"}, ["--detector", "50,7"]),
+    ({"voltage": "44,54"}, ["--voltage", "44,54"]),
+    ({"lattice": "kubisch"}, ["--lattice", "kubisch"]),
+    ({"lattice": "kubisch", "voltage": 7}, ["--lattice", "kubisch", "--voltage", "7"]),
+    ({"voltage": 700, "detector": 100}, ["--voltage", "700", "--detector", "100"]),
+]
+
+
+def test_compute_gives_what_the_command_line_prints(context):
+    settings = [case[0] for case in COMMAND_LINE_CASES]
+    script = (f"Promise.all({json.dumps(settings)}.map((s) => Beugung.compute(s).then("
+              "(reading) => ({reading}), (error) => ({error: error instanceof Error ? error.message : 'not an "
+              "Error: ' + String(error)}))))")
+    answers = context.browser.evaluate(script, timeout=600)
+    wrong = []
+    for (setting, arguments), answer in zip(COMMAND_LINE_CASES, answers):
+        run = subprocess.run([context.beugung, "--json", *arguments], capture_output=True, text=True,
+                             timeout=300, env={**os.environ, "LC_ALL": "C.UTF-8"})
+        if run.returncode == 0:
+            if "reading" not in answer:
+                wrong.append(f"{setting}: refused ({answer['error']}), beugung printed a reading")
+                continue
+            texts, _ = differences(answer["reading"], json.loads(run.stdout))
+            wrong += [f"{setting}: {t}" for t in texts]
+        else:
+            message = run.stderr.strip()
+            check(run.returncode == 2 and message.startswith("beugung: "), f"beugung {arguments}: {run.stderr}")
+            if answer.get("error") != message[len("beugung: "):]:
+                wrong.append(f"{setting}: {answer!r}, beugung said {message!r}")
+    check(not wrong, "\n  " + "\n  ".join(wrong))
+    return f"{len(COMMAND_LINE_CASES)} cases"
+
+
+def test_compute_refuses_what_has_no_option(context):
+    cases = {
+        "Beugung.compute(54)": "compute erwartet ein Objekt",
+        "Beugung.compute('voltage=54')": "compute erwartet ein Objekt",
+        "Beugung.compute({voltage: 54, scan: 'detector'})": "unbekannte Option \u201escan\u201c",
+        "Beugung.compute({Voltage: 54})": "unbekannte Option \u201eVoltage\u201c",
+    }
+    wrong = []
+    for expression, start in cases.items():
+        message = context.browser.evaluate(
+            f"{expression}.then(() => 'resolved', (e) => e instanceof Error ? e.message : 'not an Error')")
+        if not message.startswith(start):
+            wrong.append(f"{expression}: {message!r}")
+    # No settings at all: the window's start state.
+    for expression in ("Beugung.compute()", "Beugung.compute(null)", "Beugung.compute({voltage: undefined})"):
+        reading = context.browser.evaluate(expression)
+        if (reading["intensity"], reading["lattice"]) != ("9.392", "surface"):
+            wrong.append(f"{expression}: {reading['intensity']} {reading['lattice']}")
+    check(not wrong, "\n  " + "\n  ".join(wrong))
+
+
+TESTS = [test_site_contents, test_page_loads_from_its_own_folder, test_readouts_equal_the_desktop,
+         test_compute_gives_what_the_command_line_prints, test_compute_refuses_what_has_no_option]
+
+
+class Context:
+    pass
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", type=Path, required=True)
+    parser.add_argument("--reference", required=True)
+    parser.add_argument("--beugung", required=True)
+    context = parser.parse_args(namespace=Context())
+
+    required = os.environ.get("BEUGUNG_REQUIRE_WEB") == "1"
+    missing = [what for what, there in (("the built site " + str(context.site), (context.site / "beugung.wasm").exists()),
+                                        ("Chromium", os.path.exists(chromium.CHROMIUM))) if not there]
+    if missing:
+        print("browser_test: missing " + " and ".join(missing) + " (./dev web builds the site)")
+        return 1 if required else 77
+
+    passed = failed = 0
+    with chromium.Server(context.site) as server, chromium.Browser() as browser:
+        context.server, context.browser = server, browser
+        for test in TESTS:
+            try:
+                note = test(context)
+                passed += 1
+                print(f"ok   {test.__name__}" + (f": {note}" if note else ""), flush=True)
+            except (Failure, chromium.PageError, chromium.Timeout) as error:
+                failed += 1
+                print(f"FAIL {test.__name__}: {error}", flush=True)
+            except Exception:
+                failed += 1
+                print(f"FAIL {test.__name__}:\n{traceback.format_exc()}", flush=True)
+        if failed:
+            print("Chromium's log:\n" + browser.log_tail(), flush=True)
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
