@@ -24,6 +24,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/val.h>
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -109,7 +110,7 @@ val ComputeJson(val settings)
     try {
         const cli::Setting setting = SettingOf(settings);
         answer.set("json", cli::Json(cli::Measure(ModelFor(setting.surfaceOnly), setting)));
-    } catch (const UsageError& error) {
+    } catch (const std::exception& error) {  // a UsageError, or out of memory
         answer.set("error", std::string(error.what()));
     }
     return answer;
