@@ -90,11 +90,12 @@ class Browser:
 
     def __enter__(self):
         # --no-sandbox: CI runs as root, where Chromium's sandbox refuses to
-        # start; the page is our own, served from loopback.
+        # start; the page is our own, served from loopback. Shared memory goes
+        # to /tmp: containers often give /dev/shm only 64 MB.
         self._process = subprocess.Popen(
             [CHROMIUM, "--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
              "--no-default-browser-check", "--disable-extensions", "--disable-background-networking",
-             "--disable-component-update", "--disable-sync", "--remote-debugging-port=0",
+             "--disable-dev-shm-usage", "--disable-component-update", "--disable-sync", "--remote-debugging-port=0",
              f"--user-data-dir={self._profile}", "about:blank"],
             stdin=subprocess.DEVNULL, stdout=self._log, stderr=self._log, start_new_session=True)
         try:
