@@ -1,5 +1,6 @@
-// One reading, apart from the scans: it needs no threads, so the browser
-// edition builds it too.
+// One reading, and the defaults of a scan that the command line's checks
+// fill in, apart from the scans themselves: none of it needs threads, so the
+// browser edition builds it too.
 #include "Scan.h"
 
 #include "Geometry.h"
@@ -42,6 +43,17 @@ std::unique_ptr<ModelState> ModelWithLattice(bool surfaceOnly)
     auto model = std::make_unique<ModelState>();
     BuildLattice(*model, surfaceOnly);
     return model;
+}
+
+Axis DefaultCurveAxis(Axis scanned)
+{
+    return scanned == Axis::Voltage ? Axis::Detector : Axis::Voltage;
+}
+
+Range FullRange(Axis axis)
+{
+    const AxisLimits& limits = LimitsOf(axis);
+    return {limits.min, limits.max, 1};
 }
 
 Reading Measure(ModelState& model, const Setting& setting, bool withMean)

@@ -19,17 +19,6 @@ std::vector<int> GridPoints(const Range& range)
     return points;
 }
 
-Axis DefaultCurveAxis(Axis scanned)
-{
-    return scanned == Axis::Voltage ? Axis::Detector : Axis::Voltage;
-}
-
-Range FullRange(Axis axis)
-{
-    const AxisLimits& limits = LimitsOf(axis);
-    return {limits.min, limits.max, 1};
-}
-
 std::optional<std::vector<std::vector<Reading>>> Scan(std::span<const Setting> curves, Axis axis,
                                                        const Range& range, const ScanControl& control)
 {

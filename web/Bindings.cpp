@@ -14,9 +14,10 @@
 // dashes: voltage, incidence, detector, lattice. A number counts as the text
 // JavaScript writes for it (50.7 -> "50.7"), a string as it stands; an absent
 // key takes the command line's default.
-#include "Arguments.h"
+#include "CommandLine.h"
 #include "Geometry.h"
 #include "Intensity.h"
+#include "Messages.h"
 #include "Output.h"
 #include "Scan.h"
 
@@ -28,13 +29,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace beugung::web {
 
 namespace {
 
-using cli::Axis;
-using cli::UsageError;
 using emscripten::val;
 
 // A lattice depends on the crystal mode alone: each is built on first use and
@@ -60,16 +60,18 @@ std::optional<std::string> TextOf(const val& settings, const char* key)
     return val::global("String")(value).as<std::string>();
 }
 
-// The checks of a single reading on the command line, in its order: unknown
-// options, the lattice, then voltage, incidence and detector. Without a
-// lattice (or with "auto") the incidence chooses it, as the window does: the
-// surface at normal incidence, the space lattice at any other.
-cli::Setting SettingOf(const val& settings)
+// The setting to read, or the German message that refuses it. The keys are
+// checked here, where JavaScript can pass anything; the values go through the
+// command line's own checks as `beugung --json` with the same options, so
+// that its rules hold here too (a list only with --scan, a decimal comma
+// named as such, the lattice chosen by the incidence without one or with
+// "auto"), in its order and with its messages.
+std::variant<cli::Setting, std::string> SettingOf(const val& settings)
 {
     const bool given = !settings.isUndefined() && !settings.isNull();
     if (given && settings.typeOf().as<std::string>() != "object")
-        throw UsageError("compute erwartet ein Objekt mit voltage, incidence, detector und lattice, nicht " +
-                         cli::Quoted(val::global("String")(settings).as<std::string>()));
+        return "compute erwartet ein Objekt mit voltage, incidence, detector und lattice, nicht " +
+               cli::Quoted(val::global("String")(settings).as<std::string>());
     const val object = given ? settings : val::object();
 
     const val keys = val::global("Object").call<val>("keys", object);
@@ -80,37 +82,34 @@ cli::Setting SettingOf(const val& settings)
         for (const char* name : Keys)
             known = known || key == name;
         if (!known)
-            throw UsageError("unbekannte Option " + cli::Quoted(key) +
-                             " (erlaubt sind voltage, incidence, detector und lattice)");
+            return "unbekannte Option " + cli::Quoted(key) +
+                   " (erlaubt sind voltage, incidence, detector und lattice)";
     }
 
-    const std::optional<std::string> lattice = TextOf(object, "lattice");
-    std::optional<bool> surfaceOnly;
-    if (lattice && *lattice != "auto")
-        surfaceOnly = cli::ParseLattice(*lattice);
-
-    cli::Setting setting;
-    for (const Axis axis : {Axis::Voltage, Axis::Incidence, Axis::Detector}) {
-        const cli::AxisLimits& limits = cli::LimitsOf(axis);
-        const std::optional<std::string> text = TextOf(object, limits.name);
-        if (!text)
-            continue;
-        if (text->find(',') != std::string::npos)
-            throw UsageError(std::string(limits.option) + " nimmt mehrere Werte nur zusammen mit --scan, nicht " +
-                             cli::Quoted(*text));
-        cli::SetValue(setting, axis, cli::ParseAxisValue(axis, *text, limits.option));
-    }
-    setting.surfaceOnly = surfaceOnly.value_or(setting.incidence == 0);
-    return setting;
+    cli::CommandLine line;
+    line.voltage = TextOf(object, "voltage");
+    line.incidence = TextOf(object, "incidence");
+    line.detector = TextOf(object, "detector");
+    line.lattice = TextOf(object, "lattice");
+    line.json = true;
+    const std::variant<cli::Job, cli::Problem> checked = cli::CheckCommandLine(line);
+    if (const cli::Problem* problem = std::get_if<cli::Problem>(&checked))
+        return cli::Phrase(*problem);
+    return std::get<cli::Job>(checked).single;
 }
 
 val ComputeJson(val settings)
 {
     val answer = val::object();
     try {
-        const cli::Setting setting = SettingOf(settings);
+        const std::variant<cli::Setting, std::string> checked = SettingOf(settings);
+        if (const std::string* refusal = std::get_if<std::string>(&checked)) {
+            answer.set("error", *refusal);
+            return answer;
+        }
+        const cli::Setting& setting = std::get<cli::Setting>(checked);
         answer.set("json", cli::Json(cli::Measure(ModelFor(setting.surfaceOnly), setting)));
-    } catch (const std::exception& error) {  // a UsageError, or out of memory
+    } catch (const std::exception& error) {  // out of memory for a lattice
         answer.set("error", std::string(error.what()));
     }
     return answer;

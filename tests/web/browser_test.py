@@ -219,9 +219,13 @@ def test_readouts_equal_the_desktop(context):
 
 
 # compute() against `beugung --json`: settings, and the command line's
-# arguments for them (beugung is given the lattice that compute's default
-# chooses, so that the comparison does not depend on beugung's own default).
+# arguments for them. Most cases name the lattice that compute's default
+# chooses, so that they do not depend on beugung's own default; those without
+# one check that both defaults follow the incidence.
 COMMAND_LINE_CASES = [
+    ({}, []),
+    ({"incidence": 40, "voltage": 62}, ["--incidence", "40", "--voltage", "62"]),
+    ({"incidence": 0, "lattice": "auto"}, ["--incidence", "0", "--lattice", "auto"]),
     ({}, ["--lattice", "surface"]),
     ({"lattice": "space"}, ["--lattice", "space"]),
     ({"voltage": 64, "detector": 45.3, "lattice": "surface"}, ["--voltage", "64", "--detector", "45.3",
@@ -243,6 +247,10 @@ COMMAND_LINE_CASES = [
     ({"detector": 90.1}, ["--detector", "90.1"]),
     ({"detector": "50,7"}, ["--detector", "50,7"]),
     ({"voltage": "44,54"}, ["--voltage", "44,54"]),
+    ({"incidence": "0/10"}, ["--incidence", "0/10"]),
+    ({"detector": "40/50.7"}, ["--detector", "40/50.7"]),
+    ({"detector": "40,5/50"}, ["--detector", "40,5/50"]),
+    ({"voltage": "44,,54"}, ["--voltage", "44,,54"]),
     ({"lattice": "kubisch"}, ["--lattice", "kubisch"]),
     ({"lattice": "kubisch", "voltage": 7}, ["--lattice", "kubisch", "--voltage", "7"]),
     ({"voltage": 700, "detector": 100}, ["--voltage", "700", "--detector", "100"]),
