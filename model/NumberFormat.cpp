@@ -31,9 +31,9 @@ std::string Printed(const char* format, int precision, Real value)
     std::string text(buffer.data(), static_cast<std::size_t>(std::clamp<int>(length, 0, buffer.size() - 1)));
     const std::string_view point = std::localeconv()->decimal_point;
     const auto at = text.find(point);
-    if (!point.empty() && point != "." && at != std::string::npos)
-        text.replace(at, point.size(), ".");
-    return text;
+    if (point.empty() || point == "." || at == std::string::npos)
+        return text;
+    return text.substr(0, at) + '.' + text.substr(at + point.size());
 }
 
 long double ReadBack(const std::string& text, long double)
