@@ -108,7 +108,7 @@ val ComputeJson(val settings)
             return answer;
         }
         const cli::Setting& setting = std::get<cli::Setting>(checked);
-        answer.set("json", cli::Json(cli::Measure(ModelFor(setting.surfaceOnly), setting)));
+        answer.set("json", cli::Json(cli::Measure(ModelFor(setting.surfaceOnly), setting, true)));
     } catch (const std::exception& error) {  // out of memory for a lattice
         answer.set("error", std::string(error.what()));
     }

@@ -29,7 +29,7 @@ int main()
         auto& model = models[setting.surfaceOnly ? 1 : 0];
         if (!model)
             model = ModelWithLattice(setting.surfaceOnly);
-        std::cout << Json(Measure(*model, setting));
+        std::cout << Json(Measure(*model, setting, true));
     }
     return 0;
 }

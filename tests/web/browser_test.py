@@ -34,7 +34,10 @@ SITE_LIMIT = 4 * 1024 * 1024  # bytes
 # deviate from the desktop's 80-bit ones by up to about 1e-6 (space lattice,
 # sums up to 3e5). The bound leaves a factor of ten; the readouts have to agree
 # exactly in any case.
-RAW_KEYS = ("intensity_raw", "total_sum")
+RAW_KEYS = ("intensity_raw", "mean_intensity_raw", "total_sum")
+# The time-averaged intensity sums its phasors in doubles there too; a
+# relative 1e-9 is some twelve orders below its readout's resolution.
+MEAN_TOLERANCE = 1e-9
 SUM_TOLERANCE = 1e-5
 
 
@@ -136,6 +139,9 @@ def differences(browser_reading, desktop_reading):
     elif abs(browser_reading["intensity_raw"] - desktop_reading["intensity_raw"]) > intensity_bound:
         wrong.append(f"intensity_raw {browser_reading['intensity_raw']!r}, desktop {desktop_reading['intensity_raw']!r}"
                      f" beyond the square of the sum")
+    mean, browser_mean = desktop_reading["mean_intensity_raw"], browser_reading["mean_intensity_raw"]
+    if abs(browser_mean - mean) > MEAN_TOLERANCE * abs(mean) + 1e-6:
+        wrong.append(f"mean_intensity_raw {browser_mean!r}, desktop {mean!r}")
     return wrong, deviation
 
 
