@@ -1,6 +1,7 @@
 // Zoom, full screen and the context menus with real keys and clicks under a
 // real X server and window manager (xdotool), as in a classroom.
 #include "Unit1.h"
+#include "X11Input.h"
 #include "Zoom.h"
 
 #include <QApplication>
@@ -14,21 +15,7 @@
 
 namespace {
 
-void XDoTool(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    ASSERT_TRUE(tool.waitForFinished(10000));
-    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-}
-
 void Key(const char* keys) { XDoTool({"key", "--delay", "50", QString::fromLatin1(keys)}); }
-
-void ClickOn(QWidget* control, int button = 1)
-{
-    const QPoint centre = control->mapToGlobal(control->rect().center());
-    XDoTool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", QString::number(button)});
-}
 
 // The designed client area as it is on the screen.
 QImage ClientOnScreen(TForm1& form, QSize size)

@@ -3,6 +3,7 @@
 // the background while the simulation still responds, and the saved files.
 #include "CurveWindow.h"
 #include "Unit1.h"
+#include "X11Input.h"
 
 #include <QFile>
 #include <QImage>
@@ -19,24 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void XDoTool(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    ASSERT_TRUE(tool.waitForFinished(10000));
-    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-}
-
-void ClickAt(const QPoint& point)
-{
-    XDoTool({"mousemove", QString::number(point.x()), QString::number(point.y()), "click", "1"});
-}
-
-void ClickOn(QWidget* control)
-{
-    ClickAt(control->mapToGlobal(control->rect().center()));
-}
 
 // The right arrow button of a horizontal scroll bar.
 QPoint RightArrowOf(QWidget* bar)

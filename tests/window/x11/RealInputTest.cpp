@@ -2,6 +2,7 @@
 // window manager, real key presses and mouse clicks through the X test
 // extension (xdotool), minimising, Alt+F4.
 #include "Unit1.h"
+#include "X11Input.h"
 
 #include "FormLayout.h"
 #include "Meter.h"
@@ -25,43 +26,11 @@ namespace {
 // Generous: the machine may be busy with other builds.
 constexpr int Patience = 20000;  // ms
 
-void XDoTool(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    ASSERT_TRUE(tool.waitForFinished(10000));
-    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-}
-
 QString Focused()
 {
     QWidget* w = QApplication::focusWidget();
     return w ? w->objectName() : QString();
 }
-
-// Clicks the middle of a control with the real mouse.
-void ClickOn(QWidget* control)
-{
-    const QPoint centre = control->mapToGlobal(control->rect().center());
-    XDoTool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
-}
-
-// Counts the key releases the application receives, to know when a key
-// pressed through the X server has been handled.
-class KeyReleases : public QObject {
-public:
-    KeyReleases() { qApp->installEventFilter(this); }
-    ~KeyReleases() override { qApp->removeEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyRelease && watched->isWindowType())
-            ++count;
-        return false;
-    }
-};
 
 class RealInput : public ::testing::Test {
 protected:

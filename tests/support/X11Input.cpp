@@ -1,0 +1,45 @@
+#include "X11Input.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QProcess>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+void XDoTool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    ASSERT_TRUE(tool.waitForFinished(10000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+}
+
+void ClickAt(const QPoint& point, int button)
+{
+    XDoTool({"mousemove", QString::number(point.x()), QString::number(point.y()), "click", QString::number(button)});
+}
+
+void ClickOn(QWidget* control, int button)
+{
+    ClickAt(control->mapToGlobal(control->rect().center()), button);
+}
+
+KeyReleases::KeyReleases()
+{
+    qApp->installEventFilter(this);
+}
+
+KeyReleases::~KeyReleases()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool KeyReleases::eventFilter(QObject* watched, QEvent* event)
+{
+    // Each release reaches the window and then the focused widget; the
+    // window's copy counts it once.
+    if (event->type() == QEvent::KeyRelease && watched->isWindowType())
+        ++count;
+    return false;
+}

@@ -1,0 +1,29 @@
+// Real input through the X server's test extension (xdotool), for the tests
+// that run the window under Xvfb with a window manager.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QStringList>
+
+class QWidget;
+
+// Runs xdotool with `arguments`; a failure fails the running test.
+void XDoTool(const QStringList& arguments);
+
+// A click of the real mouse at a point of the screen, or on the middle of a
+// control; `button` 1 is the left one, 3 the right one.
+void ClickAt(const QPoint& point, int button = 1);
+void ClickOn(QWidget* control, int button = 1);
+
+// Counts the key releases the application receives, to know when a key
+// pressed through the X server has been handled.
+class KeyReleases : public QObject {
+public:
+    KeyReleases();
+    ~KeyReleases() override;
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
