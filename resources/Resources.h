@@ -3,6 +3,7 @@
 // same thing whatever fonts and themes it has installed.
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QIcon>
 #include <QPixmap>
@@ -51,6 +52,13 @@ QPixmap InfoPagePixmap(qreal devicePixelRatio);
 // plain spaces for the non-breaking ones. Subscripts and superscripts stand
 // inline ("a0", "e−0,05756 · p"). Needs a QGuiApplication.
 QString InfoPageText();
+
+// The crystal picture and the info page as SVG documents, drawn by
+// PaintCrystal and PaintInfoPage: width and height in CSS pixels (125 x 101,
+// 1002 x 650), text as text in the family RegisterFonts gives, for the
+// browser edition. Need a QGuiApplication.
+QByteArray CrystalSvg();
+QByteArray InfoPageSvg();
 
 // The program's icon: the scalable drawing plus PNG renderings of it.
 QIcon ApplicationIcon();

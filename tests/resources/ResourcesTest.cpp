@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <cmath>
@@ -212,6 +213,10 @@ private slots:
     void infoPageNumbers_data();
     void infoPageNumbers();
     void infoPageHasNoOtherQuantities();
+
+    void svgPictures_data();
+    void svgPictures();
+    void infoPageSvgHasTheTextOfThePage();
 
     void iconDrawing();
     void iconRenderings_data();
@@ -477,6 +482,122 @@ void ResourcesTest::infoPageHasNoOtherQuantities()
     }
     for (const QString& q : known)
         QVERIFY2(seen.contains(q), qPrintable(q + QStringLiteral(" is not on the page")));
+}
+
+namespace {
+
+// The root element's width and height, every font family named, and the
+// texts of the <text> elements in document order.
+struct SvgContents {
+    QString width, height;
+    QSet<QString> families;
+    QStringList texts;
+};
+
+SvgContents ReadSvg(const QByteArray& svg)
+{
+    SvgContents contents;
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.name() == QLatin1String("svg")) {
+            contents.width = attributes.value(QLatin1String("width")).toString();
+            contents.height = attributes.value(QLatin1String("height")).toString();
+        }
+        if (attributes.hasAttribute(QLatin1String("font-family")))
+            contents.families.insert(attributes.value(QLatin1String("font-family")).toString());
+        if (xml.name() == QLatin1String("text"))
+            contents.texts << xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    }
+    if (xml.hasError())
+        contents.texts = QStringList{QStringLiteral("XML error: ") + xml.errorString()};
+    return contents;
+}
+
+QString WithoutSpaces(QString text)
+{
+    text.removeIf([](QChar c) { return c.isSpace(); });  // the non-breaking ones too
+    return text;
+}
+
+}  // namespace
+
+void ResourcesTest::svgPictures_data()
+{
+    QTest::addColumn<QByteArray>("svg");
+    QTest::addColumn<QImage>("pixmap");
+    QTest::addColumn<double>("largestMismatch");
+    // Rendered back, the SVG gives the picture the desktop shows, but for the
+    // smoothing of edges and glyphs and the placing of glyphs within a
+    // pixel. An empty page would differ in a third of the page's squares.
+    QTest::newRow("crystal") << res::CrystalSvg() << res::CrystalPixmap(1.0).toImage() << 0.01;
+    QTest::newRow("info page") << res::InfoPageSvg() << res::InfoPagePixmap(1.0).toImage() << 0.01;
+}
+
+void ResourcesTest::svgPictures()
+{
+    QFETCH(QByteArray, svg);
+    QFETCH(QImage, pixmap);
+    QFETCH(double, largestMismatch);
+    const QSize size = pixmap.size();
+
+    // Width and height in CSS pixels, the desktop's logical size.
+    const SvgContents contents = ReadSvg(svg);
+    QCOMPARE(contents.width, QString::number(size.width()));
+    QCOMPARE(contents.height, QString::number(size.height()));
+    QCOMPARE(contents.families, QSet<QString>{QStringLiteral("Liberation Sans")});
+
+    QSvgRenderer renderer(svg);
+    QVERIFY(renderer.isValid());
+    QCOMPARE(renderer.defaultSize(), size);
+    QCOMPARE(renderer.viewBox(), QRect(QPoint(0, 0), size));
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    {
+        QPainter painter(&image);
+        renderer.render(&painter);
+    }
+    const QImage expected = pixmap.convertToFormat(QImage::Format_RGB32);
+    // Compared in squares of 8 x 8 pixels: their mean colours agree where
+    // the same shapes and glyphs lie, whatever the smoothing of their edges.
+    constexpr int Square = 8;
+    int squares = 0, different = 0;
+    for (int top = 0; top + Square <= size.height(); top += Square) {
+        for (int left = 0; left + Square <= size.width(); left += Square) {
+            int sum[2][3] = {};
+            for (int y = top; y < top + Square; ++y) {
+                for (int x = left; x < left + Square; ++x) {
+                    const QColor c[2] = {At(image, x, y), At(expected, x, y)};
+                    for (int i = 0; i < 2; ++i) {
+                        sum[i][0] += c[i].red();
+                        sum[i][1] += c[i].green();
+                        sum[i][2] += c[i].blue();
+                    }
+                }
+            }
+            int deviation = 0;
+            for (int k = 0; k < 3; ++k)
+                deviation = std::max(deviation, std::abs(sum[0][k] - sum[1][k]) / (Square * Square));
+            ++squares;
+            if (deviation > 32)
+                ++different;
+        }
+    }
+    const double share = double(different) / squares;
+    QVERIFY2(share <= largestMismatch, qPrintable(QStringLiteral("%1 of the squares differ").arg(share)));
+}
+
+void ResourcesTest::infoPageSvgHasTheTextOfThePage()
+{
+    const SvgContents contents = ReadSvg(res::InfoPageSvg());
+    QString joined = contents.texts.join(QLatin1Char(' '));
+    joined.replace(QChar::Nbsp, QLatin1Char(' '));
+    QVERIFY2(joined.contains(QStringLiteral("Elektronenbeugung am Nickel-Kristall")), qPrintable(joined.left(200)));
+    QVERIFY2(joined.contains(QStringLiteral("64 000")), qPrintable(joined.left(200)));
+    // Every piece of type, in the order the page draws it, as text.
+    QCOMPARE(WithoutSpaces(contents.texts.join(QString())), WithoutSpaces(res::InfoPageText()));
 }
 
 void ResourcesTest::iconDrawing()
