@@ -6,7 +6,9 @@
 The site is served on a free loopback port. The browser's readouts must equal
 the desktop's over a table of settings (both lattices, all incidences, the
 whole detector and voltage ranges), and window.Beugung.compute must give what
-`beugung --json` prints, or refuse what it refuses with the same message.
+`beugung --json` prints, or refuse what it refuses with the same message. The
+site's pictures must be SVG of the desktop's sizes that the page renders, and
+its font must load from the site.
 
 Exit status 77 (skipped) when the site is not built or Chromium is missing,
 unless BEUGUNG_REQUIRE_WEB=1; the last line reads "N passed, N failed".
@@ -18,6 +20,7 @@ import os
 import subprocess
 import sys
 import traceback
+import xml.etree.ElementTree as ElementTree
 from decimal import Decimal, getcontext
 from pathlib import Path
 
@@ -25,7 +28,12 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import chromium  # noqa: E402
 
-SITE_FILES = {"index.html", "beugung.js", "beugung.wasm"}
+PROGRAM_FILES = {"index.html", "beugung.js", "beugung.wasm"}
+FONT_FILES = {"fonts/LiberationSans-Regular.ttf", "fonts/LiberationSans-Bold.ttf"}
+# The pictures and their sizes in CSS pixels: the desktop's logical ones.
+PICTURES = {"crystal.svg": (125, 101), "info.svg": (1002, 650)}
+SITE_FILES = PROGRAM_FILES | FONT_FILES | set(PICTURES) | {"fonts/LICENSE-OFL.txt"}
+SVG_NAMESPACE = "{http://www.w3.org/2000/svg}"
 SITE_LIMIT = 4 * 1024 * 1024  # bytes
 
 # Raw values: the browser computes the extended reals as doubles. Its path
@@ -161,7 +169,7 @@ def wavelength_pm(voltage):
 
 def test_site_contents(context):
     site = context.site
-    files = {p.name for p in site.iterdir()}
+    files = {p.relative_to(site).as_posix() for p in site.rglob("*") if p.is_file()}
     check(files == SITE_FILES, f"the site holds {sorted(files)}, not {sorted(SITE_FILES)}")
     size = sum((site / name).stat().st_size for name in files)
     check(size <= SITE_LIMIT, f"the site is {size} bytes, over {SITE_LIMIT}")
@@ -182,7 +190,8 @@ def test_page_loads_from_its_own_folder(context):
     outside = [url for url in browser.requests if not url.startswith(origin + "/")]
     check(not outside, f"requests outside the site: {outside}")
     fetched = {url[len(origin) + 1:] for url in browser.requests}
-    check(fetched == SITE_FILES, f"the page fetched {sorted(fetched)}")
+    # The fonts come as the text needs them, so they may still be on the way.
+    check(PROGRAM_FILES <= fetched <= SITE_FILES, f"the page fetched {sorted(fetched)}")
     check(not browser.problems, "problems in the page: " + "; ".join(browser.problems))
 
 
@@ -309,7 +318,67 @@ def test_compute_refuses_what_has_no_option(context):
     check(not wrong, "\n  " + "\n  ".join(wrong))
 
 
-TESTS = [test_site_contents, test_page_loads_from_its_own_folder, test_readouts_equal_the_desktop,
+def test_pictures_are_svg_of_the_desktops_sizes(context):
+    for name, (width, height) in PICTURES.items():
+        try:
+            root = ElementTree.parse(context.site / name).getroot()
+        except ElementTree.ParseError as error:
+            raise Failure(f"{name} is no XML: {error}")
+        check(root.tag == SVG_NAMESPACE + "svg", f"{name}: the root is {root.tag}")
+        size = (root.get("width"), root.get("height"), root.get("viewBox"))
+        check(size == (str(width), str(height), f"0 0 {width} {height}"), f"{name}: width, height, viewBox {size}")
+        families = {e.get("font-family") for e in root.iter() if e.get("font-family")}
+        check(families <= {"Liberation Sans"}, f"{name}: fonts {sorted(families)}")
+        if name == "info.svg":
+            check(families == {"Liberation Sans"}, f"{name} has no text in Liberation Sans")
+
+
+def test_pictures_render_in_the_page(context):
+    """Each picture as an <img> of the page: decoded at its size, and drawn,
+    checked by a pixel of its own colour in a canvas."""
+    browser = context.browser
+    script = ("(async () => { const out = {}; for (const name of %s) { "
+              "const image = new Image(); image.src = name; document.body.appendChild(image); "
+              "await image.decode(); "
+              "const canvas = document.createElement('canvas'); "
+              "canvas.width = image.naturalWidth; canvas.height = image.naturalHeight; "
+              "const context = canvas.getContext('2d', {willReadFrequently: true}); context.drawImage(image, 0, 0); "
+              "const data = context.getImageData(0, 0, canvas.width, canvas.height).data; "
+              "const at = (x, y) => Array.from(data.subarray(4 * (y * canvas.width + x), 4 * (y * canvas.width + x + 1))); "
+              "let dark = 0; for (let i = 0; i < 4 * canvas.width * 60; i += 4) "
+              "if (data[i] + data[i + 1] + data[i + 2] < 200) ++dark; "
+              "out[name] = {width: image.naturalWidth, height: image.naturalHeight, corner: at(2, 2), dark}; } "
+              "return out; })()") % json.dumps(sorted(PICTURES))
+    shown = browser.evaluate(script)
+    for name, (width, height) in PICTURES.items():
+        check((shown[name]["width"], shown[name]["height"]) == (width, height),
+              f"{name} shows at {shown[name]['width']} x {shown[name]['height']}, not {width} x {height}")
+    # The crystal stands on the panel's colour; the info page's heading is
+    # dark type on white.
+    check(shown["crystal.svg"]["corner"] == [36, 72, 74, 255], f"crystal.svg's corner is {shown['crystal.svg']['corner']}")
+    check(shown["info.svg"]["corner"] == [255, 255, 255, 255], f"info.svg's corner is {shown['info.svg']['corner']}")
+    check(shown["info.svg"]["dark"] > 500, f"info.svg: {shown['info.svg']['dark']} dark pixels in the heading's band")
+    check(not browser.problems, "problems in the page: " + "; ".join(browser.problems))
+    return f"info.svg: {shown['info.svg']['dark']} dark pixels in the heading's band"
+
+
+def test_font_loads_from_the_site(context):
+    browser, origin = context.browser, context.server.origin
+    faces = browser.evaluate(
+        "Promise.all(['12px \"Liberation Sans\"', 'bold 12px \"Liberation Sans\"'].map("
+        "(font) => document.fonts.load(font).then((faces) => faces.map("
+        "(face) => ({family: face.family, weight: face.weight, status: face.status})))))")
+    check(all(len(found) == 1 and found[0]["status"] == "loaded" and found[0]["family"].strip('"') == "Liberation Sans"
+              for found in faces), f"faces loaded: {faces}")
+    check([found[0]["weight"] for found in faces] == ["normal", "bold"], f"faces loaded: {faces}")
+    fetched = {url[len(origin) + 1:] for url in browser.requests if url.startswith(origin + "/")}
+    check(FONT_FILES <= fetched, f"the page fetched {sorted(fetched)}")
+    outside = [url for url in browser.requests if not url.startswith(origin + "/")]
+    check(not outside, f"requests outside the site: {outside}")
+
+
+TESTS = [test_site_contents, test_page_loads_from_its_own_folder, test_pictures_are_svg_of_the_desktops_sizes,
+         test_pictures_render_in_the_page, test_font_loads_from_the_site, test_readouts_equal_the_desktop,
          test_compute_gives_what_the_command_line_prints, test_compute_refuses_what_has_no_option]
 
 
