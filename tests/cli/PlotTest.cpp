@@ -10,7 +10,6 @@
 #include <QColor>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSet>
@@ -320,13 +319,3 @@ TEST(PlotTest, EmptyDiagramStillPaintsItsFrame)
 
 }  // namespace
 }  // namespace beugung::cli::test
-
-int main(int argc, char** argv)
-{
-    // Fonts and painting need a QGuiApplication; no display is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

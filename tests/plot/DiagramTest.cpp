@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -125,14 +124,3 @@ TEST(DiagramTest, DashedCurvesTakeTheirCurvesColour)
 
 }  // namespace
 }  // namespace beugung::plot
-
-int main(int argc, char** argv)
-{
-    // Painting needs a QGuiApplication, which needs a platform; the test
-    // discovery runs this without one.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
