@@ -50,12 +50,7 @@ Scale CartesianDiagram::paint(QPainter& painter, const PlotContent& content, con
 {
     const QRectF& area = frame.area;
     const double unit = frame.unit;
-    const QFont tickFont = FontOf(frame.fontFamily, 1.25 * unit);
-    const QFont labelFont = FontOf(frame.fontFamily, 1.45 * unit);
-    const QFont legendFont = FontOf(frame.fontFamily, 1.3 * unit);
-    const double tickHeight = QFontMetricsF(tickFont).height();
-    const double labelHeight = QFontMetricsF(labelFont).height();
-    const double gap = 0.6 * unit;
+    const DiagramType type(frame);
 
     const double xMin = content.xMin;
     const double xMax = content.xMax > content.xMin ? content.xMax : content.xMin + 1;
@@ -66,9 +61,9 @@ Scale CartesianDiagram::paint(QPainter& painter, const PlotContent& content, con
                                           : IntensityScale(content.curves, std::max(2.0, area.height() / (5.5 * unit)));
     double widest = 0;
     for (double y = 0; y <= scale.top * (1 + 1e-9); y += scale.step)
-        widest = std::max(widest, TextSize(tickFont, FormatNumber(y, scale.decimals)).width());
-    plot.setLeft(area.left() + labelHeight + gap + widest + gap + 0.4 * unit);
-    plot.setBottom(area.bottom() - labelHeight - gap - tickHeight - 0.7 * unit);
+        widest = std::max(widest, TextSize(type.tick, FormatNumber(y, scale.decimals)).width());
+    plot.setLeft(area.left() + type.labelHeight + type.gap + widest + type.gap + 0.4 * unit);
+    plot.setBottom(area.bottom() - type.labelHeight - type.gap - type.tickHeight - 0.7 * unit);
     plot.setTop(area.top() + 0.5 * unit);
     plot.setRight(area.right() - 1.5 * unit);
 
@@ -110,7 +105,7 @@ Scale CartesianDiagram::paint(QPainter& painter, const PlotContent& content, con
     // Grid and ticks.
     const double xStep = NiceStep(xMax - xMin, std::max(2.0, plot.width() / (7.0 * unit)));
     const int xDecimals = DecimalsFor(xStep);
-    painter.setFont(tickFont);
+    painter.setFont(type.tick);
     for (double x = std::ceil(xMin / xStep - 1e-9) * xStep; x <= xMax + 1e-9 * xStep; x += xStep) {
         const double px = mapX(x);
         painter.setPen(QPen(Grid, 0.08 * unit));
@@ -128,17 +123,17 @@ Scale CartesianDiagram::paint(QPainter& painter, const PlotContent& content, con
         painter.setPen(QPen(Frame, 0.1 * unit));
         painter.drawLine(QPointF(plot.left() - 0.4 * unit, py), QPointF(plot.left(), py));
         painter.setPen(Ink);
-        DrawText(painter, QPointF(plot.left() - 0.4 * unit - gap, py), Qt::AlignRight | Qt::AlignVCenter,
+        DrawText(painter, QPointF(plot.left() - 0.4 * unit - type.gap, py), Qt::AlignRight | Qt::AlignVCenter,
                  FormatNumber(y, scale.decimals));
     }
 
     // Axis titles.
-    painter.setFont(labelFont);
+    painter.setFont(type.label);
     painter.setPen(Ink);
     DrawText(painter, QPointF(plot.center().x(), area.bottom()), Qt::AlignHCenter | Qt::AlignBottom,
              content.xLabel);
     painter.save();
-    painter.translate(area.left() + labelHeight / 2, plot.center().y());
+    painter.translate(area.left() + type.labelHeight / 2, plot.center().y());
     painter.rotate(-90);
     DrawText(painter, QPointF(0, 0), Qt::AlignCenter, content.yLabel);
     painter.restore();
@@ -183,9 +178,9 @@ Scale CartesianDiagram::paint(QPainter& painter, const PlotContent& content, con
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(plot);
 
-    const Legend legend = MeasureLegend(content, legendFont, unit);
+    const Legend legend = MeasureLegend(content, type.legend, unit);
     const QPointF corner = LegendCorner(plot.adjusted(0, row * 1.8 * unit, 0, 0), legend.size, unit, drawn);
-    PaintLegend(painter, content, legend, legendFont, corner, unit);
+    PaintLegend(painter, content, legend, type.legend, corner, unit);
 
     if (layer == Layer::All) {
         paintCurves(true, nullptr);

@@ -6,6 +6,7 @@
 #include "PlotContent.h"
 #include "PlotStyle.h"
 
+#include <QFontMetricsF>
 #include <QRectF>
 #include <QString>
 
@@ -26,6 +27,27 @@ struct DiagramArea {
     QRectF area;         // below the titles
     double unit = 1;     // the length unit (PlotStyle.h)
     QString fontFamily;  // empty: the default sans serif
+};
+
+// The type and spacing that every kind of diagram sets, in the frame's unit,
+// so that the kinds read alike side by side.
+struct DiagramType {
+    explicit DiagramType(const DiagramArea& frame)
+        : tick(style::FontOf(frame.fontFamily, 1.25 * frame.unit)),
+          label(style::FontOf(frame.fontFamily, 1.45 * frame.unit)),
+          legend(style::FontOf(frame.fontFamily, 1.3 * frame.unit)),
+          tickHeight(QFontMetricsF(tick).height()),
+          labelHeight(QFontMetricsF(label).height()),
+          gap(0.6 * frame.unit)
+    {
+    }
+
+    QFont tick;          // scale numbers
+    QFont label;         // axis titles
+    QFont legend;
+    double tickHeight;   // line heights of the two
+    double labelHeight;
+    double gap;          // between a scale, its numbers and its title
 };
 
 class Diagram {

@@ -43,24 +43,19 @@ Scale PolarDiagram::paint(QPainter& painter, const PlotContent& content, const D
 {
     const QRectF& area = frame.area;
     const double unit = frame.unit;
-    const QFont tickFont = FontOf(frame.fontFamily, 1.25 * unit);
-    const QFont labelFont = FontOf(frame.fontFamily, 1.45 * unit);
-    const QFont legendFont = FontOf(frame.fontFamily, 1.3 * unit);
+    const DiagramType type(frame);
     const QFont smallFont = FontOf(frame.fontFamily, 1.1 * unit);
-    const double tickHeight = QFontMetricsF(tickFont).height();
-    const double labelHeight = QFontMetricsF(labelFont).height();
-    const double gap = 0.6 * unit;
     const double band = 1.4 * unit;  // the crystal below its surface
 
     // Room around the half disc: the degree labels all round, the arched
     // title of the angle scale above, the crystal, the intensity ticks and
     // their title below.
-    const double degreeWidth = TextSize(tickFont, QStringLiteral("\u221290\u00B0")).width();
-    const double above = 2 * gap + 1.2 * tickHeight + labelHeight;
-    const double below = band + gap + tickHeight + gap + labelHeight;
-    const double side = gap + degreeWidth + gap;
+    const double degreeWidth = TextSize(type.tick, QStringLiteral("\u221290\u00B0")).width();
+    const double above = 2 * type.gap + 1.2 * type.tickHeight + type.labelHeight;
+    const double below = band + type.gap + type.tickHeight + type.gap + type.labelHeight;
+    const double side = type.gap + degreeWidth + type.gap;
 
-    const Legend legend = MeasureLegend(content, legendFont, unit);
+    const Legend legend = MeasureLegend(content, type.legend, unit);
     const QPointF legendTopLeft(area.right() - legend.size.width(), area.top());
 
     // The largest half disc that fits and leaves the legend's corner free.
@@ -71,7 +66,7 @@ Scale PolarDiagram::paint(QPainter& painter, const PlotContent& content, const D
         const QPointF corner(legendTopLeft.x(), legendTopLeft.y() + legend.size.height());
         const double dx = std::max(0.0, corner.x() - centre.x());
         const double dy = std::max(0.0, centre.y() - corner.y());
-        if (legend.rows == 0 || std::hypot(dx, dy) > radius + gap + tickHeight)
+        if (legend.rows == 0 || std::hypot(dx, dy) > radius + type.gap + type.tickHeight)
             break;
         radius *= 0.97;
     }
@@ -138,13 +133,13 @@ Scale PolarDiagram::paint(QPainter& painter, const PlotContent& content, const D
         painter.drawLine(at(degrees, major ? 0 : radius * 0.5), at(degrees, radius));
         if (!major)
             continue;
-        painter.setFont(tickFont);
+        painter.setFont(type.tick);
         painter.setPen(Ink);
         const QString text = FormatNumber(degrees, 0) + QChar(0x00B0);
-        const QSizeF size = TextSize(tickFont, text);
+        const QSizeF size = TextSize(type.tick, text);
         const double angle = degrees * std::numbers::pi / 180;
         const double reach =
-            gap + 0.5 * (std::abs(std::sin(angle)) * size.width() + std::abs(std::cos(angle)) * size.height());
+            type.gap + 0.5 * (std::abs(std::sin(angle)) * size.width() + std::abs(std::cos(angle)) * size.height());
         QPointF middle = at(degrees, radius + reach);
         // The labels at the ends stand on the base line, clear of the
         // crystal.
@@ -187,9 +182,9 @@ Scale PolarDiagram::paint(QPainter& painter, const PlotContent& content, const D
     }
 
     // Intensity ticks along the base line, to both sides of the centre.
-    painter.setFont(tickFont);
+    painter.setFont(type.tick);
     const double tickTop = crystal.bottom() + 0.3 * unit;
-    const double labelWidth = TextSize(tickFont, FormatNumber(scale.top, scale.decimals)).width();
+    const double labelWidth = TextSize(type.tick, FormatNumber(scale.top, scale.decimals)).width();
     const int every = std::max(1, static_cast<int>(std::ceil((labelWidth + unit) / (scale.step / scale.top * radius))));
     int index = 0;
     for (double r = 0; r <= scale.top * (1 + 1e-9); r += scale.step, ++index) {
@@ -207,11 +202,11 @@ Scale PolarDiagram::paint(QPainter& painter, const PlotContent& content, const D
             }
         }
     }
-    painter.setFont(labelFont);
+    painter.setFont(type.label);
     painter.setPen(Ink);
-    DrawText(painter, QPointF(centre.x(), tickTop + tickHeight + gap), Qt::AlignHCenter | Qt::AlignTop,
+    DrawText(painter, QPointF(centre.x(), tickTop + type.tickHeight + type.gap), Qt::AlignHCenter | Qt::AlignTop,
              content.yLabel);
-    DrawTextOnArc(painter, centre, radius + 2 * gap + 1.2 * tickHeight + QFontMetricsF(labelFont).descent(),
+    DrawTextOnArc(painter, centre, radius + 2 * type.gap + 1.2 * type.tickHeight + QFontMetricsF(type.label).descent(),
                   content.xLabel);
 
     // The incoming electrons: from the source's side towards the crystal.
@@ -243,7 +238,7 @@ Scale PolarDiagram::paint(QPainter& painter, const PlotContent& content, const D
     }
 
     paintCurves(false);
-    PaintLegend(painter, content, legend, legendFont, legendTopLeft, unit);
+    PaintLegend(painter, content, legend, type.legend, legendTopLeft, unit);
     if (layer == Layer::All)
         paintLive();
     return scale;
