@@ -3,6 +3,7 @@
 #include "Lattice.h"
 #include "MeanIntensity.h"
 #include "PreparedModel.h"
+#include "ReferenceIntensity.h"
 
 #include <gtest/gtest.h>
 
@@ -12,27 +13,10 @@
 namespace beugung {
 namespace {
 
-// Intensity with the twelve instants shifted together by `shift` pm of path:
-// the loops of Intensity.h with k / 12 + shift in place of k / 12.
+// Intensity with the twelve instants shifted together by `shift` pm of path.
 double ShiftedIntensity(const ModelState& model, int voltage, Extended shift)
 {
-    const Extended wavelength = WavelengthForVoltage(voltage);
-    Extended total = 0;
-    for (int k = 1; k <= IntensitySteps; ++k) {
-        Extended stepSum = 0;
-        for (int n = 0; n < model.AtomCount; ++n) {
-            const Atom& a = model.AtomTable[n];
-            const Position& s = model.SourcePos;
-            const Position& d = model.DetectorPos;
-            const Extended d1 = std::sqrt((a.X - s.x) * (a.X - s.x) + (a.Y - s.y) * (a.Y - s.y) +
-                                          (a.Z - s.z) * (a.Z - s.z));
-            const Extended d2 = std::sqrt((a.X - d.x) * (a.X - d.x) + (a.Y - d.y) * (a.Y - d.y) +
-                                          (a.Z - d.z) * (a.Z - d.z));
-            stepSum += std::sin((k / 12.0L + shift - (d1 + d2)) * TwoPi / wavelength) * a.Amplitude;
-        }
-        total += stepSum;
-    }
-    return static_cast<double>(total * total);
+    return reference::Evaluate(model, voltage, [](Extended x) { return std::sin(x); }, shift).intensity;
 }
 
 // A small crystal of all 40 layers: every 211th atom of the space lattice, so

@@ -2,6 +2,8 @@
 // order of every sum and the sine exactly as the physics is written down, with
 // nothing cached or skipped. Every faster evaluation is checked against it bit
 // for bit. `sine` is the sine routine whose results both sides share.
+// `shift` moves the twelve instants together by that many pm of path (0: the
+// instants the model uses), for the time average over one wavelength.
 #pragma once
 
 #include "ExtendedSine.h"
@@ -21,7 +23,7 @@ struct Result {
 };
 
 template <class Sine>
-Result Evaluate(const ModelState& model, int voltagePosition, Sine sine)
+Result Evaluate(const ModelState& model, int voltagePosition, Sine sine, Extended shift = 0)
 {
     const Extended wavelength = WavelengthForVoltage(static_cast<Extended>(voltagePosition));
     Result result;
@@ -35,7 +37,7 @@ Result Evaluate(const ModelState& model, int voltagePosition, Sine sine)
                                           (a.Z - s.z) * (a.Z - s.z));
             const Extended d2 = std::sqrt((a.X - d.x) * (a.X - d.x) + (a.Y - d.y) * (a.Y - d.y) +
                                           (a.Z - d.z) * (a.Z - d.z));
-            const Extended phi = (static_cast<Extended>(k) / 12.0L - (d1 + d2)) * TwoPi / wavelength;
+            const Extended phi = (static_cast<Extended>(k) / 12.0L + shift - (d1 + d2)) * TwoPi / wavelength;
             stepSum = stepSum + sine(phi) * a.Amplitude;
         }
         result.stepSums[k - 1] = stepSum;
