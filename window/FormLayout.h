@@ -4,7 +4,7 @@
 // screens, and the window's zoom (Zoom.h) multiplies them for projectors.
 #pragma once
 
-#include "toolkit/TColor.h"
+#include "TColor.h"
 
 #include "Settings.h"
 

@@ -3,9 +3,9 @@
 #include "FormLayout.h"
 #include "Resources.h"
 #include "Zoom.h"
-#include "toolkit/TAccessible.h"
-#include "toolkit/TFocusFrame.h"
-#include "toolkit/TZoomStyle.h"
+#include "TAccessible.h"
+#include "TFocusFrame.h"
+#include "TZoomStyle.h"
 
 #include "Geometry.h"
 #include "Intensity.h"

@@ -3,17 +3,17 @@
 #pragma once
 
 #include "ApparatusDrawing.h"
-#include "toolkit/TButton.h"
-#include "toolkit/TEdit.h"
-#include "toolkit/TForm.h"
-#include "toolkit/TImage.h"
-#include "toolkit/TLabel.h"
-#include "toolkit/TPaintBox.h"
-#include "toolkit/TPanel.h"
-#include "toolkit/TProgressBar.h"
-#include "toolkit/TRadioButton.h"
-#include "toolkit/TScrollBar.h"
-#include "toolkit/TShape.h"
+#include "TButton.h"
+#include "TEdit.h"
+#include "TForm.h"
+#include "TImage.h"
+#include "TLabel.h"
+#include "TPaintBox.h"
+#include "TPanel.h"
+#include "TProgressBar.h"
+#include "TRadioButton.h"
+#include "TScrollBar.h"
+#include "TShape.h"
 
 #include "ModelState.h"
 

@@ -4,7 +4,7 @@
 
 #include "FormLayout.h"
 #include "Zoom.h"
-#include "toolkit/TFocusFrame.h"
+#include "TFocusFrame.h"
 
 #include <QAccessible>
 #include <QAction>

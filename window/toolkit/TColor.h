@@ -3,31 +3,32 @@
 // RGB(36, 72, 74)).
 #pragma once
 
-#include <QColor>
-#include <QGuiApplication>
-#include <QPalette>
-
 namespace toolkit {
 
 using TColor = int;
 
-// System colours are marked by a value no RGB number reaches.
+// System colours are marked by a value no RGB number reaches. The program
+// draws them as black text on a white ground.
 inline constexpr TColor clWindowText = -1;
 inline constexpr TColor clWindow = -2;
-inline constexpr TColor clGray = 0x808080;  // RGB(128, 128, 128), not Qt::gray
+inline constexpr TColor clGray = 0x808080;  // RGB(128, 128, 128)
 inline constexpr TColor clWhite = 0xFFFFFF;
 inline constexpr TColor clRed = 0x0000FF;
 
-inline QColor ToQColor(TColor c)
+// The RGB number a colour stands for.
+constexpr TColor RgbOf(TColor c)
 {
     switch (c) {
     case clWindowText:
-        return QGuiApplication::palette().color(QPalette::Text);
+        return 0x000000;
     case clWindow:
-        return QGuiApplication::palette().color(QPalette::Base);
+        return 0xFFFFFF;
     default:
-        return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+        return c;
     }
 }
+constexpr int RedOf(TColor c) { return RgbOf(c) & 0xFF; }
+constexpr int GreenOf(TColor c) { return (RgbOf(c) >> 8) & 0xFF; }
+constexpr int BlueOf(TColor c) { return (RgbOf(c) >> 16) & 0xFF; }
 
 }  // namespace toolkit

@@ -9,7 +9,7 @@
 // its OnClick stands.
 #pragma once
 
-#include "TColor.h"
+#include "QtColor.h"
 #include "TNotifyEvent.h"
 
 #include <QRadioButton>

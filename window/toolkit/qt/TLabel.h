@@ -2,7 +2,7 @@
 // parent's colour unless the label has one of its own).
 #pragma once
 
-#include "TColor.h"
+#include "QtColor.h"
 
 #include <QLabel>
 

@@ -6,7 +6,7 @@
 // from another application or restoring after minimising runs nothing.
 #pragma once
 
-#include "TColor.h"
+#include "QtColor.h"
 #include "TNotifyEvent.h"
 
 #include <QWidget>

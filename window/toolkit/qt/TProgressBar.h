@@ -3,7 +3,7 @@
 // read back as Max), and reports it back.
 #pragma once
 
-#include "TColor.h"
+#include "QtColor.h"
 
 #include <QWidget>
 

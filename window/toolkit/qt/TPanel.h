@@ -2,7 +2,7 @@
 // pixel wide. Panels take no focus.
 #pragma once
 
-#include "TColor.h"
+#include "QtColor.h"
 
 #include <QWidget>
 

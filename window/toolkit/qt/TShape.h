@@ -2,7 +2,7 @@
 // wide, it shows as a line in the pen colour.
 #pragma once
 
-#include "TColor.h"
+#include "QtColor.h"
 
 #include <QPainter>
 #include <QWidget>
