@@ -1,7 +1,5 @@
 #include "ApparatusDrawing.h"
 
-#include <QPainter>
-
 #include <cmath>
 
 namespace {
@@ -25,15 +23,13 @@ Outline Turned(const Outline& outline, double angle)
     return turned;
 }
 
-void DrawFigure(QPainter& painter, const ScreenOutline& p)
+void DrawFigure(toolkit::TCanvas& canvas, const ScreenOutline& p)
 {
-    QPen pen(QColor(255, 255, 255), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter.setPen(pen);
-    painter.drawPolyline(&p[0], 6);  // the box, open toward the crystal
-    pen.setColor(QColor(255, 255, 0));
-    painter.setPen(pen);
-    painter.drawPolyline(&p[6], 3);  // the arrow head
-    painter.drawLine(p[9], p[10]);   // the beam
+    canvas.SetPen(0xFFFFFF, 2);
+    canvas.Polyline(&p[0], 6);  // the box, open toward the crystal
+    canvas.SetPen(0x00FFFF, 2);  // yellow
+    canvas.Polyline(&p[6], 3);  // the arrow head
+    canvas.Polyline(&p[9], 2);  // the beam
 }
 
 }  // namespace
@@ -66,20 +62,16 @@ ScreenOutline ApparatusDrawing::ToScreen(const Outline& rotated, int height)
     ScreenOutline screen;
     for (std::size_t n = 0; n < rotated.size(); ++n) {
         // nearbyint rounds in the default mode: halves to even.
-        screen[n] = QPoint(static_cast<int>(std::nearbyint(rotated[n].X)),
-                           height - static_cast<int>(std::nearbyint(rotated[n].Y)));
+        screen[n] = {static_cast<int>(std::nearbyint(rotated[n].X)),
+                     height - static_cast<int>(std::nearbyint(rotated[n].Y))};
     }
     return screen;
 }
 
-void ApparatusDrawing::Paint(QPainter& painter, int height) const
+void ApparatusDrawing::Paint(toolkit::TCanvas& canvas, int height) const
 {
     if (!HasRotated)
         return;
-    // Crisp pixel lines at 96 dpi and the design size; smooth ones where the
-    // screen is finer or the window zoomed.
-    const qreal devicePixels = painter.device()->devicePixelRatioF() * painter.worldTransform().m11();
-    painter.setRenderHint(QPainter::Antialiasing, devicePixels != 1.0);
-    DrawFigure(painter, ToScreen(RotatedDetector, height));
-    DrawFigure(painter, ToScreen(RotatedGun, height));
+    DrawFigure(canvas, ToScreen(RotatedDetector, height));
+    DrawFigure(canvas, ToScreen(RotatedGun, height));
 }

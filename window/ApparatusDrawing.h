@@ -9,11 +9,9 @@
 // apparatus.
 #pragma once
 
-#include <QPoint>
+#include "TCanvas.h"
 
 #include <array>
-
-class QPainter;
 
 struct OutlinePoint {
     double X = 0;
@@ -21,7 +19,7 @@ struct OutlinePoint {
 };
 
 using Outline = std::array<OutlinePoint, 11>;
-using ScreenOutline = std::array<QPoint, 11>;
+using ScreenOutline = std::array<toolkit::TPoint, 11>;
 
 class ApparatusDrawing {
 public:
@@ -39,7 +37,7 @@ public:
     static ScreenOutline ToScreen(const Outline& rotated, int height);
 
     // Draws the detector, then the gun on top; nothing before the first Rotate.
-    void Paint(QPainter& painter, int height) const;
+    void Paint(toolkit::TCanvas& canvas, int height) const;
 
     int OutlineLift = 0;
     Outline GunOutline{};

@@ -96,7 +96,7 @@ CurveWindow::CurveWindow(TForm1& form) : form_(form), fontFamily_(resources::Reg
 
     // Watching, not handling: runs after ComputeIntensity has finished its
     // work, inside the same chain, and changes nothing of the main window.
-    connect(&form_, &TForm1::IntensityComputed, this, &CurveWindow::OnIntensityComputed);
+    form_.OnIntensityComputed = [this] { OnIntensityComputed(); };
     form_.installEventFilter(this);
     // F2 and the context menu's "Messkurve …" are the form's one action.
     form_.SetMeasurementCurveHandler([this] { ShowCurveWindow(); });
@@ -108,6 +108,7 @@ CurveWindow::CurveWindow(TForm1& form) : form_(form), fontFamily_(resources::Reg
 CurveWindow::~CurveWindow()
 {
     form_.removeEventFilter(this);
+    form_.OnIntensityComputed = nullptr;
     form_.SetMeasurementCurveHandler({});
 }
 

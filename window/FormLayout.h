@@ -1,10 +1,12 @@
 // The window definition: every control with its parent, place, size, caption,
 // font and colour, in the order of creation. Places and sizes are pixels of a
-// 96-dpi screen relative to the parent's client area; Qt scales them on other
-// screens, and the window's zoom (Zoom.h) multiplies them for projectors.
+// 96-dpi screen (CSS pixels in the browser) relative to the parent's client
+// area; Qt scales them on other screens, and the desktop window's zoom
+// (Zoom.h) multiplies them for projectors.
 #pragma once
 
 #include "TColor.h"
+#include "TFont.h"
 
 #include "Settings.h"
 
@@ -34,6 +36,42 @@ enum class Font {
     Greek16Text,     // β = α
     Greek16BoldWhite,// λ
 };
+
+// The heights are those of the design: a negative font height in the window
+// definition is the character height in pixels without internal leading.
+constexpr toolkit::TFont FontOf(Font font)
+{
+    switch (font) {
+    case Font::Bold13White:
+    case Font::Bold13Text:
+        return {13, true};
+    case Font::Regular13White:
+        return {13, false};
+    case Font::Bold11White:
+    case Font::Bold11Text:
+        return {11, true};
+    case Font::Greek16Text:
+        return {16, false};
+    case Font::Greek16BoldWhite:
+        return {16, true};
+    case Font::Form:
+        break;
+    }
+    return {11, false};
+}
+
+constexpr TColor FontColorOf(Font font)
+{
+    switch (font) {
+    case Font::Bold13White:
+    case Font::Regular13White:
+    case Font::Bold11White:
+    case Font::Greek16BoldWhite:
+        return clWhite;
+    default:
+        return clWindowText;
+    }
+}
 
 struct Control {
     std::string_view name;

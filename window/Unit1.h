@@ -1,5 +1,10 @@
 // The main window of the simulation and the handlers that tie its controls to
-// the diffraction model, the meter and the apparatus drawing.
+// the diffraction model, the meter and the apparatus drawing. The same source
+// serves the desktop and the browser: it uses only what every back end of
+// the toolkit offers (toolkit/README.md). What only the desktop has (zoom,
+// full screen, the context menu, the focus frame) is in Unit1Desktop.cpp; the
+// few things each platform does its own way are PrepareWindow and
+// CompleteWindow, in Unit1Desktop.cpp and Unit1Browser.cpp.
 #pragma once
 
 #include "ApparatusDrawing.h"
@@ -17,24 +22,31 @@
 
 #include "ModelState.h"
 
-#include <QStringList>
-
 #include <functional>
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#if !defined(__EMSCRIPTEN__)
+#include "TZoomStyle.h"
 
 class QAction;
 class QMenu;
 
 namespace toolkit {
 class TFocusFrame;
-class TZoomStyle;
 }  // namespace toolkit
+#endif
+
+namespace layout {
+struct Control;
+}
 
 class TForm1 : public toolkit::TForm {
-    Q_OBJECT
 public:
     // `tracing` records the handlers and routines from the start, FormCreate included.
     explicit TForm1(bool tracing = false);
@@ -87,22 +99,22 @@ public:
     toolkit::TButton* Button5 = nullptr;
 
     // Event handlers. Each receives the control that raised the event.
-    void Button2Click(QObject* sender);
-    void FormCreate(QObject* sender);
-    void ScrollBar1Change(QObject* sender);
-    void ScrollBar2Change(QObject* sender);
-    void FormActivate(QObject* sender);
-    void ScrollBar3Change(QObject* sender);
-    void RadioButton1Click(QObject* sender);
-    void RadioButton2Click(QObject* sender);
-    void RadioButton3Click(QObject* sender);
-    void RadioButton4Click(QObject* sender);
-    void Button1Click(QObject* sender);
-    void Button3Click(QObject* sender);
-    void Button5Click(QObject* sender);
-    void RadioButton5Click(QObject* sender);
-    void Button4Click(QObject* sender);
-    void Button6Click(QObject* sender);
+    void Button2Click(toolkit::TObject* sender);
+    void FormCreate(toolkit::TObject* sender);
+    void ScrollBar1Change(toolkit::TObject* sender);
+    void ScrollBar2Change(toolkit::TObject* sender);
+    void FormActivate(toolkit::TObject* sender);
+    void ScrollBar3Change(toolkit::TObject* sender);
+    void RadioButton1Click(toolkit::TObject* sender);
+    void RadioButton2Click(toolkit::TObject* sender);
+    void RadioButton3Click(toolkit::TObject* sender);
+    void RadioButton4Click(toolkit::TObject* sender);
+    void Button1Click(toolkit::TObject* sender);
+    void Button3Click(toolkit::TObject* sender);
+    void Button5Click(toolkit::TObject* sender);
+    void RadioButton5Click(toolkit::TObject* sender);
+    void Button4Click(toolkit::TObject* sender);
+    void Button6Click(toolkit::TObject* sender);
 
     // The simulation routines, on the state below.
     void BuildLattice();
@@ -110,12 +122,10 @@ public:
     void UpdateMeter();
     void DrawApparatus();
 
-signals:
     // After every ComputeIntensity, its readout and meter done: lets another
     // window watch the readings without being part of any chain.
-    void IntensityComputed();
+    std::function<void()> OnIntensityComputed;
 
-public:
     // The state of the run.
     const beugung::ModelState& Model() const { return *model_; }
     double Sensitivity = 0;          // meter gain: 100, 5 or 0.5
@@ -125,8 +135,9 @@ public:
     // Names of the handlers and routines in the order they ran, while
     // `Tracing` is set; the tests follow the chains of user actions with it.
     bool Tracing = false;
-    QStringList Trace;
+    toolkit::TStringList Trace;
 
+#if !defined(__EMSCRIPTEN__)
     // --- For the classroom: zoom, full screen, context menu ------------------
     // Zooming scales every control, font, picture, the drawing and the meter
     // from the window definition. It runs no handler, moves no focus and
@@ -168,32 +179,46 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void ApplyZoom();
+    void CreateActions();
+
+    bool fitting_ = false;
+    bool restoreMaximized_ = true;  // how to leave full screen
+    std::unique_ptr<toolkit::TZoomStyle> zoomStyle_;
+    std::function<void()> openMeasurementCurve_;
+#endif
+
+private:
+    // Title, icon, fonts and number format before the controls are made.
+    void PrepareWindow();
+    // After the controls are made, named and in tab order, before any
+    // handler is bound: pictures, and what else the platform adds.
+    void CompleteWindow();
+
     template <class T>
     T* Create(std::string_view name);
+    toolkit::TWidget* ControlNamed(std::string_view name) const;
+    // Sets a control's bounds to those of its definition, with `top`, times the zoom.
+    template <class T>
+    void Place(T* control, const layout::Control& def, int top) const;
     void BindHandlers();
     void SetTabOrder();
     void Note(const char* what);
     void PlaceMarker(int designTop);
-    void ApplyZoom();
-    void CreateActions();
-    void NameControls();
     void DescribeValues();
 
-    double zoom_ = 1.0;
-    bool fitting_ = false;
-    bool restoreMaximized_ = true;  // how to leave full screen
-    int markerTop_ = 0;             // the marker's Top in the window definition's pixels
-    QString fontFamily_;
-    std::unique_ptr<toolkit::TZoomStyle> zoomStyle_;
-    std::function<void()> openMeasurementCurve_;
+    double zoom_ = 1.0;  // 1 in the browser, which zooms the page itself
+    int markerTop_ = 0;  // the marker's Top in the window definition's pixels
+    std::vector<std::pair<std::string_view, toolkit::TWidget*>> controls_;
 
     std::unique_ptr<beugung::ModelState> model_;
-    std::string decimalSeparator_;
+    std::string decimalSeparator_ = ".";
 };
 
 // The single instance, created by the program's main block.
 extern TForm1* Form1;
 
+#if !defined(__EMSCRIPTEN__)
 // Shows the window maximised over its designed restored bounds (kept on the
 // screen) and asks for the keyboard focus.
 void ShowMainWindow(TForm1& form);
@@ -202,3 +227,4 @@ void ShowMainWindow(TForm1& form);
 // "Strg" in shortcuts), whatever the user's locale: the program is German.
 // Returns whether they were found.
 bool InstallGermanQtTexts();
+#endif

@@ -11,11 +11,6 @@ namespace {
 constexpr double SameStep = 1e-6;
 }
 
-int Edge(int design, double factor)
-{
-    return static_cast<int>(std::floor(design * factor + 0.5));
-}
-
 QRect Rect(const QRect& design, double factor)
 {
     const int left = Edge(design.left(), factor);
@@ -23,11 +18,6 @@ QRect Rect(const QRect& design, double factor)
     const int right = Edge(design.left() + design.width(), factor);
     const int bottom = Edge(design.top() + design.height(), factor);
     return QRect(left, top, right - left, bottom - top);
-}
-
-int FontPixels(int design, double factor)
-{
-    return std::max(1, Edge(design, factor));
 }
 
 double Next(double factor)

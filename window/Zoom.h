@@ -3,6 +3,8 @@
 // at 1 everything is exactly as designed.
 #pragma once
 
+#include "ZoomEdge.h"
+
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -19,14 +21,8 @@ inline constexpr std::array<int, 7> StepsPercent = {100, 125, 150, 175, 200, 250
 inline constexpr double Smallest = 0.25;
 inline constexpr double Largest = 4.0;
 
-// A design coordinate at the zoom, rounded to the nearest pixel, halves up.
-// Edges are rounded, not sizes, so that controls which touch at the design
-// size still touch, and a size is the difference of its rounded edges.
-int Edge(int design, double factor);
+// A rectangle of the design at the zoom: its edges as Edge gives them.
 QRect Rect(const QRect& design, double factor);
-
-// A font's pixel height at the zoom; never below 1.
-int FontPixels(int design, double factor);
 
 // The next step above or below `factor`; the last step when there is none.
 double Next(double factor);

@@ -6,7 +6,7 @@
 
 namespace {
 
-using Points = std::array<QPoint, 11>;
+using Points = ScreenOutline;
 
 // Screen points of PaintBox2 for the initial angles and for 40/40.
 const Points GunAtStart = {{{436, 61}, {432, 61}, {432, 21}, {448, 21}, {448, 61}, {444, 61},
@@ -14,20 +14,13 @@ const Points GunAtStart = {{{436, 61}, {432, 61}, {432, 21}, {448, 21}, {448, 61
 const Points DetectorAtStart = {{{738, 200}, {734, 196}, {743, 188}, {756, 203}, {747, 211}, {743, 206},
                                 {592, 319}, {603, 316}, {597, 325}, {744, 200}, {440, 449}}};
 
-Points AsPoints(const ScreenOutline& s)
-{
-    Points p;
-    std::copy(s.begin(), s.end(), p.begin());
-    return p;
-}
-
 TEST(ApparatusDrawingTest, ScreenPointsOfTheFigures)
 {
     ApparatusDrawing drawing;
     drawing.FillOutlines(48);
     drawing.Rotate(0.0, 0.8848819307611251);  // incidence 0, detector 50.7 degrees
-    EXPECT_EQ(AsPoints(ApparatusDrawing::ToScreen(drawing.RotatedGun, 529)), GunAtStart);
-    EXPECT_EQ(AsPoints(ApparatusDrawing::ToScreen(drawing.RotatedDetector, 529)), DetectorAtStart);
+    EXPECT_EQ(ApparatusDrawing::ToScreen(drawing.RotatedGun, 529), GunAtStart);
+    EXPECT_EQ(ApparatusDrawing::ToScreen(drawing.RotatedDetector, 529), DetectorAtStart);
 
     auto model = std::make_unique<beugung::ModelState>();
     beugung::SetIncidenceAngle(*model, 50);
@@ -35,13 +28,13 @@ TEST(ApparatusDrawingTest, ScreenPointsOfTheFigures)
     drawing.Rotate(model->IncidenceAngle, model->DetectorAngle);
     const ScreenOutline gun = ApparatusDrawing::ToScreen(drawing.RotatedGun, 529);
     const ScreenOutline detector = ApparatusDrawing::ToScreen(drawing.RotatedDetector, 529);
-    EXPECT_EQ(gun[9], QPoint(187, 148));
-    EXPECT_EQ(detector[9], QPoint(693, 148));
+    EXPECT_EQ(gun[9], (toolkit::TPoint{187, 148}));
+    EXPECT_EQ(detector[9], (toolkit::TPoint{693, 148}));
     // Mirror images about the vertical through the pivot, where the outlines
     // match: the box openings (left and right swap) and the beams.
-    EXPECT_EQ(gun[0].x() + detector[5].x(), 880);
-    EXPECT_EQ(gun[5].x() + detector[0].x(), 880);
-    EXPECT_EQ(gun[0].y(), detector[5].y());
+    EXPECT_EQ(gun[0].X + detector[5].X, 880);
+    EXPECT_EQ(gun[5].X + detector[0].X, 880);
+    EXPECT_EQ(gun[0].Y, detector[5].Y);
     EXPECT_EQ(gun[10], detector[10]);
 }
 
@@ -53,14 +46,14 @@ TEST(ApparatusDrawingTest, FiguresStayInsideTheAreaAtEveryAngle)
     for (int a = 0; a <= 90; a += 1) {
         drawing.Rotate(a * degree, (a - 45) * 2 * degree);
         for (const auto* outline : {&drawing.RotatedGun, &drawing.RotatedDetector}) {
-            for (const QPoint& p : ApparatusDrawing::ToScreen(*outline, 529)) {
-                EXPECT_GE(p.x(), 12);
-                EXPECT_LE(p.x(), 840);
-                EXPECT_GE(p.y(), 21);
-                EXPECT_LE(p.y(), 459);
+            for (const toolkit::TPoint& p : ApparatusDrawing::ToScreen(*outline, 529)) {
+                EXPECT_GE(p.X, 12);
+                EXPECT_LE(p.X, 840);
+                EXPECT_GE(p.Y, 21);
+                EXPECT_LE(p.Y, 459);
             }
         }
-        EXPECT_EQ(ApparatusDrawing::ToScreen(drawing.RotatedGun, 529)[10], QPoint(440, 449));
+        EXPECT_EQ(ApparatusDrawing::ToScreen(drawing.RotatedGun, 529)[10], (toolkit::TPoint{440, 449}));
     }
 }
 
@@ -72,13 +65,13 @@ protected:
         return form->Panel2->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
     // A point of PaintBox2 in Panel2's pixels.
-    static QRgb At(const QImage& image, QPoint p) { return image.pixel(p.x(), p.y() + 52); }
+    static QRgb At(const QImage& image, toolkit::TPoint p) { return image.pixel(p.X, p.Y + 52); }
 
     static void ExpectFigure(const QImage& image, const Points& points)
     {
         for (int n = 0; n < 11; ++n) {
             const QRgb expected = n <= 5 ? qRgb(255, 255, 255) : qRgb(255, 255, 0);
-            EXPECT_EQ(At(image, points[n]), expected) << "point " << n << " at " << points[n].x() << "," << points[n].y();
+            EXPECT_EQ(At(image, points[n]), expected) << "point " << n << " at " << points[n].X << "," << points[n].Y;
         }
     }
 };

@@ -4,7 +4,7 @@
 
 namespace toolkit {
 
-TButton::TButton(QWidget* parent) : QPushButton(parent)
+TButton::TButton(QWidget* parent) : TControl<QPushButton>(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAutoDefault(false);
@@ -22,7 +22,7 @@ void TButton::keyPressEvent(QKeyEvent* event)
         click();
         return;
     }
-    QPushButton::keyPressEvent(event);
+    TControl<QPushButton>::keyPressEvent(event);
 }
 
 }  // namespace toolkit

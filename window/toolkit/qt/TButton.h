@@ -2,17 +2,19 @@
 // and does not move the keyboard focus.
 #pragma once
 
+#include "TControl.h"
 #include "TNotifyEvent.h"
 
 #include <QPushButton>
 
 namespace toolkit {
 
-class TButton : public QPushButton {
+class TButton : public TControl<QPushButton> {
     Q_OBJECT
 public:
     explicit TButton(QWidget* parent);
 
+    void SetCaption(const std::string& caption) { setText(QString::fromStdString(caption)); }
     void Click() { click(); }
 
     TNotifyEvent OnClick;

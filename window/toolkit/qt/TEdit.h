@@ -3,14 +3,16 @@
 // overwrites it at the next update of that readout.
 #pragma once
 
+#include "TControl.h"
+
 #include <QLineEdit>
 
 namespace toolkit {
 
-class TEdit : public QLineEdit {
+class TEdit : public TControl<QLineEdit> {
     Q_OBJECT
 public:
-    explicit TEdit(QWidget* parent) : QLineEdit(parent)
+    explicit TEdit(QWidget* parent) : TControl<QLineEdit>(parent)
     {
         setFocusPolicy(Qt::StrongFocus);
         SetBorderWidth(1);
@@ -25,6 +27,7 @@ public:
     }
 
     QString Text() const { return text(); }
+    void SetText(const std::string& value) { SetText(QString::fromStdString(value)); }
     void SetText(const QString& value)
     {
         setText(value);

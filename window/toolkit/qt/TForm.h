@@ -6,6 +6,7 @@
 // from another application or restoring after minimising runs nothing.
 #pragma once
 
+#include "TControl.h"
 #include "QtColor.h"
 #include "TNotifyEvent.h"
 
@@ -15,14 +16,16 @@ class QScrollArea;
 
 namespace toolkit {
 
-class TForm : public QWidget {
+class TForm : public TControl<QWidget> {
     Q_OBJECT
 public:
     // `clientWidth` x `clientHeight`: the extent of the controls.
     TForm(int clientWidth, int clientHeight, TColor color);
 
     // The parent of the top-level panels.
-    QWidget* ClientArea() const { return client_; }
+    TWidget* ClientArea() const { return client_; }
+
+    void SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
 
     void Close() { close(); }
 

@@ -4,6 +4,8 @@
 // zoom, so it stays sharp at any scale: no bitmap is ever enlarged.
 #pragma once
 
+#include "TControl.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -11,7 +13,7 @@
 
 namespace toolkit {
 
-class TImage : public QWidget {
+class TImage : public TControl<QWidget> {
     Q_OBJECT
 public:
     using Source = std::function<QPixmap(qreal devicePixelRatio)>;
@@ -29,5 +31,7 @@ private:
     QPixmap cache_;
     qreal zoom_ = 1.0;
 };
+
+using TPicture = TImage::Source;
 
 }  // namespace toolkit

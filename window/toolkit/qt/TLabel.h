@@ -2,16 +2,17 @@
 // parent's colour unless the label has one of its own).
 #pragma once
 
+#include "TControl.h"
 #include "QtColor.h"
 
 #include <QLabel>
 
 namespace toolkit {
 
-class TLabel : public QLabel {
+class TLabel : public TControl<QLabel> {
     Q_OBJECT
 public:
-    explicit TLabel(QWidget* parent) : QLabel(parent)
+    explicit TLabel(QWidget* parent) : TControl<QLabel>(parent)
     {
         setAutoFillBackground(true);
         setFocusPolicy(Qt::NoFocus);
@@ -20,9 +21,9 @@ public:
         setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
 
-    void SetCaption(const QString& caption)
+    void SetCaption(const std::string& caption)
     {
-        setText(caption);
+        setText(QString::fromStdString(caption));
         adjustSize();
     }
 

@@ -6,7 +6,7 @@
 
 namespace toolkit {
 
-TPanel::TPanel(QWidget* parent) : QWidget(parent)
+TPanel::TPanel(QWidget* parent) : TControl<QWidget>(parent)
 {
     setFocusPolicy(Qt::NoFocus);
 }

@@ -2,13 +2,14 @@
 // pixel wide. Panels take no focus.
 #pragma once
 
+#include "TControl.h"
 #include "QtColor.h"
 
 #include <QWidget>
 
 namespace toolkit {
 
-class TPanel : public QWidget {
+class TPanel : public TControl<QWidget> {
     Q_OBJECT
 public:
     explicit TPanel(QWidget* parent);

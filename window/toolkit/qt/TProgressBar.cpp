@@ -9,7 +9,7 @@
 namespace toolkit {
 
 
-TProgressBar::TProgressBar(QWidget* parent) : QWidget(parent)
+TProgressBar::TProgressBar(QWidget* parent) : TControl<QWidget>(parent)
 {
     setFocusPolicy(Qt::NoFocus);
 }

@@ -3,13 +3,14 @@
 // read back as Max), and reports it back.
 #pragma once
 
+#include "TControl.h"
 #include "QtColor.h"
 
 #include <QWidget>
 
 namespace toolkit {
 
-class TProgressBar : public QWidget {
+class TProgressBar : public TControl<QWidget> {
     Q_OBJECT
 public:
     explicit TProgressBar(QWidget* parent);

@@ -17,7 +17,7 @@ std::uint64_t NextCreationIndex()
 
 }  // namespace
 
-TRadioButton::TRadioButton(QWidget* parent) : QRadioButton(parent), creationIndex_(NextCreationIndex())
+TRadioButton::TRadioButton(QWidget* parent) : TControl<QRadioButton>(parent), creationIndex_(NextCreationIndex())
 {
     setAutoExclusive(true);
     // Drawn on its panel's colour; Qt would fill a radio button with the
@@ -91,7 +91,7 @@ void TRadioButton::keyPressEvent(QKeyEvent* event)
         step = -1;
         break;
     default:
-        QRadioButton::keyPressEvent(event);
+        TControl<QRadioButton>::keyPressEvent(event);
         return;
     }
     // Qt's own handling picks the target by geometry and gives it the focus

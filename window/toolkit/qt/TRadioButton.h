@@ -9,6 +9,7 @@
 // its OnClick stands.
 #pragma once
 
+#include "TControl.h"
 #include "QtColor.h"
 #include "TNotifyEvent.h"
 
@@ -18,7 +19,7 @@
 
 namespace toolkit {
 
-class TRadioButton : public QRadioButton {
+class TRadioButton : public TControl<QRadioButton> {
     Q_OBJECT
 public:
     explicit TRadioButton(QWidget* parent);
@@ -26,6 +27,7 @@ public:
     bool Checked() const { return isChecked(); }
     void SetChecked(bool checked);
 
+    void SetCaption(const std::string& caption) { setText(QString::fromStdString(caption)); }
     void SetColors(TColor font, TColor background);
 
     TNotifyEvent OnClick;

@@ -4,7 +4,7 @@
 
 namespace toolkit {
 
-TScrollBar::TScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent)
+TScrollBar::TScrollBar(QWidget* parent) : TControl<QScrollBar>(Qt::Horizontal, parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setTracking(true);
@@ -40,7 +40,7 @@ void TScrollBar::keyPressEvent(QKeyEvent* event)
         SetPosition(Max());
         break;
     default:
-        QScrollBar::keyPressEvent(event);
+        TControl<QScrollBar>::keyPressEvent(event);
         return;
     }
     event->accept();

@@ -7,13 +7,14 @@
 // Home and End go to Min and Max; a drag reports each new thumb position.
 #pragma once
 
+#include "TControl.h"
 #include "TNotifyEvent.h"
 
 #include <QScrollBar>
 
 namespace toolkit {
 
-class TScrollBar : public QScrollBar {
+class TScrollBar : public TControl<QScrollBar> {
     Q_OBJECT
 public:
     explicit TScrollBar(QWidget* parent);

@@ -2,6 +2,7 @@
 // wide, it shows as a line in the pen colour.
 #pragma once
 
+#include "TControl.h"
 #include "QtColor.h"
 
 #include <QPainter>
@@ -11,10 +12,10 @@
 
 namespace toolkit {
 
-class TShape : public QWidget {
+class TShape : public TControl<QWidget> {
     Q_OBJECT
 public:
-    explicit TShape(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+    explicit TShape(QWidget* parent) : TControl<QWidget>(parent) { setFocusPolicy(Qt::NoFocus); }
 
     void SetPenColor(TColor color)
     {

@@ -1,0 +1,254 @@
+// What only the desktop window has: its icon, fonts and pictures compiled
+// in, zoom for projectors, full screen, the context menu with its shortcuts,
+// the focus frame, and what screen readers need beyond the controls' names.
+#include "Unit1.h"
+
+#include "FormLayout.h"
+#include "Resources.h"
+#include "Zoom.h"
+#include "TAccessible.h"
+#include "TFocusFrame.h"
+#include "TZoomStyle.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFont>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMenu>
+#include <QScreen>
+#include <QStyle>
+#include <QTranslator>
+
+#include <algorithm>
+#include <utility>
+
+using namespace toolkit;
+
+namespace {
+
+TFont ZoomedFont(layout::Font font, double zoom)
+{
+    const TFont design = layout::FontOf(font);
+    return {zoom::FontPixels(design.pixels, zoom), design.bold};
+}
+
+}  // namespace
+
+void TForm1::PrepareWindow()
+{
+    setWindowIcon(beugung::resources::ApplicationIcon());
+    // The controls take the family from the form when they are made.
+    setFont(QFont(beugung::resources::RegisterFonts()));
+    decimalSeparator_ = QLocale().decimalPoint().toStdString();
+    toolkit::InstallAccessibility();
+}
+
+void TForm1::CompleteWindow()
+{
+    Image1->SetPicture(&beugung::resources::CrystalPixmap);
+    Image2->SetPicture(&beugung::resources::InfoPagePixmap);
+    Image2->setAccessibleDescription(beugung::resources::InfoPageText());
+    // The scrolling frame around the panels.
+    QWidget* viewport = ClientArea()->parentWidget();
+    ClientArea()->setAccessibleName(QStringLiteral("Versuch"));
+    viewport->setAccessibleName(QStringLiteral("Sichtbarer Ausschnitt"));
+    viewport->parentWidget()->setAccessibleName(QStringLiteral("Fensterinhalt"));
+
+    CreateActions();
+    FocusFrame = new TFocusFrame(ClientArea(), [](const QWidget* w) {
+        return qobject_cast<const TScrollBar*>(w) || qobject_cast<const TButton*>(w) ||
+               qobject_cast<const TRadioButton*>(w) || qobject_cast<const TEdit*>(w);
+    });
+}
+
+TForm1::~TForm1()
+{
+    // The controls outlive the members; none may keep the zoom style.
+    if (zoomStyle_)
+        for (QWidget* control : findChildren<QWidget*>())
+            if (control->style() == zoomStyle_.get())
+                control->setStyle(nullptr);
+}
+
+void ShowMainWindow(TForm1& form)
+{
+    QRect restored(layout::RestoredLeft, layout::RestoredTop, layout::RestoredWidth, layout::RestoredHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        restored = restored.intersected(screen->availableGeometry());
+    form.setGeometry(restored);
+    form.showMaximized();
+    form.activateWindow();
+}
+
+// --- Zoom, full screen, context menu ---------------------------------------
+
+void TForm1::SetZoom(double factor)
+{
+    fitting_ = false;
+    zoom_ = std::clamp(factor, zoom::Smallest, zoom::Largest);
+    ApplyZoom();
+}
+
+void TForm1::ZoomIn() { SetZoom(zoom::Next(zoom_)); }
+void TForm1::ZoomOut() { SetZoom(zoom::Previous(zoom_)); }
+void TForm1::ZoomReset() { SetZoom(1.0); }
+
+void TForm1::ZoomToFit()
+{
+    zoom_ = zoom::Fit(QSize(layout::ClientWidth, layout::ClientHeight), size());
+    fitting_ = true;
+    ApplyZoom();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    TForm::resizeEvent(event);
+    if (fitting_) {
+        const double fitted = zoom::Fit(QSize(layout::ClientWidth, layout::ClientHeight), size());
+        if (fitted != zoom_) {
+            zoom_ = fitted;
+            ApplyZoom();
+        }
+    }
+}
+
+void TForm1::ApplyZoom()
+{
+    // Only the look changes: places, sizes, fonts, line widths. Nothing here
+    // sets a position, a selection, a text or the focus, so no handler runs.
+    // The style in use stays alive until no control uses it any more.
+    std::unique_ptr<TZoomStyle> previousStyle;
+    if (zoom_ == 1.0)
+        previousStyle = std::move(zoomStyle_);
+    else if (!zoomStyle_ || zoomStyle_->Zoom() != zoom_)
+        previousStyle = std::exchange(zoomStyle_, std::make_unique<TZoomStyle>(QApplication::style()->name(), zoom_));
+    const int line = std::max(1, zoom::Edge(1, zoom_));  // a one-pixel line of the design
+
+    ClientArea()->setFixedSize(zoom::Edge(layout::ClientWidth, zoom_), zoom::Edge(layout::ClientHeight, zoom_));
+    SetFont(ZoomedFont(layout::Font::Form, zoom_));
+    // A window of its own, which takes no font from the form; the menu is
+    // read from as far away as the rest.
+    ContextMenu->setFont(font());
+    for (const auto& def : layout::Controls) {
+        QWidget* control = ControlNamed(def.name);
+        const int top = control == Panel3 ? markerTop_ : def.top;
+        control->setGeometry(zoom::Rect(QRect(def.left, top, def.width, def.height), zoom_));
+        if (def.font != layout::Font::Form)
+            control->setFont(ToQFont(ZoomedFont(def.font, zoom_), font().family()));
+        if (qobject_cast<TScrollBar*>(control) || qobject_cast<TButton*>(control) || qobject_cast<TRadioButton*>(control))
+            control->setStyle(zoomStyle_.get());  // nullptr: the application's style again
+        if (auto* label = qobject_cast<TLabel*>(control))
+            label->adjustSize();
+        else if (auto* image = qobject_cast<TImage*>(control))
+            image->SetZoom(zoom_);
+        else if (auto* shape = qobject_cast<TShape*>(control))
+            shape->SetPenWidth(line);
+        else if (auto* edit = qobject_cast<TEdit*>(control))
+            edit->SetBorderWidth(line);
+        else if (auto* panel = qobject_cast<TPanel*>(control))
+            panel->SetBevelWidth(line);
+    }
+    ProgressBar1->SetFrameWidth(line);
+    FocusFrame->SetWidth(std::max(3, zoom::Edge(3, zoom_)));
+    PaintBox2->update();
+}
+
+void TForm1::ToggleFullScreen()
+{
+    if (isFullScreen()) {
+        LeaveFullScreen();
+        return;
+    }
+    restoreMaximized_ = isMaximized();
+    showFullScreen();
+}
+
+void TForm1::LeaveFullScreen()
+{
+    if (!isFullScreen())
+        return;
+    if (restoreMaximized_)
+        showMaximized();
+    else
+        showNormal();
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    TForm::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        // Escape leaves full screen and is otherwise free for the controls.
+        LeaveFullScreenAction->setEnabled(isFullScreen());
+        FullScreenAction->setChecked(isFullScreen());
+    }
+}
+
+void TForm1::SetMeasurementCurveHandler(std::function<void()> open)
+{
+    openMeasurementCurve_ = std::move(open);
+    MeasurementCurveAction->setEnabled(bool(openMeasurementCurve_));
+}
+
+void TForm1::CreateActions()
+{
+    auto action = [this](const char* text, QList<QKeySequence> keys, auto run) {
+        auto* a = new QAction(QString::fromUtf8(text), this);
+        a->setShortcuts(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, run);
+        addAction(a);  // the shortcuts work without the menu
+        return a;
+    };
+    MeasurementCurveAction = action("Messkurve …", {QKeySequence(Qt::Key_F2)}, [this] {
+        if (openMeasurementCurve_)
+            openMeasurementCurve_();
+    });
+    MeasurementCurveAction->setEnabled(false);
+    // Ctrl+Plus as the layout gives it: with Shift on "=" (Qt also matches the
+    // keypad's plus to it), and Ctrl+= without Shift.
+    ZoomInAction = action("Vergrößern", {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+                          [this] { ZoomIn(); });
+    ZoomOutAction = action("Verkleinern", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { ZoomOut(); });
+    ZoomResetAction = action("Originalgröße", {QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { ZoomReset(); });
+    ZoomFitAction = action("An Fenster anpassen", {QKeySequence(Qt::CTRL | Qt::Key_F)}, [this] { ZoomToFit(); });
+    FullScreenAction = action("Vollbild", {QKeySequence(Qt::Key_F11)}, [this] { ToggleFullScreen(); });
+    FullScreenAction->setCheckable(true);
+    // The same as clicking "Info": its handler runs.
+    InfoAction = action("Info", {QKeySequence(Qt::Key_F1)}, [this] { Button4->Click(); });
+    LeaveFullScreenAction = action("Vollbild beenden", {QKeySequence(Qt::Key_Escape)}, [this] { LeaveFullScreen(); });
+    LeaveFullScreenAction->setEnabled(false);
+
+    ContextMenu = new QMenu(this);
+    ContextMenu->setFont(font());
+    ContextMenu->addAction(MeasurementCurveAction);
+    ContextMenu->addSeparator();
+    ContextMenu->addActions({ZoomInAction, ZoomOutAction, ZoomResetAction, ZoomFitAction});
+    ContextMenu->addSeparator();
+    ContextMenu->addActions({FullScreenAction, InfoAction});
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event)
+{
+    // Readouts and scroll bars have menus of their own; a right click
+    // anywhere else ends up here.
+    ContextMenu->popup(event->globalPos());
+    event->accept();
+}
+
+bool InstallGermanQtTexts()
+{
+    static QTranslator* translator = nullptr;
+    if (translator)
+        return true;
+    auto* candidate = new QTranslator(QCoreApplication::instance());
+    if (!candidate->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete candidate;
+        return false;
+    }
+    QCoreApplication::installTranslator(candidate);
+    translator = candidate;
+    return true;
+}
