@@ -47,7 +47,12 @@ void CurveComputation::Start(SettingKind axis, const ApparatusSetting& fixed)
     running_ = true;
     const unsigned generation = ++generation_;
 
+    workerActive_ = true;
     worker_ = std::thread([this, axis, fixed, generation, description] {
+        struct Ended {
+            std::atomic<bool>& active;
+            ~Ended() { active = false; }
+        } ended{workerActive_};
 #ifdef __linux__
         // Behind the window's own work: on a machine with few cores the
         // user's drag gets the processor first. The step threads of the

@@ -28,6 +28,10 @@ public:
     void Cancel();
 
     bool Running() const { return running_; }
+    // Whether the worker thread is still at work, also after Cancel: its
+    // last point may take a while, and a finished run's result may still be
+    // on its way to this object's thread.
+    bool WorkerActive() const { return workerActive_.load(); }
     int Done() const { return done_.load(); }
     int Total() const { return total_; }
 
@@ -41,6 +45,7 @@ private:
 
     std::thread worker_;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> workerActive_{false};
     std::atomic<int> done_{0};
     int total_ = 0;
     bool running_ = false;

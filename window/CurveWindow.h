@@ -45,6 +45,7 @@ public:
     const CurveRecorder& Recorder() const { return recorder_; }
     bool ShowsMean() const;
     bool Computing() const { return computation_.Running(); }
+    const CurveComputation& Computation() const { return computation_; }
 
     // Writes the series (CSV) or the diagram as shown (PNG, SVG at the
     // widget's size, at least 800 x 600) to `path`, replacing the file only

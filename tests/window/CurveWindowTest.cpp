@@ -197,7 +197,9 @@ TEST_F(CurveWindowTest, CancelStopsTheWorker)
     ASSERT_TRUE(curves->Computing());
     curves->CancelButton->click();
     EXPECT_FALSE(curves->Computing());
-    QTest::qWait(50);
+    // Until the worker has stopped and whatever it posted has been delivered.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !curves->Computation().WorkerActive(); }, 60000));
+    QCoreApplication::sendPostedEvents();
     for (const Series& series : curves->Recorder().AllSeries())
         EXPECT_TRUE(series.computed.empty());
 }
