@@ -3,6 +3,8 @@
 // German and picks the exit status.
 #pragma once
 
+#include "Settings.h"
+
 #include <exception>
 #include <string>
 #include <utility>
@@ -10,7 +12,7 @@
 namespace beugung::cli {
 
 // The three settings a scan can walk.
-enum class Axis { Detector, Voltage, Incidence };
+using Axis = SettingKind;
 
 enum class Fault {
     // The shape of the command line.

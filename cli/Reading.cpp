@@ -10,34 +10,6 @@
 
 namespace beugung::cli {
 
-int ValueOf(const Setting& setting, Axis axis)
-{
-    switch (axis) {
-    case Axis::Detector:
-        return setting.detectorTenths;
-    case Axis::Voltage:
-        return setting.voltage;
-    case Axis::Incidence:
-        break;
-    }
-    return setting.incidence;
-}
-
-void SetValue(Setting& setting, Axis axis, int value)
-{
-    switch (axis) {
-    case Axis::Detector:
-        setting.detectorTenths = value;
-        return;
-    case Axis::Voltage:
-        setting.voltage = value;
-        return;
-    case Axis::Incidence:
-        setting.incidence = value;
-        return;
-    }
-}
-
 std::unique_ptr<ModelState> ModelWithLattice(bool surfaceOnly)
 {
     auto model = std::make_unique<ModelState>();
@@ -63,7 +35,7 @@ Reading Measure(ModelState& model, const Setting& setting, bool withMean)
     // The incidence scroll bar runs the other way: position 90 is normal
     // incidence.
     reading.incidence = SetIncidenceAngle(model, IncidencePositionMax - setting.incidence);
-    reading.detector = SetDetectorAngle(model, setting.detectorTenths);
+    reading.detector = SetDetectorAngle(model, setting.detector);
     const VoltageTexts texts = SetVoltage(model, setting.voltage);
     reading.voltage = texts.voltage;
     reading.wavelength = texts.wavelength;

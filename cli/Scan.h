@@ -23,15 +23,7 @@
 namespace beugung::cli {
 
 // A setting of the apparatus in the units of the window's controls.
-struct Setting {
-    int voltage = 54;          // V, whole volts 8 .. 640
-    int incidence = 0;         // degrees from the surface normal, 0 .. 90
-    int detectorTenths = 507;  // tenths of a degree from the normal, -900 .. 900
-    bool surfaceOnly = true;   // only the top layer scatters (2D reflection grating)
-};
-
-int ValueOf(const Setting& setting, Axis axis);
-void SetValue(Setting& setting, Axis axis, int value);
+using Setting = ApparatusSetting;
 
 struct Reading {
     Setting setting;

@@ -7,16 +7,6 @@ namespace beugung::cli {
 
 namespace {
 
-// The scan's axes are the three settings, in the same order.
-static_assert(static_cast<int>(Axis::Detector) == static_cast<int>(SettingKind::Detector) &&
-              static_cast<int>(Axis::Voltage) == static_cast<int>(SettingKind::Voltage) &&
-              static_cast<int>(Axis::Incidence) == static_cast<int>(SettingKind::Incidence));
-
-const SettingDescription& DescriptionOf(Axis axis)
-{
-    return Describe(static_cast<SettingKind>(axis));
-}
-
 QString Q(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -25,14 +15,14 @@ QString Q(std::string_view text)
 // The value in the units the diagram shows: degrees or volts.
 double ShownValue(Axis axis, int value)
 {
-    return Shown(DescriptionOf(axis), value);
+    return Shown(Describe(axis), value);
 }
 
 // "50,7°", "−3°", "54 V": a decimal comma and a true minus sign, as the
 // diagram's scales write numbers.
 QString ValueText(Axis axis, int value)
 {
-    QString text = QString::fromStdString(ValueWithUnit(DescriptionOf(axis), value, ","));
+    QString text = QString::fromStdString(ValueWithUnit(Describe(axis), value, ","));
     if (text.startsWith(QLatin1Char('-')))
         text.replace(0, 1, QChar(0x2212));
     return text;
@@ -40,12 +30,12 @@ QString ValueText(Axis axis, int value)
 
 QString SettingText(Axis axis, int value)
 {
-    return Q(DescriptionOf(axis).label) + QStringLiteral(": ") + ValueText(axis, value);
+    return Q(Describe(axis).label) + QStringLiteral(": ") + ValueText(axis, value);
 }
 
 QString LegendText(Axis axis, int value)
 {
-    return Q(DescriptionOf(axis).legendPrefix) + ValueText(axis, value);
+    return Q(Describe(axis).legendPrefix) + ValueText(axis, value);
 }
 
 }  // namespace
@@ -53,7 +43,7 @@ QString LegendText(Axis axis, int value)
 plot::PlotContent PlotOfScan(Axis axis, Axis curveAxis, const std::vector<std::vector<Reading>>& curves)
 {
     plot::PlotContent content;
-    const SettingDescription& scanned = DescriptionOf(axis);
+    const SettingDescription& scanned = Describe(axis);
     content.kind = axis == Axis::Detector ? plot::PlotKind::Polar : plot::PlotKind::Cartesian;
     content.title = Q(scanned.plotTitle);
     content.xLabel = Q(scanned.label) + QStringLiteral(" in ") + Q(scanned.unitName);

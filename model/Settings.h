@@ -49,6 +49,44 @@ inline constexpr SettingDescription IncidenceSetting{
     "Intensit\u00E4t in Abh\u00E4ngigkeit vom Einfallswinkel", "\u00B0", "Grad",
     0, 90, 0, 1, 1, 1, 90, -1};
 
+// A setting of the whole apparatus in held units, with the crystal mode.
+struct ApparatusSetting {
+    int voltage = VoltageSetting.initial;      // volts
+    int incidence = IncidenceSetting.initial;  // degrees from the normal
+    int detector = DetectorSetting.initial;    // tenths of a degree from the normal
+    bool surfaceOnly = true;                   // only the top layer scatters: the 2D reflection grating
+
+    bool operator==(const ApparatusSetting&) const = default;
+};
+
+constexpr int ValueOf(const ApparatusSetting& setting, SettingKind kind)
+{
+    switch (kind) {
+    case SettingKind::Detector:
+        return setting.detector;
+    case SettingKind::Voltage:
+        return setting.voltage;
+    case SettingKind::Incidence:
+        break;
+    }
+    return setting.incidence;
+}
+
+constexpr void SetValue(ApparatusSetting& setting, SettingKind kind, int value)
+{
+    switch (kind) {
+    case SettingKind::Detector:
+        setting.detector = value;
+        return;
+    case SettingKind::Voltage:
+        setting.voltage = value;
+        return;
+    case SettingKind::Incidence:
+        setting.incidence = value;
+        return;
+    }
+}
+
 // In the order of the window's controls, left to right and top to bottom.
 inline constexpr std::array<const SettingDescription*, 3> AllSettings = {&IncidenceSetting, &DetectorSetting,
                                                                          &VoltageSetting};

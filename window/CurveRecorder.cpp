@@ -9,34 +9,6 @@
 
 namespace beugung {
 
-int ValueOf(const ApparatusSetting& setting, SettingKind kind)
-{
-    switch (kind) {
-    case SettingKind::Detector:
-        return setting.detector;
-    case SettingKind::Voltage:
-        return setting.voltage;
-    case SettingKind::Incidence:
-        break;
-    }
-    return setting.incidence;
-}
-
-void SetValue(ApparatusSetting& setting, SettingKind kind, int value)
-{
-    switch (kind) {
-    case SettingKind::Detector:
-        setting.detector = value;
-        return;
-    case SettingKind::Voltage:
-        setting.voltage = value;
-        return;
-    case SettingKind::Incidence:
-        setting.incidence = value;
-        return;
-    }
-}
-
 bool Series::Holds(SettingKind kind, const ApparatusSetting& setting) const
 {
     if (kind != axis)

@@ -20,19 +20,6 @@
 
 namespace beugung {
 
-// A setting of the apparatus in held units (Settings.h).
-struct ApparatusSetting {
-    int voltage = VoltageSetting.initial;
-    int incidence = IncidenceSetting.initial;  // degrees from the normal
-    int detector = DetectorSetting.initial;    // tenths of a degree
-    bool surfaceOnly = true;                   // the 2D reflection grating
-
-    bool operator==(const ApparatusSetting&) const = default;
-};
-
-int ValueOf(const ApparatusSetting& setting, SettingKind kind);
-void SetValue(ApparatusSetting& setting, SettingKind kind, int value);
-
 struct MeasuredPoint {
     int value = 0;           // the free setting, held units
     double intensity = 0;    // Intensity, as the model computed it

@@ -152,8 +152,8 @@ TEST(CheckCommandLineTest, AcceptedLinesMakeTheirJob)
     const auto listed = std::get<Job>(Checked({"--scan", "voltage", "--detector", "40/50.7/-3"}));
     ASSERT_EQ(listed.scan->curves.size(), 3u);
     EXPECT_EQ(listed.scan->curveAxis, Axis::Detector);
-    EXPECT_EQ(listed.scan->curves[1].detectorTenths, 507);
-    EXPECT_EQ(listed.scan->curves[2].detectorTenths, -30);
+    EXPECT_EQ(listed.scan->curves[1].detector, 507);
+    EXPECT_EQ(listed.scan->curves[2].detector, -30);
     EXPECT_TRUE(std::get<Job>(Checked({"--help"})).help);
     EXPECT_TRUE(std::get<Job>(Checked({"-h"})).help);
 }

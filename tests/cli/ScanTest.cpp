@@ -48,7 +48,7 @@ TEST(ScanTest, FirstOrderMaximumLiesWhereTheGratingEquationPutsIt)
         const auto peak = std::max_element(curve.begin(), curve.end(), [](const Reading& a, const Reading& b) {
             return a.intensityRaw < b.intensityRaw;
         });
-        const double peakDegrees = peak->setting.detectorTenths / 10.0;
+        const double peakDegrees = peak->setting.detector / 10.0;
         EXPECT_NEAR(peakDegrees, expected, 1.5);
         // A maximum, not the rising flank of something outside the window.
         EXPECT_GT(peak->intensityRaw, 5 * curve.front().intensityRaw);
@@ -74,10 +74,10 @@ TEST(ScanTest, PointsMatchSingleReadingsOnAnyNumberOfThreads)
         ASSERT_EQ((*serial)[c].size(), 3u);
         for (std::size_t i = 0; i < 3; ++i) {
             Setting setting = curves[c];
-            setting.detectorTenths = 395 + 5 * static_cast<int>(i);
+            setting.detector = 395 + 5 * static_cast<int>(i);
             const Reading single = Measure(*model, setting);
             for (const auto* scanned : {&(*serial)[c][i], &(*parallel)[c][i]}) {
-                EXPECT_EQ(scanned->setting.detectorTenths, setting.detectorTenths);
+                EXPECT_EQ(scanned->setting.detector, setting.detector);
                 EXPECT_EQ(scanned->setting.voltage, setting.voltage);
                 EXPECT_EQ(scanned->intensity, single.intensity);
                 EXPECT_EQ(std::bit_cast<std::uint64_t>(scanned->intensityRaw),

@@ -21,7 +21,7 @@ int main()
         std::istringstream fields(line);
         Setting setting;
         std::string lattice;
-        if (!(fields >> setting.voltage >> setting.incidence >> setting.detectorTenths >> lattice)) {
+        if (!(fields >> setting.voltage >> setting.incidence >> setting.detector >> lattice)) {
             std::cerr << "web_reference: unreadable line: " << line << '\n';
             return 2;
         }
