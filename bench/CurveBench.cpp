@@ -9,6 +9,7 @@
 #include "CurvePlotWidget.h"
 #include "CurveWindow.h"
 #include "IntensityPlot.h"
+#include "WindowSetup.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -121,36 +122,19 @@ BENCHMARK(BM_LiveLayerOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Repet
 BENCHMARK(BM_DrawWholeDiagram)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
-// The simulation in the space lattice (incidence 1 degree), info panel closed.
-bool Prepare(TForm1& form)
-{
-    form.resize(1100, 800);
-    form.show();
-    form.activateWindow();
-    if (!QTest::qWaitForWindowActive(&form))
-        return false;
-    form.ScrollBar3->SetPosition(89);
-    form.Button6->click();
-    QApplication::processEvents();
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreenUnlessAsked();
     QApplication application(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench::StartBenchmark(argc, argv))
         return 1;
 
     TForm1 first;
     TForm1 second;
     beugung::CurveWindow curves(second);
-    if (!Prepare(first) || !Prepare(second))
+    if (!bench::ShowSimulation(first) || !bench::ShowSimulation(second))
         return 1;
     curves.ShowCurveWindow();
     curves.resize(780, 620);

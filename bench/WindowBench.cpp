@@ -4,6 +4,7 @@
 // settings, measured in the same run. The ratio shows what the window adds.
 #include "MedianCollector.h"
 
+#include "WindowSetup.h"
 #include "Unit1.h"
 
 #include "Geometry.h"
@@ -55,25 +56,15 @@ BENCHMARK(BM_ModelOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitio
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreenUnlessAsked();
     QApplication application(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench::StartBenchmark(argc, argv))
         return 1;
 
-    // The simulation in the space lattice (incidence 1 degree), info panel closed.
     TForm1 form;
     window = &form;
-    form.resize(1100, 800);
-    form.show();
-    form.activateWindow();
-    if (!QTest::qWaitForWindowActive(&form))
+    if (!bench::ShowSimulation(form))
         return 1;
-    form.ScrollBar3->SetPosition(89);
-    form.Button6->click();
-    QApplication::processEvents();
 
     bench::MedianCollector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
