@@ -1,0 +1,33 @@
+// A push button. Click() runs OnClick at once, exactly as a user's click does,
+// and does not move the keyboard focus. Space and Enter press the focused
+// button (the browser's own behaviour for a <button>).
+#pragma once
+
+#include "TWidget.h"
+
+namespace toolkit {
+
+class TButton : public TWidget {
+public:
+    explicit TButton(TWidget* parent) : TWidget(parent, "button")
+    {
+        element_.set("type", "button");
+        element_.set("tabIndex", 0);
+        element_["classList"].call<void>("add", emscripten::val("tk-button"));
+        On(element_, "click", [this](emscripten::val) { Click(); });
+    }
+
+    void SetCaption(const std::string& caption) { element_.set("textContent", caption); }
+
+    void Click()
+    {
+        if (OnClick)
+            OnClick(this);
+    }
+
+    bool TabStop() const override { return true; }
+
+    TNotifyEvent OnClick;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,143 @@
+#include "TForm.h"
+
+#include "TButton.h"
+
+namespace toolkit {
+
+using emscripten::val;
+
+namespace {
+
+// How the controls look where a per-control style cannot say it: the parts of
+// the scroll bar and the radio button, the pressed and focused states. The
+// colours follow the desktop's style: light grey controls with a darker frame.
+constexpr const char* StyleSheet = R"css(
+.tk-button { background: linear-gradient(rgb(250, 250, 250), rgb(228, 228, 228)); color: rgb(0, 0, 0);
+  border: 1px solid rgb(140, 140, 140); border-radius: 2px; padding: 0; white-space: pre; overflow: hidden;
+  line-height: normal; cursor: default; }
+.tk-button:active { background: rgb(208, 208, 208); }
+.tk-edit { border: 1px solid rgb(0, 0, 0); background: rgb(255, 255, 255); color: rgb(0, 0, 0);
+  padding: 0 1px; outline-offset: 1px; }
+.tk-radio { white-space: pre; line-height: normal; user-select: none; cursor: default; }
+.tk-radio .tk-indicator { position: absolute; left: 1px; top: 50%; width: 13px; height: 13px;
+  margin-top: -7px; box-sizing: border-box; border-radius: 50%; border: 1px solid rgb(118, 118, 118);
+  background: rgb(255, 255, 255); }
+.tk-radio[aria-checked="true"] .tk-indicator::after { content: ""; position: absolute; left: 3px; top: 3px;
+  width: 5px; height: 5px; border-radius: 50%; background: rgb(0, 0, 0); }
+.tk-radio .tk-caption { position: absolute; left: 20px; top: 50%; transform: translateY(-50%); }
+.tk-scroll { background: rgb(228, 228, 228); touch-action: none; user-select: none; overflow: hidden; }
+.tk-scroll .tk-arrow, .tk-scroll .tk-trough { position: absolute; top: 0; bottom: 0; box-sizing: border-box; }
+.tk-scroll .tk-arrow { background: rgb(240, 240, 240); border: 1px solid rgb(160, 160, 160); }
+.tk-scroll .tk-less { left: 0; }
+.tk-scroll .tk-more { right: 0; }
+.tk-scroll .tk-arrow::after { content: ""; position: absolute; left: 50%; top: 50%; width: 0; height: 0;
+  border-top: 3px solid transparent; border-bottom: 3px solid transparent; margin-top: -3px; }
+.tk-scroll .tk-less::after { border-right: 3px solid rgb(60, 60, 60); margin-left: -2px; }
+.tk-scroll .tk-more::after { border-left: 3px solid rgb(60, 60, 60); margin-left: -1px; }
+.tk-scroll .tk-thumb { position: absolute; top: 0; bottom: 0; box-sizing: border-box;
+  background: rgb(250, 250, 250); border: 1px solid rgb(160, 160, 160); border-radius: 2px; }
+.tk-button:focus-visible, .tk-edit:focus-visible, .tk-radio:focus-visible, .tk-scroll:focus-visible,
+.tk-ended button:focus-visible { outline: 2px solid rgb(255, 214, 0); outline-offset: 1px; }
+.tk-ended { position: absolute; left: 24px; top: 24px; max-width: 36em; padding: 16px 24px;
+  background: rgb(60, 0, 60); color: rgb(255, 255, 255); font-family: "Liberation Sans", sans-serif;
+  font-size: 16px; line-height: 1.4; }
+.tk-ended h1 { font-size: 20px; margin: 0 0 8px 0; }
+.tk-ended p { margin: 0 0 12px 0; }
+.tk-ended button { font: inherit; font-weight: bold; padding: 4px 16px; }
+)css";
+
+void InstallStyleSheet()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    val document = val::global("document");
+    val style = document.call<val>("createElement", val("style"));
+    style.set("textContent", StyleSheet);
+    document["head"].call<void>("append", style);
+}
+
+}  // namespace
+
+TForm::TForm(int clientWidth, int clientHeight, TColor color) : client_(std::make_unique<TWidget>(nullptr, "div"))
+{
+    InstallStyleSheet();
+    val body = val::global("document")["body"];
+    // Beyond the client area the page shows the form's colour.
+    body["style"].set("margin", "0");
+    body["style"].set("backgroundColor", CssColor(color));
+    client_->SetBounds(0, 0, clientWidth, clientHeight);
+    client_->Element()["style"].set("backgroundColor", CssColor(color));
+    client_->Element()["style"].set("overflow", "hidden");
+    client_->Element().call<void>("setAttribute", val("role"), val("application"));
+    body.call<void>("append", client_->Element());
+}
+
+TForm::~TForm()
+{
+    if (focusListener_)
+        Forget(focusListener_);
+    if (visibilityListener_)
+        Forget(visibilityListener_);
+}
+
+void TForm::SetCaption(const std::string& caption)
+{
+    val::global("document").set("title", caption);
+    client_->SetAccessibleName(caption);
+}
+
+void TForm::Show()
+{
+    client_->Show();
+    if (activated_ || focusListener_)
+        return;
+    focusListener_ = Listen(val::global("window"), "focus", [this](val) { CheckActivation(); });
+    visibilityListener_ = Listen(val::global("document"), "visibilitychange", [this](val) { CheckActivation(); });
+    CheckActivation();
+}
+
+void TForm::CheckActivation()
+{
+    val document = val::global("document");
+    if (activated_ || closed_ || document["visibilityState"].as<std::string>() != "visible" ||
+        !document.call<bool>("hasFocus"))
+        return;
+    activated_ = true;
+    Forget(focusListener_);
+    Forget(visibilityListener_);
+    focusListener_ = visibilityListener_ = 0;
+    if (OnActivate)
+        OnActivate(this);
+}
+
+void TForm::Close()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    client_->Hide();
+    val document = val::global("document");
+    ended_ = std::make_unique<TWidget>(nullptr, "section");
+    val page = ended_->Element();
+    page["classList"].call<void>("add", val("tk-ended"));
+    page.call<void>("setAttribute", val("id"), val("Beendet"));
+    page.call<void>("setAttribute", val("role"), val("alert"));
+    val heading = document.call<val>("createElement", val("h1"));
+    heading.set("textContent", "Die Simulation ist beendet.");
+    val text = document.call<val>("createElement", val("p"));
+    text.set("textContent", "Um sie neu zu starten, die Seite neu laden oder hier klicken:");
+    page.call<void>("append", heading, text);
+    auto* again = new TButton(ended_.get());
+    again->SetName("NeuStarten");
+    again->SetCaption("Neu starten");
+    // Inside the text's flow, not placed like a control of the window.
+    again->Element()["style"].set("position", "static");
+    again->Element()["classList"].call<void>("remove", val("tk-button"));
+    again->OnClick = [](TObject*) { val::global("location").call<void>("reload"); };
+    document["body"].call<void>("append", page);
+    again->SetFocus();
+}
+
+}  // namespace toolkit

@@ -1,0 +1,45 @@
+// The main window: its client area is an element at the page's top-left
+// corner, one CSS pixel per pixel of the definition, on the page's grey.
+//
+// OnActivate runs once per page load, the first time the page is shown and
+// has the focus after Show(): coming back from another tab or window later
+// runs nothing. Close() ends the simulation: the window goes, and a page in
+// its place says so and offers to start again (reloading the page).
+#pragma once
+
+#include "TWidget.h"
+
+#include <memory>
+#include <string>
+
+namespace toolkit {
+
+class TForm : public TObject {
+public:
+    TForm(int clientWidth, int clientHeight, TColor color);
+    ~TForm() override;
+
+    // The parent of the top-level panels.
+    TWidget* ClientArea() const { return client_.get(); }
+
+    void SetCaption(const std::string& caption);
+    void SetFont(TFont font) { client_->SetFont(font); }
+
+    // Starts watching for the activation (at once if the page is active).
+    void Show();
+    void Close();
+    bool Closed() const { return closed_; }
+
+    TNotifyEvent OnActivate;
+
+private:
+    void CheckActivation();
+
+    std::unique_ptr<TWidget> client_;
+    std::unique_ptr<TWidget> ended_;
+    int focusListener_ = 0, visibilityListener_ = 0;
+    bool activated_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace toolkit

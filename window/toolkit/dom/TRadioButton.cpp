@@ -1,0 +1,102 @@
+#include "TRadioButton.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace toolkit {
+
+using emscripten::val;
+
+TRadioButton::TRadioButton(TWidget* parent)
+    : TWidget(parent, "div"), caption_(val::global("document").call<val>("createElement", val("span")))
+{
+    Attribute("role", "radio");
+    element_["classList"].call<void>("add", val("tk-radio"));
+    val document = val::global("document");
+    val indicator = document.call<val>("createElement", val("span"));
+    indicator["classList"].call<void>("add", val("tk-indicator"));
+    indicator.call<void>("setAttribute", val("aria-hidden"), val("true"));
+    caption_["classList"].call<void>("add", val("tk-caption"));
+    element_.call<void>("append", indicator, caption_);
+    Mark(false);
+    On(element_, "keydown", [this](val event) { Key(event); });
+    On(element_, "click", [this](val) {
+        SetFocus();
+        SetChecked(true);
+    });
+}
+
+void TRadioButton::SetCaption(const std::string& caption) { caption_.set("textContent", caption); }
+
+void TRadioButton::SetColors(TColor font, TColor background)
+{
+    Style("color", CssColor(font));
+    Style("background-color", CssColor(background));
+}
+
+void TRadioButton::Mark(bool checked)
+{
+    checked_ = checked;
+    Attribute("aria-checked", checked ? "true" : "false");
+    // Only the selected button is a tab stop; the others still take the focus
+    // from a click or an arrow key.
+    element_.set("tabIndex", checked ? 0 : -1);
+}
+
+void TRadioButton::SetChecked(bool checked)
+{
+    if (checked == checked_)
+        return;
+    if (!checked) {
+        Mark(false);  // cleared from code: no handler
+        return;
+    }
+    if (Parent())
+        for (const auto& sibling : Parent()->Children())
+            if (auto* other = dynamic_cast<TRadioButton*>(sibling.get()); other && other != this)
+                other->Mark(false);
+    Mark(true);
+    if (OnClick)
+        OnClick(this);
+}
+
+TRadioButton* TRadioButton::Neighbour(int step) const
+{
+    if (!Parent())
+        return nullptr;
+    // Children() is in creation order.
+    std::vector<TRadioButton*> group;
+    for (const auto& sibling : Parent()->Children())
+        if (auto* button = dynamic_cast<TRadioButton*>(sibling.get()); button && (button == this || button->Showing()))
+            group.push_back(button);
+    if (group.size() < 2)
+        return nullptr;
+    const auto here = std::find(group.begin(), group.end(), this) - group.begin();
+    const auto count = static_cast<std::ptrdiff_t>(group.size());
+    return group[static_cast<std::size_t>(((here + step) % count + count) % count)];
+}
+
+void TRadioButton::Key(val event)
+{
+    if (event["ctrlKey"].as<bool>() || event["altKey"].as<bool>() || event["metaKey"].as<bool>())
+        return;
+    const std::string key = event["key"].as<std::string>();
+    int step = 0;
+    if (key == "ArrowDown" || key == "ArrowRight")
+        step = 1;
+    else if (key == "ArrowUp" || key == "ArrowLeft")
+        step = -1;
+    else if (key == " ") {
+        event.call<void>("preventDefault");
+        SetChecked(true);
+        return;
+    } else
+        return;
+    event.call<void>("preventDefault");
+    if (TRadioButton* target = Neighbour(step)) {
+        target->SetFocus();
+        target->SetChecked(true);
+    }
+}
+
+}  // namespace toolkit

@@ -1,0 +1,278 @@
+#include "TWidget.h"
+
+#include <emscripten/bind.h>
+
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+
+namespace toolkit {
+
+using emscripten::val;
+
+namespace {
+
+std::unordered_map<int, std::function<void(val)>>& Reactions()
+{
+    static std::unordered_map<int, std::function<void(val)>> reactions;
+    return reactions;
+}
+
+int nextReaction = 1;
+
+struct Listener {
+    val target;
+    std::string type;
+    val function;
+};
+
+std::unordered_map<int, Listener>& Listeners()
+{
+    static std::unordered_map<int, Listener> listeners;
+    return listeners;
+}
+
+// The module's entry for every forwarded event and timer.
+void ToolkitEvent(int reaction, val event)
+{
+    auto found = Reactions().find(reaction);
+    if (found == Reactions().end())
+        return;  // its widget has gone
+    // A copy: the reaction may remove itself.
+    const std::function<void(val)> run = found->second;
+    run(event);
+}
+
+val Forwarder(int reaction)
+{
+    return val::module_property("toolkitEvent").call<val>("bind", val::null(), reaction);
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(toolkit)
+{
+    emscripten::function("toolkitEvent", &ToolkitEvent);
+}
+
+std::string CssColor(TColor color)
+{
+    return "rgb(" + std::to_string(RedOf(color)) + ", " + std::to_string(GreenOf(color)) + ", " +
+           std::to_string(BlueOf(color)) + ")";
+}
+
+int Listen(val target, const char* type, std::function<void(val)> reaction)
+{
+    const int id = nextReaction++;
+    Reactions()[id] = std::move(reaction);
+    val function = Forwarder(id);
+    target.call<void>("addEventListener", val(type), function);
+    Listeners().emplace(id, Listener{target, type, function});
+    return id;
+}
+
+void Forget(int listener)
+{
+    auto found = Listeners().find(listener);
+    if (found != Listeners().end()) {
+        found->second.target.call<void>("removeEventListener", val(found->second.type), found->second.function);
+        Listeners().erase(found);
+    }
+    Reactions().erase(listener);
+}
+
+void Then(val promise, std::function<void(val)> fulfilled, std::function<void(val)> rejected)
+{
+    const int yes = nextReaction++;
+    const int no = nextReaction++;
+    // Whichever comes removes both.
+    Reactions()[yes] = [yes, no, fulfilled = std::move(fulfilled)](val value) {
+        Reactions().erase(no);
+        Reactions().erase(yes);
+        fulfilled(value);
+    };
+    Reactions()[no] = [yes, no, rejected = std::move(rejected)](val reason) {
+        Reactions().erase(yes);
+        Reactions().erase(no);
+        rejected(reason);
+    };
+    promise.call<val>("then", Forwarder(yes), Forwarder(no));
+}
+
+int Later(int milliseconds, std::function<void()> reaction)
+{
+    const int id = nextReaction++;
+    Reactions()[id] = [id, reaction = std::move(reaction)](val) {
+        Reactions().erase(id);  // once; `reaction` lives on in ToolkitEvent's copy
+        reaction();
+    };
+    // The timer's own number is kept with the reaction's so that Cancel can clear it.
+    const val timer = val::global("setTimeout")(Forwarder(id), milliseconds);
+    Listeners().emplace(id, Listener{timer, "", val::undefined()});
+    return id;
+}
+
+void Cancel(int timer)
+{
+    auto found = Listeners().find(timer);
+    if (found != Listeners().end()) {
+        val::global("clearTimeout")(found->second.target);
+        Listeners().erase(found);
+    }
+    Reactions().erase(timer);
+}
+
+// --- TWidget ---------------------------------------------------------------
+
+TWidget::TWidget(TWidget* parent, const char* tag)
+    : element_(val::global("document").call<val>("createElement", val(tag))), parent_(parent)
+{
+    Style("position", "absolute");
+    Style("box-sizing", "border-box");
+    Style("margin", "0");
+    Style("font", "inherit");
+    if (parent_) {
+        parent_->children_.emplace_back(this);
+        parent_->element_.call<void>("appendChild", element_);
+    }
+}
+
+TWidget::~TWidget()
+{
+    for (int listener : listeners_)
+        Forget(listener);
+    children_.clear();
+    element_.call<void>("remove");
+}
+
+void TWidget::SetName(std::string_view name)
+{
+    name_ = std::string(name);
+    element_.set("id", name_);
+}
+
+void TWidget::SetBounds(int left, int top, int width, int height)
+{
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    Style("left", std::to_string(left) + "px");
+    Style("top", std::to_string(top) + "px");
+    Style("width", std::to_string(width) + "px");
+    Style("height", std::to_string(height) + "px");
+}
+
+void TWidget::SetFont(TFont font)
+{
+    Style("font-family", "\"Liberation Sans\", sans-serif");
+    Style("font-size", std::to_string(font.pixels) + "px");
+    Style("font-weight", font.bold ? "bold" : "normal");
+    Style("font-style", "normal");
+}
+
+void TWidget::SetFocus()
+{
+    val options = val::object();
+    options.set("preventScroll", true);
+    FocusElement().call<void>("focus", options);
+}
+
+bool TWidget::Focused() const
+{
+    return val::global("document")["activeElement"].strictlyEquals(FocusElement());
+}
+
+void TWidget::Show()
+{
+    hidden_ = false;
+    Style("display", "");
+}
+
+void TWidget::Hide()
+{
+    hidden_ = true;
+    Style("display", "none");
+}
+
+bool TWidget::Showing() const
+{
+    for (const TWidget* w = this; w; w = w->parent_)
+        if (w->hidden_)
+            return false;
+    return true;
+}
+
+void TWidget::SetAccessibleName(const std::string& name) { Attribute("aria-label", name); }
+
+void TWidget::SetAccessibleDescription(const std::string& description)
+{
+    if (description.empty())
+        element_.call<void>("removeAttribute", val("aria-description"));
+    else
+        Attribute("aria-description", description);
+}
+
+void TWidget::Style(const char* property, const std::string& value)
+{
+    element_["style"].call<void>("setProperty", val(property), val(value));
+}
+
+void TWidget::Attribute(const char* name, const std::string& value)
+{
+    element_.call<void>("setAttribute", val(name), val(value));
+}
+
+void TWidget::On(val target, const char* type, std::function<void(val)> reaction)
+{
+    listeners_.push_back(Listen(std::move(target), type, std::move(reaction)));
+}
+
+// --- Tab order ---------------------------------------------------------------
+
+namespace {
+
+std::vector<TWidget*>& TabOrder()
+{
+    static std::vector<TWidget*> order;
+    return order;
+}
+
+void Tab(val event)
+{
+    if (event["key"].as<std::string>() != "Tab" || event["ctrlKey"].as<bool>() || event["altKey"].as<bool>() ||
+        event["metaKey"].as<bool>())
+        return;
+    const std::vector<TWidget*>& order = TabOrder();
+    const auto count = static_cast<std::ptrdiff_t>(order.size());
+    if (count == 0)
+        return;
+    const bool backward = event["shiftKey"].as<bool>();
+    const auto current = std::find_if(order.begin(), order.end(), [](const TWidget* w) { return w->Focused(); });
+    // From outside the list Tab starts at its first control, Shift+Tab at its last.
+    std::ptrdiff_t at = current == order.end() ? (backward ? count : -1) : current - order.begin();
+    for (std::ptrdiff_t step = 0; step < count; ++step) {
+        at = ((backward ? at - 1 : at + 1) % count + count) % count;
+        TWidget* candidate = order[static_cast<std::size_t>(at)];
+        if (candidate->Showing() && candidate->TabStop()) {
+            event.call<void>("preventDefault");
+            candidate->SetFocus();
+            return;
+        }
+    }
+    // Nothing showing takes the focus (the window has closed): the browser's own Tab.
+}
+
+}  // namespace
+
+void SetTabOrder(const std::vector<TWidget*>& order)
+{
+    static bool listening = false;
+    TabOrder() = order;
+    if (!listening) {
+        listening = true;
+        Listen(val::global("window"), "keydown", &Tab);
+    }
+}
+
+}  // namespace toolkit

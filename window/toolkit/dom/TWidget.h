@@ -1,0 +1,108 @@
+// A control of the page: one absolutely positioned element whose id is the
+// control's name, inside its parent's element. One CSS pixel is one pixel of
+// the window definition. Controls are owned by their parent and created in
+// the window definition's order, so that a later sibling lies over an earlier
+// one as on the desktop.
+//
+// The page's events reach a control through Listen: JavaScript only forwards
+// them (the listener is the module's toolkitEvent bound to a number that
+// stands for the C++ function), so that every reaction is written here.
+#pragma once
+
+#include "TColor.h"
+#include "TFont.h"
+#include "TNotifyEvent.h"
+
+#include <emscripten/val.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace toolkit {
+
+// "rgb(r, g, b)" for a colour of the window definition.
+std::string CssColor(TColor color);
+
+// Runs `reaction` whenever `target` raises `type`; the returned number
+// removes it again through Forget. Listeners of a widget go with the widget.
+int Listen(emscripten::val target, const char* type, std::function<void(emscripten::val event)> reaction);
+void Forget(int listener);
+
+// Runs `fulfilled` with the promise's value or `rejected` with its reason.
+void Then(emscripten::val promise, std::function<void(emscripten::val value)> fulfilled,
+          std::function<void(emscripten::val reason)> rejected);
+
+// Runs `reaction` once after `milliseconds`, unless cancelled before.
+int Later(int milliseconds, std::function<void()> reaction);
+void Cancel(int timer);
+
+class TWidget : public TObject {
+public:
+    // `tag`: the element's kind; `parent` takes ownership (nullptr: the
+    // caller owns it and places its element).
+    TWidget(TWidget* parent, const char* tag);
+    ~TWidget() override;
+
+    TWidget(const TWidget&) = delete;
+    TWidget& operator=(const TWidget&) = delete;
+
+    void SetName(std::string_view name);
+    const std::string& Name() const { return name_; }
+
+    virtual void SetBounds(int left, int top, int width, int height);
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    void SetFont(TFont font);
+
+    virtual void SetFocus();
+    bool Focused() const;
+
+    void Show();
+    void Hide();
+    bool Visible() const { return !hidden_; }
+    // Visible together with every parent.
+    bool Showing() const;
+
+    virtual void Invalidate() {}
+
+    virtual void SetAccessibleName(const std::string& name);
+    virtual void SetAccessibleDescription(const std::string& description);
+
+    // Whether Tab stops here while the control is showing.
+    virtual bool TabStop() const { return false; }
+
+    TWidget* Parent() const { return parent_; }
+    const std::vector<std::unique_ptr<TWidget>>& Children() const { return children_; }
+    emscripten::val Element() const { return element_; }
+    // The element that takes the keyboard focus.
+    virtual emscripten::val FocusElement() const { return element_; }
+
+protected:
+    void Style(const char* property, const std::string& value);
+    void Attribute(const char* name, const std::string& value);
+    // A listener removed with the widget.
+    void On(emscripten::val target, const char* type, std::function<void(emscripten::val)> reaction);
+
+    emscripten::val element_;
+
+private:
+    TWidget* parent_;
+    std::vector<std::unique_ptr<TWidget>> children_;
+    std::vector<int> listeners_;
+    std::string name_;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    bool hidden_ = false;
+};
+
+// Tab walks `order` forward, Shift+Tab backward, wrapping around; a control
+// is a stop only while it is showing and TabStop() holds (a radio button
+// only while selected).
+void SetTabOrder(const std::vector<TWidget*>& order);
+
+}  // namespace toolkit
