@@ -12,11 +12,22 @@
 // "auto": the surface at incidence 0, the space lattice at any other). Absent
 // ones take the start state of the window: 54 V, 0°, 50.7°, auto.
 //
+// For tests, in a page that shows the window (index.html); its address needs
+// "?trace" for the window to record anything:
+//
+//   Beugung.trace()            the names of the handlers and routines the
+//                              window has run, in order, since it was made
+//                              (FormCreate first) or since the last
+//                              clearTrace(); empty before Beugung.ready
+//   Beugung.clearTrace()       forgets them
+//
 // This file is appended to the module's loader, outside its factory; the
 // loader finds beugung.wasm beside itself.
 (function () {
     'use strict';
     const started = BeugungModule();
+    let instance = null;
+    started.then((m) => { instance = m; });
     window.Beugung = Object.freeze({
         ready: started.then(() => undefined),
         compute(settings) {
@@ -26,6 +37,13 @@
                     throw new Error(answer.error);
                 return JSON.parse(answer.json);
             });
+        },
+        trace() {
+            return instance ? instance.windowTrace() : [];
+        },
+        clearTrace() {
+            if (instance)
+                instance.clearWindowTrace();
         },
     });
 })();

@@ -1,0 +1,53 @@
+// The window of the browser edition: made when the page that hosts it loads,
+// and the hooks that let tests follow its handlers.
+//
+// The page hosts the window when its <body> carries the attribute
+// data-beugung-window (index.html does); a page of one's own that includes
+// beugung.js only for Beugung.compute gets no window. With "?trace" in the
+// page's address the window records its handlers from its creation on,
+// FormCreate and FormActivate included.
+#include "Unit1.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+namespace {
+
+using emscripten::val;
+
+// The handler trace as an array of names; empty without a window or "?trace".
+val WindowTrace()
+{
+    val names = val::array();
+    if (Form1)
+        for (const std::string& name : Form1->Trace)
+            names.call<void>("push", name);
+    return names;
+}
+
+void ClearWindowTrace()
+{
+    if (Form1)
+        Form1->Trace.clear();
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(window)
+{
+    emscripten::function("windowTrace", &WindowTrace);
+    emscripten::function("clearWindowTrace", &ClearWindowTrace);
+}
+
+int main()
+{
+    const val document = val::global("document");
+    if (document["body"].isNull() || !document["body"].call<bool>("hasAttribute", val("data-beugung-window")))
+        return 0;
+    const bool tracing = val::global("URLSearchParams")
+                             .new_(val::global("location")["search"])
+                             .call<bool>("has", val("trace"));
+    Form1 = new TForm1(tracing);
+    Form1->Show();
+    return 0;
+}
