@@ -43,9 +43,16 @@ void ToolkitEvent(int reaction, val event)
     run(event);
 }
 
+// The listener: the module's toolkitEvent with the reaction's number bound.
 val Forwarder(int reaction)
 {
     return val::module_property("toolkitEvent").call<val>("bind", val::null(), reaction);
+}
+
+// The same for a timer, which passes no argument: embind wants both.
+val TimerForwarder(int reaction)
+{
+    return val::module_property("toolkitEvent").call<val>("bind", val::null(), reaction, val::undefined());
 }
 
 }  // namespace
@@ -107,7 +114,7 @@ int Later(int milliseconds, std::function<void()> reaction)
         reaction();
     };
     // The timer's own number is kept with the reaction's so that Cancel can clear it.
-    const val timer = val::global("setTimeout")(Forwarder(id), milliseconds);
+    const val timer = val::global("setTimeout")(TimerForwarder(id), milliseconds);
     Listeners().emplace(id, Listener{timer, "", val::undefined()});
     return id;
 }
