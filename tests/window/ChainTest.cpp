@@ -1,58 +1,58 @@
 #include "WindowFixture.h"
 
-#include <functional>
+#include <nlohmann/json.hpp>
+
+#include <QAbstractButton>
+
+#include <fstream>
+#include <string>
 
 namespace {
 
 using Steps = QStringList;
 
+// One step of a row of chains.json on the desktop window: the same calls a
+// user's action ends in (a hidden button is clicked from code).
+void Perform(TForm1& form, const nlohmann::json& step)
+{
+    const std::string what = step.at(0).get<std::string>();
+    if (what == "clearTrace") {
+        form.Trace.clear();
+        return;
+    }
+    const QString name = QString::fromStdString(step.at(1).get<std::string>());
+    if (what == "set") {
+        auto* bar = form.findChild<toolkit::TScrollBar*>(name);
+        ASSERT_NE(bar, nullptr) << name.toStdString();
+        bar->SetPosition(step.at(2).get<int>());
+    } else if (what == "click") {
+        auto* button = form.findChild<QAbstractButton*>(name);
+        ASSERT_NE(button, nullptr) << name.toStdString();
+        button->click();
+    } else if (what == "type") {
+        auto* edit = form.findChild<toolkit::TEdit*>(name);
+        ASSERT_NE(edit, nullptr) << name.toStdString();
+        QTest::keyClicks(edit, QString::fromStdString(step.at(2).get<std::string>()));
+    } else {
+        FAIL() << "unknown step " << what;
+    }
+}
+
 TEST_F(WindowTest, EachUserActionRunsItsChain)
 {
-    struct Case {
-        const char* action;
-        std::function<void(TForm1&)> act;
-        Steps chain;
-    };
-    const Case cases[] = {
-        {"voltage to 60", [](TForm1& f) { f.ScrollBar2->SetPosition(60); },
-         {"ScrollBar2Change", "ComputeIntensity"}},
-        {"detector to 400", [](TForm1& f) { f.ScrollBar1->SetPosition(400); },
-         {"ScrollBar1Change", "DrawApparatus", "ComputeIntensity"}},
-        {"incidence 90 -> 89 switches to the space lattice", [](TForm1& f) { f.ScrollBar3->SetPosition(89); },
-         {"ScrollBar3Change", "RadioButton5Click", "BuildLattice", "ComputeIntensity", "Button3Click",
-          "DrawApparatus", "ComputeIntensity"}},
-        {"incidence 89 -> 88 keeps the lattice", [](TForm1& f) { f.ScrollBar3->SetPosition(88); },
-         {"ScrollBar3Change", "DrawApparatus", "ComputeIntensity"}},
-        {"incidence back to 90 switches to the surface", [](TForm1& f) { f.ScrollBar3->SetPosition(90); },
-         {"ScrollBar3Change", "RadioButton4Click", "BuildLattice", "ComputeIntensity", "Button3Click",
-          "DrawApparatus", "ComputeIntensity"}},
-        {"the position it already has", [](TForm1& f) { f.ScrollBar3->SetPosition(90); }, {}},
-        {"beyond the end", [](TForm1& f) { f.ScrollBar3->SetPosition(95); }, {}},
-        {"b = a at normal incidence", [](TForm1& f) { f.Button1->click(); },
-         {"Button1Click", "ScrollBar1Change", "DrawApparatus", "ComputeIntensity"}},
-        {"b = a again", [](TForm1& f) { f.Button1->click(); }, {"Button1Click"}},
-        {"space lattice chosen by hand", [](TForm1& f) { f.RadioButton5->click(); },
-         {"RadioButton5Click", "BuildLattice", "ComputeIntensity", "Button3Click"}},
-        {"the selected button again", [](TForm1& f) { f.RadioButton5->click(); }, {}},
-        {"sensitivity mittel", [](TForm1& f) { f.RadioButton2->click(); },
-         {"RadioButton2Click", "ComputeIntensity", "Button3Click"}},
-        {"reset marker", [](TForm1& f) { f.Button3->click(); }, {"Button3Click"}},
-        {"info", [](TForm1& f) { f.Button4->click(); }, {"Button4Click"}},
-        {"zur Simulation", [](TForm1& f) { f.Button6->click(); }, {"Button6Click", "DrawApparatus"}},
-        {"typing into a readout", [](TForm1& f) { QTest::keyClicks(f.Edit2, "123"); }, {}},
-        {"first-order voltage at detector 0 (hidden button)", [](TForm1& f) { f.Button5->Click(); },
-         {"Button5Click"}},
-        {"first-order voltage at 40 degrees", [](TForm1& f) {
-             f.ScrollBar1->SetPosition(400);
-             f.Trace.clear();
-             f.Button5->Click();
-         },
-         {"Button5Click", "ScrollBar2Change", "ComputeIntensity"}},
-    };
+    std::ifstream file(BEUGUNG_CHAINS_FILE);
+    ASSERT_TRUE(file) << BEUGUNG_CHAINS_FILE;
+    const nlohmann::json table = nlohmann::json::parse(file);
+    ASSERT_GE(table.at("rows").size(), 10u);
     TakeTrace();
-    for (const auto& c : cases) {
-        c.act(*form);
-        EXPECT_EQ(TakeTrace(), c.chain) << c.action;
+    for (const auto& row : table.at("rows")) {
+        const std::string action = row.at("action").get<std::string>();
+        for (const auto& step : row.at("steps"))
+            Perform(*form, step);
+        Steps chain;
+        for (const auto& name : row.at("trace"))
+            chain << QString::fromStdString(name.get<std::string>());
+        EXPECT_EQ(TakeTrace(), chain) << action;
     }
 }
 
