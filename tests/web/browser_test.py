@@ -178,15 +178,21 @@ def test_site_contents(context):
 
 def test_page_loads_from_its_own_folder(context):
     browser, origin = context.browser, context.server.origin
+    # Focused, as a browser's front tab is: the window activates then.
+    browser.send("Emulation.setFocusEmulationEnabled", {"enabled": True})
     browser.open(f"{origin}/index.html", "typeof Beugung === 'object'")
     browser.evaluate("Beugung.ready")
-    chromium.wait_for(lambda: browser.evaluate("document.getElementById('intensity').textContent") == "9,392",
-                      60, "the page's intensity readout")
-    # A reading of the space lattice through the page's own controls.
-    browser.evaluate("(() => { const field = document.getElementById('incidence'); field.value = '40'; "
-                     "field.dispatchEvent(new Event('input')); })()")
-    chromium.wait_for(lambda: browser.evaluate("document.getElementById('latticeText').textContent")
-                      == "als Raumgitter", 60, "the page to switch to the space lattice")
+    chromium.wait_for(lambda: browser.evaluate("document.getElementById('Edit2').value") == "9.392",
+                      60, "the window's intensity readout")
+    # A reading of the space lattice through the window's own controls: one
+    # degree of incidence from the keyboard.
+    browser.evaluate("document.getElementById('ScrollBar3').focus()")
+    for kind in ("rawKeyDown", "keyUp"):
+        browser.send("Input.dispatchKeyEvent", {"type": kind, "key": "ArrowLeft", "code": "ArrowLeft",
+                                                "windowsVirtualKeyCode": 37, "nativeVirtualKeyCode": 37})
+    chromium.wait_for(lambda: browser.evaluate("document.getElementById('RadioButton5').getAttribute('aria-checked')")
+                      == "true", 60, "the window to switch to the space lattice")
+    check(browser.evaluate("document.getElementById('Edit2').value") == "0.061", "the space lattice's readout")
     outside = [url for url in browser.requests if not url.startswith(origin + "/")]
     check(not outside, f"requests outside the site: {outside}")
     fetched = {url[len(origin) + 1:] for url in browser.requests}
