@@ -1,0 +1,782 @@
+#!/usr/bin/python3
+"""The browser edition's window in headless Chromium, driven by real input.
+
+  window_test.py --site build-web/site --window window --chains tests/window/chains.json
+                 [--screenshot docs/browser.png]
+
+The page is served on a free loopback port and shown at 1280 x 1024. Keys,
+mouse clicks, drags and touches go through the DevTools protocol's Input
+domain, as a user's would. The places, sizes, texts and accessible names are
+checked against window/FormLayout.h, the chains of handlers against the table
+the desktop's ChainTest runs (tests/window/chains.json), the drawing against
+the points of the desktop's pixel tests (tests/window/DrawingTest.cpp).
+
+With --screenshot the window after "Zur Simulation" is saved there (the
+picture in the README).
+
+Exit status 77 (skipped) when the site is not built or Chromium is missing,
+unless BEUGUNG_REQUIRE_WEB=1; the last line reads "N passed, N failed".
+"""
+
+import argparse
+import base64
+import json
+import math
+import os
+import re
+import sys
+import traceback
+from pathlib import Path
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import chromium  # noqa: E402
+import form_layout  # noqa: E402
+import png  # noqa: E402
+
+VIEWPORT = (1280, 1024)
+FIRST_READOUT_LIMIT = 2000  # ms from navigation start
+WHITE, YELLOW = (255, 255, 255), (255, 255, 0)
+START_TRACE = ["FormCreate", "FormActivate", "BuildLattice", "DrawApparatus", "ComputeIntensity"]
+
+# Keys as the DevTools protocol names them: key, code, Windows key code.
+KEYS = {
+    "ArrowLeft": ("ArrowLeft", 37), "ArrowUp": ("ArrowUp", 38), "ArrowRight": ("ArrowRight", 39),
+    "ArrowDown": ("ArrowDown", 40), "PageUp": ("PageUp", 33), "PageDown": ("PageDown", 34),
+    "Home": ("Home", 36), "End": ("End", 35), "Tab": ("Tab", 9), "Enter": ("Enter", 13), " ": ("Space", 32),
+}
+SHIFT = 8
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Page:
+    """The window's page in the test's browser, with real input."""
+
+    def __init__(self, browser, origin):
+        self.browser, self.origin = browser, origin
+
+    def eval(self, expression, timeout=60):
+        return self.browser.evaluate(expression, timeout=timeout)
+
+    def load(self, query="?trace"):
+        """A fresh page load, the page focused as a browser's front tab is;
+        returns once the window shows its pictures and first readout."""
+        self.browser.send("Emulation.setDeviceMetricsOverride",
+                          {"width": VIEWPORT[0], "height": VIEWPORT[1], "deviceScaleFactor": 1, "mobile": False})
+        self.browser.send("Emulation.setFocusEmulationEnabled", {"enabled": True})
+        self.browser.open(f"{self.origin}/index.html{query}",
+                          "window.Beugung && document.getElementById('Edit2') "
+                          "&& document.getElementById('Edit2').value !== ''")
+        chromium.wait_for(lambda: self.eval("document.querySelectorAll('#Image1 svg, #Image2 svg').length === 2 "
+                                            "&& document.fonts.status === 'loaded'"), 30, "the pictures and fonts")
+
+    def trace(self):
+        return self.eval("Beugung.trace()")
+
+    def clear_trace(self):
+        self.eval("Beugung.clearTrace()")
+
+    def value(self, name):
+        return self.eval(f"document.getElementById({json.dumps(name)}).value")
+
+    def attribute(self, name, attribute):
+        return self.eval(f"document.getElementById({json.dumps(name)}).getAttribute({json.dumps(attribute)})")
+
+    def position(self, name):
+        return int(self.attribute(name, "aria-valuenow"))
+
+    def checked(self, name):
+        return self.attribute(name, "aria-checked") == "true"
+
+    def focused(self):
+        return self.eval("document.activeElement ? document.activeElement.id : ''")
+
+    def focus(self, name):
+        self.eval(f"document.getElementById({json.dumps(name)}).focus()")
+
+    def rect(self, name):
+        return self.eval(f"(() => {{ const r = document.getElementById({json.dumps(name)}).getBoundingClientRect(); "
+                         "return {left: r.left, top: r.top, width: r.width, height: r.height}; })()")
+
+    def centre(self, name):
+        r = self.rect(name)
+        return r["left"] + r["width"] / 2, r["top"] + r["height"] / 2
+
+    def key(self, key, modifiers=0):
+        code, keycode = KEYS[key]
+        common = {"key": key, "code": code, "windowsVirtualKeyCode": keycode, "nativeVirtualKeyCode": keycode,
+                  "modifiers": modifiers}
+        down = {"type": "rawKeyDown", **common}
+        if key in (" ", "Enter"):
+            down = {"type": "keyDown", "text": "\r" if key == "Enter" else " ", **common}
+        self.browser.send("Input.dispatchKeyEvent", down)
+        self.browser.send("Input.dispatchKeyEvent", {"type": "keyUp", **common})
+
+    def type(self, text):
+        for character in text:
+            self.browser.send("Input.dispatchKeyEvent", {"type": "keyDown", "text": character, "key": character})
+            self.browser.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": character})
+
+    def mouse(self, kind, x, y, buttons=0):
+        params = {"type": kind, "x": x, "y": y, "button": "left" if kind != "mouseMoved" or buttons else "none",
+                  "buttons": buttons}
+        if kind in ("mousePressed", "mouseReleased"):
+            params["clickCount"] = 1
+        self.browser.send("Input.dispatchMouseEvent", params)
+
+    def click(self, x, y):
+        self.mouse("mouseMoved", x, y)
+        self.mouse("mousePressed", x, y, 1)
+        self.mouse("mouseReleased", x, y)
+
+    def click_control(self, name):
+        x, y = self.centre(name)
+        hit = self.eval(f"(() => {{ const e = document.elementFromPoint({x}, {y}); "
+                        f"return e ? (e.closest('[id]') || e).id : ''; }})()")
+        check(hit == name, f"a click at the middle of {name} ({x:.0f}, {y:.0f}) would reach {hit!r}")
+        self.click(x, y)
+
+    def touch(self, kind, x=None, y=None):
+        points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
+        self.browser.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+    def screenshot(self, clip=None):
+        params = {"format": "png"}
+        if clip:
+            params["clip"] = {**clip, "scale": 1}
+        return base64.b64decode(self.browser.send("Page.captureScreenshot", params)["data"])
+
+    def pixels(self):
+        return png.Image(self.screenshot())
+
+
+# ---------------------------------------------------------------------------
+# The chains: the rows of chains.json performed with real input.
+
+def set_position(page, name, target):
+    """Moves the scroll bar with its keys; what the presses before the last
+    one run is dropped, so that the trace is that of the last step, which
+    lands on the target (or, beyond an end, presses against it)."""
+    low, high = int(page.attribute(name, "aria-valuemin")), int(page.attribute(name, "aria-valuemax"))
+    goal = min(max(target, low), high)
+
+    def press(key):
+        page.focus(name)  # a handler may have moved the focus
+        page.key(key)
+
+    if goal == page.position(name):
+        if goal in (low, high):
+            press("End" if goal == high else "Home")
+            if target != goal:
+                press("ArrowRight" if target > high else "ArrowLeft")
+        return page.trace()
+    # Page keys while far, arrows near; arrows only once a page overshoots.
+    pages = True
+    while abs(goal - page.position(name)) > 1:
+        distance = goal - page.position(name)
+        if pages and abs(distance) > 20:
+            press("PageDown" if distance > 0 else "PageUp")
+            pages = abs(goal - page.position(name)) < abs(distance) and (goal - page.position(name)) * distance > 0
+        else:
+            press("ArrowRight" if distance > 0 else "ArrowLeft")
+    page.clear_trace()
+    press("ArrowRight" if goal > page.position(name) else "ArrowLeft")
+    check(page.position(name) == goal, f"{name} at {page.position(name)}, not {goal}")
+    return page.trace()
+
+
+def perform(page, step):
+    """One step of a row; returns what it ran."""
+    what = step[0]
+    page.clear_trace()
+    if what == "set":
+        return set_position(page, step[1], step[2])
+    if what == "click":
+        name = step[1]
+        if page.eval(f"document.getElementById({json.dumps(name)}).getClientRects().length === 0"):
+            # A hidden button, clicked from code as on the desktop.
+            page.eval(f"document.getElementById({json.dumps(name)}).click()")
+        else:
+            page.click_control(name)
+        return page.trace()
+    if what == "type":
+        page.click_control(step[1])
+        page.type(step[2])
+        check(step[2] in page.value(step[1]), f"{step[1]} reads {page.value(step[1])!r} after typing")
+        return page.trace()
+    raise Failure(f"unknown step {step}")
+
+
+def test_each_user_action_runs_its_chain(context):
+    page = context.page
+    page.load()
+    check(page.trace() == START_TRACE, f"trace at start: {page.trace()}")
+    rows = json.loads(Path(context.chains).read_text(encoding="utf-8"))["rows"]
+    wrong = []
+    for row in rows:
+        ran = []
+        for step in row["steps"]:
+            if step[0] == "clearTrace":
+                ran = []
+            else:
+                ran += perform(page, step)
+        if ran != row["trace"]:
+            wrong.append(f"{row['action']}: {ran}, expected {row['trace']}")
+    check(not wrong, "\n  " + "\n  ".join(wrong))
+    return f"{len(rows)} rows"
+
+
+# ---------------------------------------------------------------------------
+# The window as designed.
+
+FONTS = {  # the window definition's font names: size in px, bold
+    "Form": (11, False), "Bold13White": (13, True), "Bold13Text": (13, True), "Regular13White": (13, False),
+    "Bold11White": (11, True), "Bold11Text": (11, True), "Greek16Text": (16, False), "Greek16BoldWhite": (16, True),
+}
+
+
+def css_rgb(text):
+    found = re.fullmatch(r"rgba?\((\d+), (\d+), (\d+)(?:, [\d.]+)?\)", text)
+    return tuple(int(v) for v in found.groups()) if found else text
+
+
+def test_every_control_stands_where_the_definition_puts_it(context):
+    page, layout = context.page, context.layout
+    page.load()
+    script = ("(() => { const out = {}; for (const e of document.querySelectorAll('[id]')) { "
+              "const r = e.getBoundingClientRect(), s = getComputedStyle(e); "
+              "out[e.id] = {left: r.left, top: r.top, width: r.width, height: r.height, display: s.display, "
+              "parent: e.parentElement.closest('[id]') ? e.parentElement.closest('[id]').id : '', "
+              "text: e.tagName === 'INPUT' ? null : e.textContent, fontSize: s.fontSize, fontWeight: s.fontWeight, "
+              "family: s.fontFamily, color: s.color, background: s.backgroundColor, "
+              "styleLeft: e.style.left, styleTop: e.style.top, styleWidth: e.style.width, "
+              "styleHeight: e.style.height}; } return out; })()")
+    shown = page.eval(script)
+    marker_top = layout.marker_base_top - page.position("ProgressBar1")
+    wrong = []
+    for c in layout.controls:
+        name = c["name"]
+        if name not in shown:
+            wrong.append(f"{name} is missing")
+            continue
+        s = shown[name]
+        top = marker_top if name == "Panel3" else c["top"]  # the marker stands at the peak since activation
+        if s["parent"] != ("" if c["parent"] == "Form1" else c["parent"]):
+            wrong.append(f"{name} lies in {s['parent']!r}, not {c['parent']}")
+        if name == "Button5":  # hidden: placed, but not rendered
+            placed = (s["styleLeft"], s["styleTop"], s["styleWidth"], s["styleHeight"])
+            if s["display"] != "none" or placed != tuple(f"{v}px" for v in (c["left"], top, c["width"], c["height"])):
+                wrong.append(f"Button5: display {s['display']}, placed at {placed}")
+            continue
+        x, y = layout.page_origin(name)
+        y += top - c["top"]
+        if (s["left"], s["top"]) != (x, y):
+            wrong.append(f"{name} at ({s['left']}, {s['top']}), not ({x}, {y})")
+        if name.startswith("Label"):
+            # Labels take the size of their text, as on the desktop.
+            if s["width"] > c["width"] + 1 or s["height"] > c["height"] + 3:
+                wrong.append(f"{name} is {s['width']} x {s['height']}, larger than {c['width']} x {c['height']}")
+        elif (s["width"], s["height"]) != (c["width"], c["height"]):
+            wrong.append(f"{name} is {s['width']} x {s['height']}, not {c['width']} x {c['height']}")
+        if c["caption"] and not name.startswith("Edit") and s["text"] != c["caption"]:
+            wrong.append(f"{name} says {s['text']!r}, not {c['caption']!r}")
+        size, bold = FONTS[c["font"]]
+        if (s["fontSize"], int(s["fontWeight"]) >= 700) != (f"{size}px", bold):
+            wrong.append(f"{name}: font {s['fontSize']} weight {s['fontWeight']}, not {size}px bold={bold}")
+        if not s["family"].strip('"').startswith("Liberation Sans"):
+            wrong.append(f"{name}: font family {s['family']}")
+        if c["font"].endswith("White") and css_rgb(s["color"]) != WHITE:
+            wrong.append(f"{name}: text colour {s['color']}, not white")
+        if name.startswith("Panel") and css_rgb(s["background"]) != layout.rgb(c["colour"]):
+            wrong.append(f"{name}: background {s['background']}, not {layout.rgb(c['colour'])}")
+        if name.startswith(("Label", "RadioButton")) and css_rgb(s["background"]) != layout.panel_colour(name):
+            wrong.append(f"{name}: background {s['background']}, not {layout.panel_colour(name)}")
+    check(len(layout.controls) == 44, f"{len(layout.controls)} controls in FormLayout.h")
+    check(not wrong, "\n  " + "\n  ".join(wrong))
+    check(page.eval("document.title") == layout.caption, f"title {page.eval('document.title')!r}")
+
+    # Around and beyond the window the page is grey; beneath the info page
+    # the separators are light lines.
+    image = page.pixels()
+    grey = (128, 128, 128)
+    for x, y in ((layout.client_width + 5, 10), (10, layout.client_height + 5), (1270, 1010), (2, 2)):
+        check(image.pixel(x, y) == grey, f"page at ({x}, {y}) is {image.pixel(x, y)}, not grey")
+    page.click_control("Button6")
+    image = page.pixels()
+    for shape in ("Shape2", "Shape3"):
+        x, y = layout.page_origin(shape)
+        check(image.pixel(x, y + 50) == layout.rgb("LightGrey"), f"{shape}: {image.pixel(x, y + 50)}")
+        check(image.pixel(x + 1, y + 50) == layout.rgb("Purple"), f"{shape} is wider than a pixel")
+    return "44 controls"
+
+
+def test_accessible_names_and_roles(context):
+    page, layout = context.page, context.layout
+    page.load()
+    wrong = []
+    for control, (name, description) in layout.accessible.items():
+        if page.attribute(control, "aria-label") != name:
+            wrong.append(f"{control}: aria-label {page.attribute(control, 'aria-label')!r}, not {name!r}")
+        if description and page.attribute(control, "aria-description") != description:
+            wrong.append(f"{control}: aria-description {page.attribute(control, 'aria-description')!r}")
+    roles = {"ScrollBar1": "slider", "RadioButton4": "radio", "ProgressBar1": "progressbar", "Panel2": "group",
+             "Image1": "img", "PaintBox2": "img", "Shape2": "separator"}
+    for control, role in roles.items():
+        if page.attribute(control, "role") != role:
+            wrong.append(f"{control}: role {page.attribute(control, 'role')!r}, not {role}")
+    # The scroll bars' values as a screen reader reads them, following them.
+    values = {"ScrollBar2": "54 Volt", "ScrollBar3": "0 Grad", "ScrollBar1": "50.7 Grad"}
+    for control, text in values.items():
+        if (page.attribute(control, "aria-valuetext"), page.attribute(control, "aria-description")) != (text, text):
+            wrong.append(f"{control}: value text {page.attribute(control, 'aria-valuetext')!r}, not {text!r}")
+    page.focus("ScrollBar1")
+    page.key("End")
+    if page.attribute("ScrollBar1", "aria-valuetext") != "90 Grad" or page.position("ScrollBar1") != 900:
+        wrong.append(f"ScrollBar1 after End: {page.attribute('ScrollBar1', 'aria-valuetext')!r}")
+    # What Chromium's accessibility tree makes of them.
+    tree = context.browser.send("Accessibility.getFullAXTree")["nodes"]
+    named = {(n.get("role", {}).get("value"), n.get("name", {}).get("value")) for n in tree}
+    for expected in (("slider", "Einfallswinkel"), ("button", "Zur Simulation"), ("radio", "als Raumgitter"),
+                     ("textbox", "Intensität"), ("progressbar", "Intensitätsanzeige")):
+        if expected not in named:
+            wrong.append(f"no {expected[0]} named {expected[1]!r} in the accessibility tree")
+    check(not wrong, "\n  " + "\n  ".join(wrong))
+
+
+# ---------------------------------------------------------------------------
+# Start, activation, end.
+
+def test_first_readout_within_two_seconds_and_one_activation(context):
+    page = context.page
+    times = []
+    for _ in range(3):
+        page.browser.send("Emulation.setFocusEmulationEnabled", {"enabled": True})
+        page.browser.send("Page.navigate", {"url": f"{page.origin}/index.html?trace"})
+        # Polled in the page: the moment is at most one poll late.
+        times.append(page.eval(
+            "new Promise((done) => { const look = () => { const e = document.getElementById('Edit2'); "
+            "if (e && e.value !== '') done(performance.now()); else setTimeout(look, 5); }; look(); })",
+            timeout=30))
+        chromium.wait_for(lambda: page.eval("document.readyState === 'complete' && typeof Beugung === 'object'"),
+                          30, "the page")
+        check(page.trace() == START_TRACE, f"trace after loading: {page.trace()}")
+    best = min(times)
+    check(best < FIRST_READOUT_LIMIT, f"first readout {best:.0f} ms after navigation (best of {times})")
+
+    # Going to another tab and back, and the window's focus events, do not
+    # activate again.
+    page.clear_trace()
+    other = page.browser.send("Target.createTarget", {"url": "about:blank"})["targetId"]
+    page.browser.send("Target.activateTarget", {"targetId": other})
+    page.browser.send("Target.closeTarget", {"targetId": other})
+    page.browser.send("Page.bringToFront")
+    page.eval("window.dispatchEvent(new FocusEvent('focus')); "
+              "document.dispatchEvent(new Event('visibilitychange')); true")
+    page.focus("Edit2")
+    page.focus("ScrollBar3")
+    check(page.trace() == [], f"focus changes ran {page.trace()}")
+    return f"first readout after {best:.0f} ms (loads: {', '.join(f'{t:.0f}' for t in times)} ms)"
+
+
+def test_activation_waits_for_the_focus(context):
+    """A page loaded in a tab behind another shows the window but activates
+    it only when its tab comes to the front, and then once."""
+    page = context.page
+    page.browser.send("Emulation.setFocusEmulationEnabled", {"enabled": False})
+    other = page.browser.send("Target.createTarget", {"url": "about:blank"})["targetId"]
+    try:
+        page.browser.send("Target.activateTarget", {"targetId": other})
+        page.browser.open(f"{page.origin}/index.html?trace", "window.Beugung && document.getElementById('Edit2')")
+        page.eval("Beugung.ready")
+        check(not page.eval("document.hasFocus()"), "the page behind another tab has the focus")
+        check(page.trace() == ["FormCreate"], f"trace behind another tab: {page.trace()}")
+        check(page.value("Edit2") == "", "a readout before the activation")
+        page.browser.send("Page.bringToFront")
+        chromium.wait_for(lambda: page.value("Edit2") != "", 10, "the activation")
+        check(page.trace() == START_TRACE, f"trace after coming to the front: {page.trace()}")
+        page.browser.send("Target.activateTarget", {"targetId": other})
+        page.browser.send("Page.bringToFront")
+        chromium.wait_for(lambda: page.eval("document.hasFocus()"), 10, "the focus to come back")
+        check(page.trace() == START_TRACE, f"trace after coming to the front again: {page.trace()}")
+    finally:
+        page.browser.send("Target.closeTarget", {"targetId": other})
+
+
+def test_end_shows_the_ended_page_and_starts_again(context):
+    page = context.page
+    page.load()
+    page.click_control("Button6")
+    page.clear_trace()
+    page.click_control("Button2")
+    check(page.trace() == ["Button2Click"], f"Ende ran {page.trace()}")
+    check(page.eval("document.getElementById('Panel1').getClientRects().length") == 0, "the window is still shown")
+    text = page.eval("document.getElementById('Beendet').innerText")
+    check("Die Simulation ist beendet." in text, f"the ended page says {text!r}")
+    check(page.focused() == "NeuStarten", f"focus on {page.focused()!r}")
+    # Tab stays usable; the window's controls are gone from it.
+    page.key("Tab")
+    check(page.focused() not in {c["name"] for c in context.layout.controls}, f"Tab reached {page.focused()!r}")
+    page.focus("NeuStarten")
+    page.key("Enter")
+    chromium.wait_for(lambda: page.eval("document.getElementById('Beendet') === null && "
+                                        "document.getElementById('Edit2') !== null && "
+                                        "document.getElementById('Edit2').value !== ''"), 30, "the new start")
+    check(page.trace() == START_TRACE, f"trace after the new start: {page.trace()}")
+
+
+# ---------------------------------------------------------------------------
+# Keys.
+
+def test_scroll_bar_keys(context):
+    page = context.page
+    page.load()
+    # Detector: tenths of a degree, large change 10.
+    steps = [("ArrowLeft", 506, "50.6"), ("ArrowRight", 507, "50.7"), ("ArrowUp", 506, "50.6"),
+             ("ArrowDown", 507, "50.7"), ("PageUp", 497, "49.7"), ("PageDown", 507, "50.7"),
+             ("Home", -900, "-90"), ("ArrowLeft", -900, "-90"), ("End", 900, "90"), ("ArrowRight", 900, "90"),
+             ("PageDown", 900, "90")]
+    page.focus("ScrollBar1")
+    wrong = []
+    for key, position, readout in steps:
+        page.key(key)
+        if (page.position("ScrollBar1"), page.value("Edit1")) != (position, readout):
+            wrong.append(f"{key}: {page.position('ScrollBar1')} / {page.value('Edit1')!r}, "
+                         f"expected {position} / {readout!r}")
+    check(page.focused() == "ScrollBar1", f"focus went to {page.focused()!r}")
+    check(page.eval("window.scrollX + window.scrollY") == 0, "the keys scrolled the page")
+    check(not wrong, "\n  " + "\n  ".join(wrong))
+
+
+def test_radio_button_keys(context):
+    page = context.page
+    page.load()
+    page.click_control("Button6")
+    # Sensitivity: the arrows walk the group in creation order, wrapping.
+    page.focus("RadioButton3")
+    walk = [("ArrowDown", "RadioButton2"), ("ArrowRight", "RadioButton1"), ("ArrowDown", "RadioButton3"),
+            ("ArrowUp", "RadioButton1"), ("ArrowLeft", "RadioButton2")]
+    wrong = []
+    for key, reached in walk:
+        page.clear_trace()
+        page.key(key)
+        group = [name for name in ("RadioButton3", "RadioButton2", "RadioButton1") if page.checked(name)]
+        if group != [reached] or page.focused() != reached:
+            wrong.append(f"{key}: selected {group}, focus on {page.focused()!r}, expected {reached}")
+        if page.trace() != [f"{reached}Click", "ComputeIntensity", "Button3Click"]:
+            wrong.append(f"{key}: ran {page.trace()}")
+    # Space on the selected button runs nothing.
+    page.clear_trace()
+    page.key(" ")
+    if page.trace() != []:
+        wrong.append(f"Space on the selected button ran {page.trace()}")
+    # The crystal: the button reached takes the focus first, its handler then
+    # passes it to the voltage.
+    page.focus("RadioButton4")
+    page.key("ArrowDown")
+    if not page.checked("RadioButton5") or page.focused() != "ScrollBar2":
+        wrong.append(f"RadioButton4, Down: RadioButton5 {page.checked('RadioButton5')}, focus {page.focused()!r}")
+    check(page.eval("window.scrollX + window.scrollY") == 0, "the arrows scrolled the page")
+    check(not wrong, "\n  " + "\n  ".join(wrong))
+
+
+def tab_walk(page, count, modifiers=0):
+    seen = []
+    for _ in range(count):
+        page.key("Tab", modifiers)
+        seen.append(page.focused())
+    return seen
+
+
+def test_tab_order_with_the_info_page_shown_and_hidden(context):
+    page, layout = context.page, context.layout
+    page.load()
+    check(page.focused() == "ScrollBar3", f"focus at start on {page.focused()!r}")
+
+    def stops(info_shown):
+        # A radio button only while selected; the hidden Button5 never;
+        # Button6 only while the info page shows.
+        return [n for n in layout.tab_order
+                if n != "Button5" and (n != "Button6" or info_shown)
+                and (not n.startswith("RadioButton") or page.checked(n))]
+
+    wrong = []
+    for info_shown in (True, False):
+        if not info_shown:
+            page.click_control("Button6")
+            page.focus("ScrollBar3")
+        expected = stops(info_shown)
+        forward = tab_walk(page, len(expected))
+        if forward != expected[1:] + expected[:1]:
+            wrong.append(f"Tab, info page {'shown' if info_shown else 'hidden'}: {forward}, expected "
+                         f"{expected[1:] + expected[:1]}")
+        backward = tab_walk(page, len(expected), SHIFT)
+        if backward != list(reversed(expected)):
+            wrong.append(f"Shift+Tab: {backward}")
+    check(not wrong, "\n  " + "\n  ".join(wrong))
+
+
+# ---------------------------------------------------------------------------
+# Pointer: mouse and touch on the scroll bars.
+
+def bar_geometry(page, name):
+    r = page.rect(name)
+    thumb = page.eval(f"(() => {{ const t = document.querySelector('#{name} .tk-thumb').getBoundingClientRect(); "
+                      "return {left: t.left, width: t.width}; })()")
+    return r, thumb
+
+
+def test_scroll_bar_mouse(context):
+    page = context.page
+    page.load()
+    page.click_control("Button6")
+    r, thumb = bar_geometry(page, "ScrollBar2")
+    y = r["top"] + r["height"] / 2
+    arrow = r["height"]
+    wrong = []
+
+    def expect(what, position):
+        if page.position("ScrollBar2") != position or page.value("Edit3") != str(position):
+            wrong.append(f"{what}: {page.position('ScrollBar2')} / {page.value('Edit3')!r}, expected {position}")
+
+    page.click(r["left"] + r["width"] - arrow / 2, y)
+    expect("right arrow", 55)
+    check(page.focused() == "ScrollBar2", f"a click left the focus on {page.focused()!r}")
+    page.click(r["left"] + arrow / 2, y)
+    expect("left arrow", 54)
+    # The trough of the detector's bar (large change 10 tenths): toward the pointer.
+    r1, thumb1 = bar_geometry(page, "ScrollBar1")
+    y1 = r1["top"] + r1["height"] / 2
+    page.click(thumb1["left"] + thumb1["width"] + 5, y1)
+    if (page.position("ScrollBar1"), page.value("Edit1")) != (517, "51.7"):
+        wrong.append(f"trough right of the thumb: {page.position('ScrollBar1')} / {page.value('Edit1')!r}")
+    page.click(r1["left"] + arrow + 2, y1)
+    if (page.position("ScrollBar1"), page.value("Edit1")) != (507, "50.7"):
+        wrong.append(f"trough left of the thumb: {page.position('ScrollBar1')} / {page.value('Edit1')!r}")
+
+    # A drag of the thumb reports every new position on the way.
+    r, thumb = bar_geometry(page, "ScrollBar2")
+    x = thumb["left"] + thumb["width"] / 2
+    page.clear_trace()
+    page.mouse("mouseMoved", x, y)
+    page.mouse("mousePressed", x, y, 1)
+    for dx in range(20, 400, 40):
+        page.mouse("mouseMoved", x + dx, y + 30, 1)  # off the bar: the capture keeps the drag
+    page.mouse("mouseReleased", x + 400, y + 30)
+    expect("thumb dragged past the right end", 640)
+    changes = page.trace().count("ScrollBar2Change")
+    if changes < 5:
+        wrong.append(f"the drag reported {changes} positions")
+
+    # An arrow held down repeats until released.
+    page.mouse("mouseMoved", r["left"] + arrow / 2, y)
+    page.mouse("mousePressed", r["left"] + arrow / 2, y, 1)
+    chromium.wait_for(lambda: page.position("ScrollBar2") <= 636, 10, "the held arrow to repeat")
+    page.mouse("mouseReleased", r["left"] + arrow / 2, y)
+    check(not wrong, "\n  " + "\n  ".join(wrong))
+
+
+def test_scroll_bar_touch(context):
+    page = context.page
+    page.load()
+    page.click_control("Button6")
+    r, thumb = bar_geometry(page, "ScrollBar3")
+    y = r["top"] + r["height"] / 2
+    # A tap on the left arrow: incidence 1.
+    x = r["left"] + r["height"] / 2
+    page.touch("touchStart", x, y)
+    page.touch("touchEnd")
+    check(page.position("ScrollBar3") == 89 and page.value("Edit5") == "1",
+          f"after a tap on the left arrow: {page.position('ScrollBar3')} / {page.value('Edit5')!r}")
+    # The thumb dragged by a finger to the left end: incidence 90.
+    r, thumb = bar_geometry(page, "ScrollBar3")
+    x = thumb["left"] + thumb["width"] / 2
+    page.touch("touchStart", x, y)
+    for dx in range(10, 260, 25):
+        page.touch("touchMove", x - dx, y)
+    page.touch("touchEnd")
+    check(page.position("ScrollBar3") == 0 and page.value("Edit5") == "90",
+          f"after the drag: {page.position('ScrollBar3')} / {page.value('Edit5')!r}")
+    check(page.eval("window.scrollX + window.scrollY") == 0, "the touch scrolled the page")
+
+
+# ---------------------------------------------------------------------------
+# Pixels: the drawing and the meter, against the desktop's pixel tests.
+
+def desktop_points(context, name):
+    """GunAtStart and DetectorAtStart of tests/window/DrawingTest.cpp."""
+    source = Path(context.drawing_test).read_text(encoding="utf-8")
+    body = re.search(rf"{name} = \{{\{{(.*?)\}}\}};", source, re.S).group(1)
+    return [(int(x), int(y)) for x, y in re.findall(r"\{(-?\d+), (-?\d+)\}", body)]
+
+
+def figure_problems(image, layout, points, what):
+    """Points 0-5 (the box) white, 6-10 (arrow and beam) yellow, at the
+    pixel each names: the pen is centred on that pixel's middle."""
+    x0, y0 = layout.page_origin("PaintBox2")
+    problems = []
+    for n, (x, y) in enumerate(points):
+        expected = WHITE if n <= 5 else YELLOW
+        if image.pixel(x0 + x, y0 + y) != expected:
+            problems.append(f"{what} point {n} ({x}, {y}): {image.pixel(x0 + x, y0 + y)}")
+    return problems
+
+
+def meter_problems(image, layout, page):
+    """The bar and the marker in the strip: a frame of rgb(64, 64, 64), the
+    bar round(fraction x trough) high in red, the grey trough above it, the
+    marker's two white rows where Panel3 stands."""
+    x0, y0 = layout.page_origin("ProgressBar1")
+    meter = layout.by_name["ProgressBar1"]
+    trough = meter["height"] - 2
+    level = page.position("ProgressBar1")
+    bar = round(level / layout.meter_max * trough)
+    bottom = y0 + meter["height"] - 2
+    marker = round(page.rect("Panel3")["top"])
+    problems = []
+    x = x0 + meter["width"] // 2
+    if image.pixel(x0, y0 + 100) != (64, 64, 64):
+        problems.append(f"meter frame {image.pixel(x0, y0 + 100)}")
+    if bar > 0 and image.pixel(x, bottom - bar + 1) != (255, 0, 0):
+        problems.append(f"top row of the bar ({bottom - bar + 1}): {image.pixel(x, bottom - bar + 1)}")
+    if bottom - bar not in (marker, marker + 1) and image.pixel(x, bottom - bar) != (128, 128, 128):
+        problems.append(f"row above the bar ({bottom - bar}): {image.pixel(x, bottom - bar)}")
+    for dx in range(1, meter["width"] - 1):
+        for row in (marker, marker + 1):
+            if image.pixel(x0 + dx, row) != WHITE:
+                problems.append(f"marker row {row} at {x0 + dx}: {image.pixel(x0 + dx, row)}")
+    if image.pixel(x, marker - 1) == WHITE or image.pixel(x, marker + 2) == WHITE:
+        problems.append("the marker is more than two rows high")
+    return problems, level, marker
+
+
+def test_drawing_at_the_start(context):
+    page, layout = context.page, context.layout
+    page.load()
+    page.click_control("Button6")
+    image = page.pixels()
+    problems = figure_problems(image, layout, desktop_points(context, "GunAtStart"), "gun")
+    problems += figure_problems(image, layout, desktop_points(context, "DetectorAtStart"), "detector")
+    x0, y0 = layout.page_origin("Panel2")
+    if image.pixel(x0 + 100, y0 + 300) != layout.rgb("Teal") or image.pixel(x0 + 500, y0 + 30) != layout.rgb("Purple"):
+        problems.append(f"panels: {image.pixel(x0 + 100, y0 + 300)}, {image.pixel(x0 + 500, y0 + 30)}")
+    meter, level, marker = meter_problems(image, layout, page)
+    # As on the desktop after the activation: level 188, marker at 328 in the strip.
+    if (level, marker - layout.page_origin("Panel4")[1]) != (188, 328):
+        meter.append(f"level {level}, marker at {marker}")
+    check(not problems + meter, "\n  " + "\n  ".join(problems + meter))
+
+
+def rotated(points, degrees):
+    """The upright figure turned about the pivot (its point 10) so that its
+    top goes left by `degrees`, as the gun turns with the incidence."""
+    px, py = points[10]
+    a = math.radians(degrees)
+    out = []
+    for x, y in points:
+        dx, dy = x - px, y - py
+        out.append((round(px + dx * math.cos(a) + dy * math.sin(a)), round(py - dx * math.sin(a) + dy * math.cos(a))))
+    return out
+
+
+def test_what_the_description_shows(context):
+    """At 1280 x 1024: the info page, the first readout beneath it, Left and
+    Right before "Zur Simulation", then the simulation in that state."""
+    page, layout = context.page, context.layout
+    page.load()
+    image = page.pixels()
+    check(image.pixel(10, 690) == layout.rgb("Purple"), f"(10, 690) is {image.pixel(10, 690)} on the info page")
+    check(page.value("Edit2") == "9.392", f"Edit2 reads {page.value('Edit2')!r}")
+    check(page.focused() == "ScrollBar3", f"focus on {page.focused()!r}")
+
+    page.key("ArrowLeft")
+    state = (page.value("Edit5"), page.checked("RadioButton5"), page.checked("RadioButton4"), page.value("Edit2"))
+    check(state == ("1", True, False, "0.061"), f"after Left: incidence, space, surface, intensity = {state}")
+    page.key("ArrowRight")  # the crystal's handler passed the focus to the voltage
+    check(page.value("Edit3") == "55", f"after Right: {page.value('Edit3')!r} V (focus on {page.focused()!r})")
+
+    page.click_control("Button6")
+    image = page.pixels()
+    problems = figure_problems(image, layout, desktop_points(context, "DetectorAtStart"), "detector")
+    problems += figure_problems(image, layout, rotated(desktop_points(context, "GunAtStart"), 1), "gun at 1°")
+    meter, level, marker = meter_problems(image, layout, page)
+    # The meter against the model: the level at 55 V, the marker at the
+    # higher of 54 V and 55 V since the lattice switch reset it.
+    readings = page.eval("Promise.all([54, 55].map((v) => Beugung.compute("
+                         "{voltage: v, incidence: 1, detector: 50.7, lattice: 'space'})))")
+    levels = [r["meter_level"]["hoch"] for r in readings]
+    if page.value("Edit2") != readings[1]["intensity"]:
+        meter.append(f"Edit2 {page.value('Edit2')!r}, compute says {readings[1]['intensity']!r}")
+    if level != levels[1]:
+        meter.append(f"meter level {level}, compute says {levels[1]}")
+    if marker - layout.page_origin("Panel4")[1] != layout.marker_base_top - max(levels):
+        meter.append(f"marker at {marker}, expected the peak {max(levels)}")
+    check(not problems + meter, "\n  " + "\n  ".join(problems + meter))
+    if context.screenshot:
+        Path(context.screenshot).write_bytes(page.screenshot(
+            {"x": 0, "y": 0, "width": layout.client_width, "height": layout.client_height}))
+    return f"meter level {level}, intensity {page.value('Edit2')}"
+
+
+TESTS = [test_every_control_stands_where_the_definition_puts_it, test_accessible_names_and_roles,
+         test_first_readout_within_two_seconds_and_one_activation, test_activation_waits_for_the_focus,
+         test_each_user_action_runs_its_chain, test_scroll_bar_keys, test_radio_button_keys,
+         test_tab_order_with_the_info_page_shown_and_hidden, test_scroll_bar_mouse, test_scroll_bar_touch,
+         test_drawing_at_the_start, test_what_the_description_shows, test_end_shows_the_ended_page_and_starts_again]
+
+
+class Context:
+    pass
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", type=Path, required=True)
+    parser.add_argument("--window", type=Path, required=True, help="the window's sources (FormLayout.h)")
+    parser.add_argument("--chains", type=Path, required=True)
+    parser.add_argument("--drawing-test", type=Path, required=True, help="tests/window/DrawingTest.cpp")
+    parser.add_argument("--screenshot", type=Path)
+    parser.add_argument("--only", help="run the tests whose names contain this")
+    context = parser.parse_args(namespace=Context())
+
+    required = os.environ.get("BEUGUNG_REQUIRE_WEB") == "1"
+    missing = [what for what, there in (("the built site " + str(context.site), (context.site / "beugung.wasm").exists()),
+                                        ("Chromium", os.path.exists(chromium.CHROMIUM))) if not there]
+    if missing:
+        print("window_test: missing " + " and ".join(missing) + " (./dev web builds the site)")
+        return 1 if required else 77
+
+    context.layout = form_layout.Layout(context.window)
+    passed = failed = 0
+    with chromium.Server(context.site) as server, chromium.Browser() as browser:
+        context.browser, context.page = browser, Page(browser, server.origin)
+        for test in TESTS:
+            if context.only and context.only not in test.__name__:
+                continue
+            browser.problems.clear()
+            try:
+                note = test(context)
+                check(not browser.problems, "problems in the page: " + "; ".join(browser.problems))
+                passed += 1
+                print(f"ok   {test.__name__}" + (f": {note}" if note else ""), flush=True)
+            except (Failure, chromium.PageError, chromium.Timeout) as error:
+                failed += 1
+                print(f"FAIL {test.__name__}: {error}", flush=True)
+            except Exception:
+                failed += 1
+                print(f"FAIL {test.__name__}:\n{traceback.format_exc()}", flush=True)
+        if failed:
+            print("Chromium's log:\n" + browser.log_tail(), flush=True)
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
