@@ -53,13 +53,36 @@ TPaintBox::TPaintBox(TWidget* parent) : TWidget(parent, "canvas")
 {
     Attribute("role", "img");
     Style("pointer-events", "none");  // clicks reach what lies beneath
-    // A change of the screen's pixel ratio (the browser's zoom, another
-    // screen) resizes the window's viewport; then the canvas is made anew.
+    WatchRatio();
+    // The browser's zoom also resizes the viewport, and not every browser
+    // reports it to the media query.
     On(val::global("window"), "resize", [this](val) {
         if (val::global("devicePixelRatio").as<double>() != ratio_) {
+            WatchRatio();
             Resize();
             Invalidate();
         }
+    });
+}
+
+TPaintBox::~TPaintBox()
+{
+    if (ratioListener_)
+        Forget(ratioListener_);
+}
+
+void TPaintBox::WatchRatio()
+{
+    // The screen's pixel ratio changes with the browser's zoom and on another
+    // screen; a media query for the present one reports when it no longer
+    // holds, and the canvas is made anew.
+    if (ratioListener_)
+        Forget(ratioListener_);
+    const std::string query = "(resolution: " + std::to_string(val::global("devicePixelRatio").as<double>()) + "dppx)";
+    ratioListener_ = Listen(val::global("matchMedia")(query), "change", [this](val) {
+        WatchRatio();
+        Resize();
+        Invalidate();
     });
 }
 

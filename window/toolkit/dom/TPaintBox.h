@@ -15,6 +15,7 @@ namespace toolkit {
 class TPaintBox : public TWidget {
 public:
     explicit TPaintBox(TWidget* parent);
+    ~TPaintBox() override;
 
     void SetBounds(int left, int top, int width, int height) override;
     void Invalidate() override;
@@ -23,8 +24,10 @@ public:
 
 private:
     void Resize();
+    void WatchRatio();
 
     double ratio_ = 1;  // device pixels per CSS pixel the canvas was made for
+    int ratioListener_ = 0;
 };
 
 }  // namespace toolkit
