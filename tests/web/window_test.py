@@ -11,8 +11,8 @@ checked against window/FormLayout.h, the chains of handlers against the table
 the desktop's ChainTest runs (tests/window/chains.json), the drawing against
 the points of the desktop's pixel tests (tests/window/DrawingTest.cpp).
 
-With --screenshot the window after "Zur Simulation" is saved there (the
-picture in the README).
+With --screenshot the window at the start after "Zur Simulation" is saved
+there, clipped to the window (the picture in the README).
 
 Exit status 77 (skipped) when the site is not built or Chromium is missing,
 unless BEUGUNG_REQUIRE_WEB=1; the last line reads "N passed, N failed".
@@ -671,7 +671,35 @@ def test_drawing_at_the_start(context):
     # As on the desktop after the activation: level 188, marker at 328 in the strip.
     if (level, marker - layout.page_origin("Panel4")[1]) != (188, 328):
         meter.append(f"level {level}, marker at {marker}")
+    if context.screenshot:
+        Path(context.screenshot).write_bytes(page.screenshot(
+            {"x": 0, "y": 0, "width": layout.client_width, "height": layout.client_height}))
     check(not problems + meter, "\n  " + "\n  ".join(problems + meter))
+
+
+def test_drawing_follows_the_pixel_ratio(context):
+    """On a finer screen (or zoomed) the canvas gets the screen's pixels and
+    the figures are drawn again at that scale."""
+    page, layout = context.page, context.layout
+    page.load()
+    page.click_control("Button6")
+    context.browser.send("Emulation.setDeviceMetricsOverride",
+                         {"width": VIEWPORT[0], "height": VIEWPORT[1], "deviceScaleFactor": 2, "mobile": False})
+    try:
+        # The browser's zoom resizes the viewport too; the emulation does not.
+        page.eval("window.dispatchEvent(new Event('resize')); true")
+        size = page.eval("[document.getElementById('PaintBox2').width, document.getElementById('PaintBox2').height]")
+        box = layout.by_name["PaintBox2"]
+        check(size == [2 * box["width"], 2 * box["height"]], f"the canvas has {size} pixels at ratio 2")
+        # The middle of the gun's beam, in the canvas's own pixels.
+        gun = desktop_points(context, "GunAtStart")
+        x, y = (gun[9][0] + gun[10][0]) // 2, (gun[9][1] + gun[10][1]) // 2
+        colour = page.eval(f"Array.from(document.getElementById('PaintBox2').getContext('2d')"
+                           f".getImageData({2 * x}, {2 * y}, 1, 1).data)")
+        check(colour == [255, 255, 0, 255], f"the beam at ratio 2: {colour}")
+    finally:
+        context.browser.send("Emulation.setDeviceMetricsOverride",
+                             {"width": VIEWPORT[0], "height": VIEWPORT[1], "deviceScaleFactor": 1, "mobile": False})
 
 
 def rotated(points, degrees):
@@ -719,9 +747,6 @@ def test_what_the_description_shows(context):
     if marker - layout.page_origin("Panel4")[1] != layout.marker_base_top - max(levels):
         meter.append(f"marker at {marker}, expected the peak {max(levels)}")
     check(not problems + meter, "\n  " + "\n  ".join(problems + meter))
-    if context.screenshot:
-        Path(context.screenshot).write_bytes(page.screenshot(
-            {"x": 0, "y": 0, "width": layout.client_width, "height": layout.client_height}))
     return f"meter level {level}, intensity {page.value('Edit2')}"
 
 
@@ -729,7 +754,7 @@ TESTS = [test_every_control_stands_where_the_definition_puts_it, test_accessible
          test_first_readout_within_two_seconds_and_one_activation, test_activation_waits_for_the_focus,
          test_each_user_action_runs_its_chain, test_scroll_bar_keys, test_radio_button_keys,
          test_tab_order_with_the_info_page_shown_and_hidden, test_scroll_bar_mouse, test_scroll_bar_touch,
-         test_drawing_at_the_start, test_what_the_description_shows, test_end_shows_the_ended_page_and_starts_again]
+         test_drawing_at_the_start, test_drawing_follows_the_pixel_ratio, test_what_the_description_shows, test_end_shows_the_ended_page_and_starts_again]
 
 
 class Context:
