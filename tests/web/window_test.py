@@ -520,6 +520,18 @@ def test_tab_order_with_the_info_page_shown_and_hidden(context):
         backward = tab_walk(page, len(expected), SHIFT)
         if backward != list(reversed(expected)):
             wrong.append(f"Shift+Tab: {backward}")
+        # Into the window from outside it: its first stop, or its last backwards.
+        page.eval("document.activeElement.blur(); true")
+        if tab_walk(page, 1) != expected[:1]:
+            wrong.append(f"Tab from outside reached {page.focused()!r}")
+        page.eval("document.activeElement.blur(); true")
+        if tab_walk(page, 1, SHIFT) != expected[-1:]:
+            wrong.append(f"Shift+Tab from outside reached {page.focused()!r}")
+        page.focus("ScrollBar3")
+    # The browser's own order, for a Tab from its address bar, is the same.
+    indices = [int(page.attribute(n, "tabindex")) for n in expected]
+    if indices != sorted(indices) or min(indices) < 1:
+        wrong.append(f"tabindex of the stops: {indices}")
     check(not wrong, "\n  " + "\n  ".join(wrong))
 
 

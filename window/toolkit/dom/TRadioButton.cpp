@@ -40,7 +40,13 @@ void TRadioButton::Mark(bool checked)
     Attribute("aria-checked", checked ? "true" : "false");
     // Only the selected button is a tab stop; the others still take the focus
     // from a click or an arrow key.
-    element_.set("tabIndex", checked ? 0 : -1);
+    element_.set("tabIndex", checked ? tabIndex_ : -1);
+}
+
+void TRadioButton::SetTabIndex(int index)
+{
+    tabIndex_ = index;
+    Mark(checked_);
 }
 
 void TRadioButton::SetChecked(bool checked)

@@ -25,6 +25,7 @@ public:
     void SetColors(TColor font, TColor background);
 
     bool TabStop() const override { return checked_; }
+    void SetTabIndex(int index) override;
 
     TNotifyEvent OnClick;
 

@@ -210,6 +210,12 @@ bool TWidget::Showing() const
     return true;
 }
 
+void TWidget::SetTabIndex(int index)
+{
+    tabIndex_ = index;
+    FocusElement().set("tabIndex", index);
+}
+
 void TWidget::SetAccessibleName(const std::string& name) { Attribute("aria-label", name); }
 
 void TWidget::SetAccessibleDescription(const std::string& description)
@@ -276,6 +282,10 @@ void SetTabOrder(const std::vector<TWidget*>& order)
 {
     static bool listening = false;
     TabOrder() = order;
+    // The same order for the browser, which takes over when the focus is
+    // outside the window (from the address bar into the page).
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i]->SetTabIndex(int(i) + 1);
     if (!listening) {
         listening = true;
         Listen(val::global("window"), "keydown", &Tab);

@@ -76,6 +76,9 @@ public:
 
     // Whether Tab stops here while the control is showing.
     virtual bool TabStop() const { return false; }
+    // The element's place in the browser's own Tab order (SetTabOrder gives
+    // 1, 2, ...), for the Tab that enters the page from the browser.
+    virtual void SetTabIndex(int index);
 
     TWidget* Parent() const { return parent_; }
     const std::vector<std::unique_ptr<TWidget>>& Children() const { return children_; }
@@ -90,6 +93,7 @@ protected:
     void On(emscripten::val target, const char* type, std::function<void(emscripten::val)> reaction);
 
     emscripten::val element_;
+    int tabIndex_ = 0;
 
 private:
     TWidget* parent_;
