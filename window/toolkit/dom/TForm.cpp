@@ -10,7 +10,9 @@ namespace {
 
 // How the controls look where a per-control style cannot say it: the parts of
 // the scroll bar and the radio button, the pressed and focused states. The
-// colours follow the desktop's style: light grey controls with a darker frame.
+// colours follow the desktop's style: light grey controls with a darker frame;
+// the keyboard focus as the desktop's frame, a yellow band outside a thin
+// black line, plain from the back of a classroom.
 constexpr const char* StyleSheet = R"css(
 .tk-button { background: linear-gradient(rgb(250, 250, 250), rgb(228, 228, 228)); color: rgb(0, 0, 0);
   border: 1px solid rgb(140, 140, 140); border-radius: 2px; padding: 0; white-space: pre; overflow: hidden;
@@ -37,7 +39,8 @@ constexpr const char* StyleSheet = R"css(
 .tk-scroll .tk-thumb { position: absolute; top: 0; bottom: 0; box-sizing: border-box;
   background: rgb(250, 250, 250); border: 1px solid rgb(160, 160, 160); border-radius: 2px; }
 .tk-button:focus-visible, .tk-edit:focus-visible, .tk-radio:focus-visible, .tk-scroll:focus-visible,
-.tk-ended button:focus-visible { outline: 2px solid rgb(255, 214, 0); outline-offset: 1px; }
+.tk-ended button:focus-visible { outline: 2px solid rgb(255, 214, 0); outline-offset: 1px;
+  box-shadow: 0 0 0 1px rgb(0, 0, 0); }
 .tk-ended { position: absolute; left: 24px; top: 24px; max-width: 36em; padding: 16px 24px;
   background: rgb(60, 0, 60); color: rgb(255, 255, 255); font-family: "Liberation Sans", sans-serif;
   font-size: 16px; line-height: 1.4; }
