@@ -452,6 +452,11 @@ def test_scroll_bar_keys(context):
                          f"expected {position} / {readout!r}")
     check(page.focused() == "ScrollBar1", f"focus went to {page.focused()!r}")
     check(page.eval("window.scrollX + window.scrollY") == 0, "the keys scrolled the page")
+    # A page's own script may send events without a key: they change nothing
+    # and raise nothing (the suite fails on any error in the page).
+    page.eval("for (const id of ['ScrollBar1', 'RadioButton3']) "
+              "document.getElementById(id).dispatchEvent(new Event('keydown', {bubbles: true})); true")
+    check(page.position("ScrollBar1") == 900, "a keyless event moved the scroll bar")
     check(not wrong, "\n  " + "\n  ".join(wrong))
 
 

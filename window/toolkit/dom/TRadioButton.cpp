@@ -84,9 +84,9 @@ TRadioButton* TRadioButton::Neighbour(int step) const
 
 void TRadioButton::Key(val event)
 {
-    if (event["ctrlKey"].as<bool>() || event["altKey"].as<bool>() || event["metaKey"].as<bool>())
+    if (CommandModifier(event))
         return;
-    const std::string key = event["key"].as<std::string>();
+    const std::string key = KeyOf(event);
     int step = 0;
     if (key == "ArrowDown" || key == "ArrowRight")
         step = 1;

@@ -109,10 +109,10 @@ void TScrollBar::Layout()
 
 void TScrollBar::Key(val event)
 {
-    if (event["ctrlKey"].as<bool>() || event["altKey"].as<bool>() || event["metaKey"].as<bool>())
+    if (CommandModifier(event))
         return;
     // Toward Min is left, up and Page Up.
-    const std::string key = event["key"].as<std::string>();
+    const std::string key = KeyOf(event);
     int target;
     if (key == "ArrowLeft" || key == "ArrowUp")
         target = position_ - smallChange_;

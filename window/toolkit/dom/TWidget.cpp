@@ -88,6 +88,17 @@ void Forget(int listener)
     Reactions().erase(listener);
 }
 
+std::string KeyOf(const val& event)
+{
+    const val key = event["key"];
+    return key.isString() ? key.as<std::string>() : std::string();
+}
+
+bool CommandModifier(const val& event)
+{
+    return event["ctrlKey"].as<bool>() || event["altKey"].as<bool>() || event["metaKey"].as<bool>();
+}
+
 void Then(val promise, std::function<void(val)> fulfilled, std::function<void(val)> rejected)
 {
     const int yes = nextReaction++;
@@ -110,7 +121,9 @@ int Later(int milliseconds, std::function<void()> reaction)
 {
     const int id = nextReaction++;
     Reactions()[id] = [id, reaction = std::move(reaction)](val) {
-        Reactions().erase(id);  // once; `reaction` lives on in ToolkitEvent's copy
+        // Once; `reaction` lives on in ToolkitEvent's copy.
+        Reactions().erase(id);
+        Listeners().erase(id);
         reaction();
     };
     // The timer's own number is kept with the reaction's so that Cancel can clear it.
@@ -253,8 +266,7 @@ std::vector<TWidget*>& TabOrder()
 
 void Tab(val event)
 {
-    if (event["key"].as<std::string>() != "Tab" || event["ctrlKey"].as<bool>() || event["altKey"].as<bool>() ||
-        event["metaKey"].as<bool>())
+    if (KeyOf(event) != "Tab" || CommandModifier(event))
         return;
     const std::vector<TWidget*>& order = TabOrder();
     const auto count = static_cast<std::ptrdiff_t>(order.size());

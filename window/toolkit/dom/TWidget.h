@@ -31,6 +31,11 @@ std::string CssColor(TColor color);
 int Listen(emscripten::val target, const char* type, std::function<void(emscripten::val event)> reaction);
 void Forget(int listener);
 
+// The key of a keyboard event, "" for an event without one (a page's own
+// script may dispatch any event), and whether Ctrl, Alt or Meta was held.
+std::string KeyOf(const emscripten::val& event);
+bool CommandModifier(const emscripten::val& event);
+
 // Runs `fulfilled` with the promise's value or `rejected` with its reason.
 void Then(emscripten::val promise, std::function<void(emscripten::val value)> fulfilled,
           std::function<void(emscripten::val reason)> rejected);
