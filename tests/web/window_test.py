@@ -600,7 +600,7 @@ def test_scroll_bar_mouse(context):
     check(not wrong, "\n  " + "\n  ".join(wrong))
 
 
-def test_scroll_bar_touch(context):
+def test_scroll_bar_touch_and_pen(context):
     page = context.page
     page.load()
     page.click_control("Button6")
@@ -622,6 +622,13 @@ def test_scroll_bar_touch(context):
     check(page.position("ScrollBar3") == 0 and page.value("Edit5") == "90",
           f"after the drag: {page.position('ScrollBar3')} / {page.value('Edit5')!r}")
     check(page.eval("window.scrollX + window.scrollY") == 0, "the touch scrolled the page")
+    # A pen on the right arrow: one step.
+    x = r["left"] + r["width"] - r["height"] / 2
+    for kind, buttons in (("mousePressed", 1), ("mouseReleased", 0)):
+        context.browser.send("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left",
+                                                          "buttons": buttons, "clickCount": 1, "pointerType": "pen"})
+    check(page.position("ScrollBar3") == 1 and page.value("Edit5") == "89",
+          f"after a pen on the right arrow: {page.position('ScrollBar3')} / {page.value('Edit5')!r}")
 
 
 # ---------------------------------------------------------------------------
@@ -770,7 +777,7 @@ def test_what_the_description_shows(context):
 TESTS = [test_every_control_stands_where_the_definition_puts_it, test_accessible_names_and_roles,
          test_first_readout_within_two_seconds_and_one_activation, test_activation_waits_for_the_focus,
          test_each_user_action_runs_its_chain, test_scroll_bar_keys, test_radio_button_keys,
-         test_tab_order_with_the_info_page_shown_and_hidden, test_scroll_bar_mouse, test_scroll_bar_touch,
+         test_tab_order_with_the_info_page_shown_and_hidden, test_scroll_bar_mouse, test_scroll_bar_touch_and_pen,
          test_drawing_at_the_start, test_drawing_follows_the_pixel_ratio, test_what_the_description_shows, test_end_shows_the_ended_page_and_starts_again]
 
 
