@@ -44,6 +44,9 @@ int main()
     const val document = val::global("document");
     if (document["body"].isNull() || !document["body"].call<bool>("hasAttribute", val("data-beugung-window")))
         return 0;
+    const val loading = document.call<val>("getElementById", val("Laden"));
+    if (!loading.isNull())
+        loading.call<void>("remove");
     const bool tracing = val::global("URLSearchParams")
                              .new_(val::global("location")["search"])
                              .call<bool>("has", val("trace"));

@@ -302,6 +302,7 @@ def test_every_control_stands_where_the_definition_puts_it(context):
     check(len(layout.controls) == 44, f"{len(layout.controls)} controls in FormLayout.h")
     check(not wrong, "\n  " + "\n  ".join(wrong))
     check(page.eval("document.title") == layout.caption, f"title {page.eval('document.title')!r}")
+    check(page.eval("document.getElementById('Laden') === null"), "the loading note is still there")
 
     # Around and beyond the window the page is grey; beneath the info page
     # the separators are light lines.
