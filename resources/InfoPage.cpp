@@ -236,7 +236,7 @@ void LeftColumn(Column& c)
         QStringLiteral("example"));
 }
 
-void RightColumn(Column& c)
+void RightColumn(Column& c, Edition edition)
 {
     const QString a0 = QStringLiteral("a") + Sub(QStringLiteral("0"));
     c.Heading(QStringLiteral("Koordinaten der Atome"));
@@ -301,14 +301,15 @@ void RightColumn(Column& c)
         QStringLiteral("apparatus"));
 
     c.Heading(QStringLiteral("Bedienung"));
-    c.Paragraphs(QStringLiteral(
-        "<p>F2 Messkurve, Strg + Plus/Minus Zoom, F11 Vollbild, rechte Maustaste: Menü</p>"),
-        QStringLiteral("keys"));
+    c.Paragraphs(edition == Edition::Desktop
+                     ? QStringLiteral("<p>F2 Messkurve, Strg + Plus/Minus Zoom, F11 Vollbild, rechte Maustaste: Menü</p>")
+                     : QStringLiteral("<p>Maus, Finger, Stift oder Pfeiltasten; Strg + Plus/Minus Zoom, F11 Vollbild</p>"),
+                 QStringLiteral("keys"));
 }
 
 }  // namespace
 
-Layout PaintAndReport(QPainter& painter)
+Layout PaintAndReport(QPainter& painter, Edition edition)
 {
     const QString family = RegisterFonts();
     Layout layout;
@@ -345,7 +346,7 @@ Layout PaintAndReport(QPainter& painter)
     Column left(painter, layout, 0, family);
     LeftColumn(left);
     Column right(painter, layout, 1, family);
-    RightColumn(right);
+    RightColumn(right, edition);
 
     painter.restore();
     return layout;
@@ -353,9 +354,9 @@ Layout PaintAndReport(QPainter& painter)
 
 }  // namespace infopage
 
-void PaintInfoPage(QPainter& painter)
+void PaintInfoPage(QPainter& painter, Edition edition)
 {
-    infopage::PaintAndReport(painter);
+    infopage::PaintAndReport(painter, edition);
 }
 
 namespace {
@@ -434,12 +435,12 @@ private:
 
 }  // namespace
 
-QString InfoPageText()
+QString InfoPageText(Edition edition)
 {
     TextRecorder recorder;
     {
         QPainter painter(&recorder);
-        PaintInfoPage(painter);
+        PaintInfoPage(painter, edition);
     }
     // Items on one baseline make one line; sub- and superscripts sit a few
     // pixels off it, lines of type at least 13 pixels apart.

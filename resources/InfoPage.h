@@ -1,6 +1,8 @@
 // Internals of the info page, shared with its tests.
 #pragma once
 
+#include "Resources.h"
+
 #include <QRectF>
 #include <QString>
 
@@ -24,7 +26,7 @@ struct Layout {
 
 // Paints the page and reports its layout; PaintInfoPage is this without the
 // report.
-Layout PaintAndReport(QPainter& painter);
+Layout PaintAndReport(QPainter& painter, Edition edition = Edition::Desktop);
 
 // The diagrams, each drawn into `area` (logical pixels).
 void PaintLatticeSection(QPainter& painter, const QRectF& area, const QString& family);

@@ -42,18 +42,23 @@ void PaintCrystal(QPainter& painter);
 QPixmap CrystalPixmap(qreal devicePixelRatio);
 
 // The info page shown before the simulation: 1002 x 650 logical pixels, of
-// which the frame shows the left 1000 (the last two columns are blank).
+// which the frame shows the left 1000 (the last two columns are blank). Its
+// last lines name the keys, which differ between the desktop program and the
+// browser (where zoom and full screen are the browser's own and there is no
+// curve window or context menu).
 inline constexpr int InfoPageWidth = 1002;
 inline constexpr int InfoPageHeight = 650;
-void PaintInfoPage(QPainter& painter);
+enum class Edition { Desktop, Browser };
+void PaintInfoPage(QPainter& painter, Edition edition = Edition::Desktop);
+// The desktop's page.
 QPixmap InfoPagePixmap(qreal devicePixelRatio);
 // Every text the page draws, its running text and the labels of its
 // diagrams, in drawing order: one line of the result per line of type, with
 // plain spaces for the non-breaking ones. Subscripts and superscripts stand
 // inline ("a0", "e−0,05756 · p"). Needs a QGuiApplication.
-QString InfoPageText();
+QString InfoPageText(Edition edition = Edition::Desktop);
 
-// The crystal picture and the info page as SVG documents, drawn by
+// The crystal picture and the browser's info page as SVG documents, drawn by
 // PaintCrystal and PaintInfoPage: width and height in CSS pixels (125 x 101,
 // 1002 x 650), text as text in the family RegisterFonts gives, for the
 // browser edition. Need a QGuiApplication.

@@ -58,7 +58,8 @@ QByteArray CrystalSvg()
 
 QByteArray InfoPageSvg()
 {
-    return Svg(InfoPageWidth, InfoPageHeight, QStringLiteral("Elektronenbeugung – Info"), PaintInfoPage);
+    return Svg(InfoPageWidth, InfoPageHeight, QStringLiteral("Elektronenbeugung – Info"),
+               [](QPainter& painter) { PaintInfoPage(painter, Edition::Browser); });
 }
 
 }  // namespace beugung::resources

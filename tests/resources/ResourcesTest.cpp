@@ -209,7 +209,9 @@ private slots:
 
     void infoPagePixmap_data();
     void infoPagePixmap();
+    void infoPageLayoutFitsThePage_data();
     void infoPageLayoutFitsThePage();
+    void infoPageNamesTheKeysOfItsEdition();
     void infoPageNumbers_data();
     void infoPageNumbers();
     void infoPageHasNoOtherQuantities();
@@ -401,11 +403,19 @@ void ResourcesTest::infoPagePixmap()
     QVERIFY(white > image.width() * image.height() / 2);
 }
 
+void ResourcesTest::infoPageLayoutFitsThePage_data()
+{
+    QTest::addColumn<res::Edition>("edition");
+    QTest::newRow("desktop") << res::Edition::Desktop;
+    QTest::newRow("browser") << res::Edition::Browser;
+}
+
 void ResourcesTest::infoPageLayoutFitsThePage()
 {
+    QFETCH(res::Edition, edition);
     QImage image(res::InfoPageWidth, res::InfoPageHeight, QImage::Format_RGB32);
     QPainter painter(&image);
-    const res::infopage::Layout layout = res::infopage::PaintAndReport(painter);
+    const res::infopage::Layout layout = res::infopage::PaintAndReport(painter, edition);
     painter.end();
 
     const QRectF visible(0, 0, 1000, res::InfoPageHeight);
@@ -524,6 +534,29 @@ QString WithoutSpaces(QString text)
 
 }  // namespace
 
+// Each edition names only keys it has: the browser has no curve window and
+// no menu of its own.
+void ResourcesTest::infoPageNamesTheKeysOfItsEdition()
+{
+    const QString desktop = res::InfoPageText(res::Edition::Desktop).simplified();
+    const QString browser = res::InfoPageText(res::Edition::Browser).simplified();
+    for (const char* key : {"F2 Messkurve", "rechte Maustaste: Menü", "F11 Vollbild", "Strg + Plus/Minus Zoom"})
+        QVERIFY2(desktop.contains(QString::fromUtf8(key)), key);
+    for (const char* key : {"F11 Vollbild", "Strg + Plus/Minus Zoom", "Finger"})
+        QVERIFY2(browser.contains(QString::fromUtf8(key)), key);
+    for (const char* key : {"F2", "Messkurve", "Menü"})
+        QVERIFY2(!browser.contains(QString::fromUtf8(key)), key);
+}
+
+static QImage BrowserInfoPage()
+{
+    QImage image(res::InfoPageWidth, res::InfoPageHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    res::PaintInfoPage(painter, res::Edition::Browser);
+    return image;
+}
+
 void ResourcesTest::svgPictures_data()
 {
     QTest::addColumn<QByteArray>("svg");
@@ -533,7 +566,7 @@ void ResourcesTest::svgPictures_data()
     // smoothing of edges and glyphs and the placing of glyphs within a
     // pixel. An empty page would differ in a third of the page's squares.
     QTest::newRow("crystal") << res::CrystalSvg() << res::CrystalPixmap(1.0).toImage() << 0.01;
-    QTest::newRow("info page") << res::InfoPageSvg() << res::InfoPagePixmap(1.0).toImage() << 0.01;
+    QTest::newRow("info page") << res::InfoPageSvg() << BrowserInfoPage() << 0.01;
 }
 
 void ResourcesTest::svgPictures()
@@ -597,7 +630,7 @@ void ResourcesTest::infoPageSvgHasTheTextOfThePage()
     QVERIFY2(joined.contains(QStringLiteral("Elektronenbeugung am Nickel-Kristall")), qPrintable(joined.left(200)));
     QVERIFY2(joined.contains(QStringLiteral("64 000")), qPrintable(joined.left(200)));
     // Every piece of type, in the order the page draws it, as text.
-    QCOMPARE(WithoutSpaces(contents.texts.join(QString())), WithoutSpaces(res::InfoPageText()));
+    QCOMPARE(WithoutSpaces(contents.texts.join(QString())), WithoutSpaces(res::InfoPageText(res::Edition::Browser)));
 }
 
 void ResourcesTest::iconDrawing()
