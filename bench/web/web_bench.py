@@ -47,7 +47,8 @@ def desktop_medians(native):
 
 
 def site_size(site):
-    files = [p for p in site.iterdir() if p.is_file()]
+    # Everything a visit loads, the fonts in their subfolder included.
+    files = [p for p in site.rglob("*") if p.is_file()]
     plain = sum(p.stat().st_size for p in files)
     compressed = sum(len(gzip.compress(p.read_bytes(), 9)) for p in files)
     return plain, compressed
