@@ -1,7 +1,8 @@
 #include "TProgressBar.h"
 
+#include "TMeterScale.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace toolkit {
 
@@ -59,11 +60,7 @@ void TProgressBar::SetBackgroundColor(TColor color) { trough_["style"].set("back
 
 int TProgressBar::BarHeight() const
 {
-    const int trough = Height() - 2 * Frame;
-    if (max_ == min_ || trough <= 0)
-        return 0;
-    const double fraction = double(position_ - min_) / double(max_ - min_);
-    return static_cast<int>(std::lround(fraction * trough));
+    return MeterBarHeight(position_, min_, max_, Height() - 2 * Frame);
 }
 
 void TProgressBar::Layout()

@@ -1,10 +1,11 @@
 #include "TProgressBar.h"
 
+#include "TMeterScale.h"
+
 #include <QAccessible>
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 
 namespace toolkit {
 
@@ -55,11 +56,7 @@ void TProgressBar::SetFrameWidth(int pixels)
 
 int TProgressBar::BarHeight() const
 {
-    const int trough = height() - 2 * frame_;
-    if (max_ == min_ || trough <= 0)
-        return 0;
-    const double fraction = double(position_ - min_) / double(max_ - min_);
-    return static_cast<int>(std::lround(fraction * trough));
+    return MeterBarHeight(position_, min_, max_, height() - 2 * frame_);
 }
 
 void TProgressBar::paintEvent(QPaintEvent*)
