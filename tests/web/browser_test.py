@@ -19,7 +19,6 @@ import json
 import os
 import subprocess
 import sys
-import traceback
 import xml.etree.ElementTree as ElementTree
 from decimal import Decimal, getcontext
 from pathlib import Path
@@ -399,31 +398,10 @@ def main():
     parser.add_argument("--beugung", required=True)
     context = parser.parse_args(namespace=Context())
 
-    required = os.environ.get("BEUGUNG_REQUIRE_WEB") == "1"
-    missing = [what for what, there in (("the built site " + str(context.site), (context.site / "beugung.wasm").exists()),
-                                        ("Chromium", os.path.exists(chromium.CHROMIUM))) if not there]
-    if missing:
-        print("browser_test: missing " + " and ".join(missing) + " (./dev web builds the site)")
-        return 1 if required else 77
-
-    passed = failed = 0
-    with chromium.Server(context.site) as server, chromium.Browser() as browser:
-        context.server, context.browser = server, browser
-        for test in TESTS:
-            try:
-                note = test(context)
-                passed += 1
-                print(f"ok   {test.__name__}" + (f": {note}" if note else ""), flush=True)
-            except (Failure, chromium.PageError, chromium.Timeout) as error:
-                failed += 1
-                print(f"FAIL {test.__name__}: {error}", flush=True)
-            except Exception:
-                failed += 1
-                print(f"FAIL {test.__name__}:\n{traceback.format_exc()}", flush=True)
-        if failed:
-            print("Chromium's log:\n" + browser.log_tail(), flush=True)
-    print(f"{passed} passed, {failed} failed")
-    return 1 if failed else 0
+    status = chromium.missing_status("browser_test", context.site)
+    if status is not None:
+        return status
+    return chromium.run_tests(TESTS, context, (Failure,))
 
 
 if __name__ == "__main__":

@@ -16,6 +16,7 @@ import subprocess
 import tempfile
 import threading
 import time
+import traceback
 import urllib.request
 
 import websocket
@@ -221,3 +222,48 @@ class Browser:
                 return False
 
         wait_for(ready, timeout, f"{url} to be ready")
+
+
+def missing_status(program, site):
+    """None when the built site and Chromium are there. Otherwise says what is
+    missing and gives the exit status: 77 (skipped), or 1 when
+    BEUGUNG_REQUIRE_WEB=1 asks that the browser tests run."""
+    missing = [what for what, there in (("the built site " + str(site), (site / "beugung.wasm").exists()),
+                                        ("Chromium", os.path.exists(CHROMIUM))) if not there]
+    if not missing:
+        return None
+    print(f"{program}: missing " + " and ".join(missing) + " (./dev web builds the site)")
+    return 1 if os.environ.get("BEUGUNG_REQUIRE_WEB") == "1" else 77
+
+
+def run_tests(tests, context, failures, clean_page=False, prepare=None):
+    """Runs test(context) for each test with context.site served and Chromium
+    started (context.server, context.browser), one line per test and a last
+    line "N passed, N failed"; the exit status. `failures` are the exception
+    types of a failed check, reported in one line; anything else with its
+    traceback. With `clean_page` a test also fails when the page reported an
+    error or an exception while it ran. `prepare(context)` runs once before
+    the first test."""
+    passed = failed = 0
+    with Server(context.site) as server, Browser() as browser:
+        context.server, context.browser = server, browser
+        if prepare:
+            prepare(context)
+        for test in tests:
+            browser.problems.clear()
+            try:
+                note = test(context)
+                if clean_page and browser.problems:
+                    raise PageError("problems in the page: " + "; ".join(browser.problems))
+                passed += 1
+                print(f"ok   {test.__name__}" + (f": {note}" if note else ""), flush=True)
+            except (*failures, PageError, Timeout) as error:
+                failed += 1
+                print(f"FAIL {test.__name__}: {error}", flush=True)
+            except Exception:
+                failed += 1
+                print(f"FAIL {test.__name__}:\n{traceback.format_exc()}", flush=True)
+        if failed:
+            print("Chromium's log:\n" + browser.log_tail(), flush=True)
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed else 0

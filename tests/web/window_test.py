@@ -22,10 +22,8 @@ import argparse
 import base64
 import json
 import math
-import os
 import re
 import sys
-import traceback
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
@@ -796,36 +794,13 @@ def main():
     parser.add_argument("--only", help="run the tests whose names contain this")
     context = parser.parse_args(namespace=Context())
 
-    required = os.environ.get("BEUGUNG_REQUIRE_WEB") == "1"
-    missing = [what for what, there in (("the built site " + str(context.site), (context.site / "beugung.wasm").exists()),
-                                        ("Chromium", os.path.exists(chromium.CHROMIUM))) if not there]
-    if missing:
-        print("window_test: missing " + " and ".join(missing) + " (./dev web builds the site)")
-        return 1 if required else 77
-
+    status = chromium.missing_status("window_test", context.site)
+    if status is not None:
+        return status
     context.layout = form_layout.Layout(context.window)
-    passed = failed = 0
-    with chromium.Server(context.site) as server, chromium.Browser() as browser:
-        context.browser, context.page = browser, Page(browser, server.origin)
-        for test in TESTS:
-            if context.only and context.only not in test.__name__:
-                continue
-            browser.problems.clear()
-            try:
-                note = test(context)
-                check(not browser.problems, "problems in the page: " + "; ".join(browser.problems))
-                passed += 1
-                print(f"ok   {test.__name__}" + (f": {note}" if note else ""), flush=True)
-            except (Failure, chromium.PageError, chromium.Timeout) as error:
-                failed += 1
-                print(f"FAIL {test.__name__}: {error}", flush=True)
-            except Exception:
-                failed += 1
-                print(f"FAIL {test.__name__}:\n{traceback.format_exc()}", flush=True)
-        if failed:
-            print("Chromium's log:\n" + browser.log_tail(), flush=True)
-    print(f"{passed} passed, {failed} failed")
-    return 1 if failed else 0
+    tests = [test for test in TESTS if not context.only or context.only in test.__name__]
+    return chromium.run_tests(tests, context, (Failure,), clean_page=True,
+                              prepare=lambda c: setattr(c, "page", Page(c.browser, c.server.origin)))
 
 
 if __name__ == "__main__":
