@@ -76,22 +76,7 @@ Scale CartesianDiagram::paint(QPainter& painter, const PlotContent& content, con
     const auto paintCurves = [&](bool live, std::vector<std::vector<QPointF>>* drawn) {
         painter.save();
         painter.setClipRect(clip);
-        for (std::size_t i = 0; i < content.curves.size(); ++i) {
-            const PlotCurve& curve = content.curves[i];
-            if (curve.live != live)
-                continue;
-            QPolygonF line;
-            line.reserve(static_cast<qsizetype>(curve.points.size()));
-            for (const QPointF& p : curve.points)
-                line << map(p);
-            if (drawn != nullptr)
-                drawn->emplace_back(line.begin(), line.end());
-            const int color = ColorIndexOf(curve, i);
-            StrokeCurve(painter, content.segmentStrokes ? Thinned(line, 1.0) : line,
-                        CurvePen(color, curve.dashed, 0.22 * unit), content.segmentStrokes);
-            if (curve.pointMarks)
-                PaintPointMarks(painter, {line.begin(), line.end()}, color, unit);
-        }
+        PaintCurves(painter, content, live, unit, map, drawn);
         painter.restore();
     };
 

@@ -12,6 +12,8 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <functional>
+
 class QPainter;
 
 namespace beugung::plot::style {
@@ -95,5 +97,12 @@ void PaintCurrent(QPainter& painter, const QPointF& at, int colorIndex, double u
 
 // Dots on the points of a curve measured one by one.
 void PaintPointMarks(QPainter& painter, const std::vector<QPointF>& points, int colorIndex, double unit);
+
+// The curves of `content` that are `live` (or not), each point placed by
+// `map` and stroked in its colour and dash, with point marks where asked;
+// the painter's clip stays the caller's. With `drawn`, each curve's placed
+// points are added to it.
+void PaintCurves(QPainter& painter, const PlotContent& content, bool live, double unit,
+                 const std::function<QPointF(const QPointF&)>& map, std::vector<std::vector<QPointF>>* drawn = nullptr);
 
 }  // namespace beugung::plot::style

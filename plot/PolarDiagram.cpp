@@ -98,20 +98,8 @@ Scale PolarDiagram::paint(QPainter& painter, const PlotContent& content, const D
             clip.closeSubpath();
             painter.setClipPath(clip);
         }
-        for (std::size_t i = 0; i < content.curves.size(); ++i) {
-            const PlotCurve& curve = content.curves[i];
-            if (curve.live != live)
-                continue;
-            QPolygonF line;
-            line.reserve(static_cast<qsizetype>(curve.points.size()));
-            for (const QPointF& p : curve.points)
-                line << at(p.x(), p.y() / scale.top * radius);
-            const int color = ColorIndexOf(curve, i);
-            StrokeCurve(painter, content.segmentStrokes ? Thinned(line, 1.0) : line,
-                        CurvePen(color, curve.dashed, 0.22 * unit), content.segmentStrokes);
-            if (curve.pointMarks)
-                PaintPointMarks(painter, {line.begin(), line.end()}, color, unit);
-        }
+        PaintCurves(painter, content, live, unit,
+                    [&](const QPointF& p) { return at(p.x(), p.y() / scale.top * radius); });
         painter.restore();
     };
     const auto paintLive = [&] {
