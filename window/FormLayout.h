@@ -232,4 +232,18 @@ inline constexpr std::array AccessibleTexts = {
     AccessibleText{"Button6", "Zur Simulation", "Schließt die Infoseite"},
 };
 
+// A text for a control that does not exist would never be heard.
+constexpr bool EachAccessibleTextNamesAControl()
+{
+    for (const AccessibleText& text : AccessibleTexts) {
+        bool found = false;
+        for (const Control& control : Controls)
+            found = found || control.name == text.control;
+        if (!found)
+            return false;
+    }
+    return true;
+}
+static_assert(EachAccessibleTextNamesAControl());
+
 }  // namespace layout
