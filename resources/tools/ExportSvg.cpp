@@ -4,10 +4,8 @@
 // gives OUTPUT_DIR/crystal.svg (125 x 101) and OUTPUT_DIR/info.svg
 // (1002 x 650), one unit a CSS pixel, text in Liberation Sans.
 
-#include "Resources.h"
+#include "ToolMain.h"
 
-#include <QDir>
-#include <QGuiApplication>
 #include <QSaveFile>
 
 #include <cstdio>
@@ -30,23 +28,9 @@ bool Write(const QDir& dir, const QString& name, const QByteArray& svg)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
-        return 2;
-    }
-    // Runs in builds without a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
     namespace res = beugung::resources;
-    res::RegisterFonts();
-
-    const QDir dir(QString::fromLocal8Bit(argv[1]));
-    if (!dir.mkpath(QStringLiteral("."))) {
-        std::fprintf(stderr, "beugung_export_svg: cannot create %s\n", argv[1]);
-        return 1;
-    }
-    const bool ok = Write(dir, QStringLiteral("crystal.svg"), res::CrystalSvg())
-        && Write(dir, QStringLiteral("info.svg"), res::InfoPageSvg());
-    return ok ? 0 : 1;
+    return res::RunPictureTool(argc, argv, [](const QDir& dir) {
+        return Write(dir, QStringLiteral("crystal.svg"), res::CrystalSvg()) &&
+               Write(dir, QStringLiteral("info.svg"), res::InfoPageSvg());
+    });
 }
