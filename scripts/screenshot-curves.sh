@@ -11,27 +11,7 @@ out=${1:?usage: scripts/screenshot-curves.sh OUT_DIR [PROGRAM]}
 program=${2:-build/elektronenbeugung}
 mkdir -p "$out"
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $app $wm $xvfb 2>/dev/null || true' EXIT
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
-"$program" &
-app=$!
-find_window() {
-    local found=""
-    for _ in $(seq 100); do
-        found=$(xdotool search --name "$1" 2>/dev/null | head -n1 || true)
-        [ -n "$found" ] && break
-        sleep 0.1
-    done
-    [ -n "$found" ] || { echo "no window \"$1\"" >&2; exit 1; }
-    echo "$found"
-}
+source "$(dirname "$0")/x-session.sh"
 main=$(find_window "Elektronenbeugung am Nickel")
 sleep 1.5
 

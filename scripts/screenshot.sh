@@ -9,24 +9,8 @@ out=${1:?usage: scripts/screenshot.sh OUT_DIR [PROGRAM]}
 program=${2:-build/elektronenbeugung}
 mkdir -p "$out"
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 "${SCREEN:-1280x1024}x24" -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $app $wm $xvfb 2>/dev/null || true' EXIT
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
-"$program" &
-app=$!
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --name "Elektronenbeugung am Nickel" 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
+source "$(dirname "$0")/x-session.sh"
+window=$(find_window "Elektronenbeugung am Nickel")
 sleep 1.5
 import -window root "$out/info.png"
 
