@@ -5,7 +5,8 @@
 // with --plot draws the curves into an SVG or PNG picture.
 // Mistakes in the command line give one line on stderr and exit status 2,
 // before anything is computed or printed; a result that cannot be written
-// gives one line and status 1, and leaves any earlier file as it was.
+// gives one line and status 1, and leaves any earlier file as it was
+// (OutputFile.h, files/SafeFile.h). Signals end it as Signals.h says.
 
 #include "CommandLine.h"
 #include "IntensityPlot.h"
@@ -17,6 +18,7 @@
 #include "Resources.h"
 #include "Scan.h"
 #include "ScanPlot.h"
+#include "Signals.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -35,58 +37,6 @@ namespace beugung::cli {
 
 namespace {
 
-// The signals that ask the program to end: Ctrl+C, a polite kill, a closed
-// terminal. Each stops a scan and leaves nothing half-written.
-constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-std::atomic<bool> stopRequested{false};
-std::atomic<int> stopSignal{0};
-static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
-              "the signal handler may only touch lock-free atomics");
-
-extern "C" void OnStopSignal(int signal)
-{
-    stopSignal = signal;
-    stopRequested = true;
-}
-
-bool Stopped()
-{
-    return stopRequested.load();
-}
-
-// As shells report a program ended by the signal: 130 for SIGINT.
-int StoppedStatus()
-{
-    return 128 + stopSignal.load();
-}
-
-// While a job runs, the stop signals set a flag that the scan and the
-// writing look at, instead of killing the process.
-class StopGuard {
-public:
-    StopGuard()
-    {
-        struct sigaction action{};
-        action.sa_handler = OnStopSignal;
-        sigemptyset(&action.sa_mask);
-        // No SA_RESTART: a write blocked on a full pipe returns, so that the
-        // program can end.
-        for (std::size_t i = 0; i < std::size(StopSignals); ++i)
-            sigaction(StopSignals[i], &action, &previous_[i]);
-    }
-    ~StopGuard()
-    {
-        for (std::size_t i = 0; i < std::size(StopSignals); ++i)
-            sigaction(StopSignals[i], &previous_[i], nullptr);
-    }
-    StopGuard(const StopGuard&) = delete;
-    StopGuard& operator=(const StopGuard&) = delete;
-
-private:
-    struct sigaction previous_[std::size(StopSignals)]{};
-};
-
 // Qt's own messages on stderr, minus the note that a headless machine has no
 // XDG_RUNTIME_DIR: the offscreen platform never uses that folder, and the
 // note would read like a fault. A fatal one would abort with a core dump;
@@ -97,7 +47,7 @@ void ReportQtMessage(QtMsgType type, const QMessageLogContext&, const QString& m
         return;
     std::cerr << "beugung: Qt: " << message.toStdString() << '\n';
     if (type == QtFatalMsg) {
-        RemovePendingTemporaryFile();
+        files::RemovePendingTemporaryFile();
         _exit(ExitWriteFailed);
     }
 }
@@ -122,9 +72,10 @@ void ChooseOffscreenPlatform()
 // Runs the scan with a progress bar; nothing when a signal stopped it.
 std::optional<std::vector<std::vector<Reading>>> RunScan(const ScanJob& job)
 {
+    const FinishGracefully graceful;
     ProgressBar progress;
     ScanControl control;
-    control.stop = &stopRequested;
+    control.stop = &StopFlag();
     control.latticeFollowsIncidence = job.latticeFollowsIncidence;
     control.withMean = job.average;
     control.progress = [&](std::size_t done, std::size_t total, std::chrono::steady_clock::duration elapsed) {
@@ -140,7 +91,7 @@ std::optional<std::vector<std::vector<Reading>>> RunScan(const ScanJob& job)
 int PlotScan(const Job& job)
 {
     const ScanJob& scan = *job.scan;
-    AtomicFile file(*job.plot, "--plot");  // an unwritable place is reported before the scan
+    OutputFile file(*job.plot, "--plot");  // an unwritable place is reported before the scan
     ChooseOffscreenPlatform();
     plot::PlotContent content;
     {
@@ -166,7 +117,7 @@ int PlotScan(const Job& job)
     }
     if (Stopped())
         return StoppedStatus();
-    file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), &stopRequested);
+    file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), &StopFlag());
     if (Stopped())
         return StoppedStatus();
     file.Commit();
@@ -176,7 +127,7 @@ int PlotScan(const Job& job)
 // Readouts, JSON or CSV: into the file of --output, else to standard output.
 int PrintResult(const Job& job)
 {
-    std::optional<AtomicFile> file;
+    std::optional<OutputFile> file;
     if (job.output)
         file.emplace(*job.output, "--output");
 
@@ -194,12 +145,12 @@ int PrintResult(const Job& job)
     if (Stopped())
         return StoppedStatus();
     if (file) {
-        file->Write(text, &stopRequested);
+        file->Write(text, &StopFlag());
         if (Stopped())
             return StoppedStatus();
         file->Commit();
     } else {
-        WriteStandardOutput(text, &stopRequested);
+        WriteStandardOutput(text, &StopFlag());
     }
     return 0;
 }
@@ -213,10 +164,10 @@ int Report(const Problem& problem)
 // Runs a checked job: help, one reading, a scan as CSV or as a picture.
 int RunJob(const Job& job)
 {
-    StopGuard guard;
+    const SignalHandlers handlers;
     try {
         if (job.help) {
-            WriteStandardOutput(HelpText(), &stopRequested);
+            WriteStandardOutput(HelpText(), &StopFlag());
             return 0;
         }
         return job.plot ? PlotScan(job) : PrintResult(job);

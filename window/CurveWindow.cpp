@@ -7,16 +7,18 @@
 #include "IntensityPlot.h"
 #include "PictureWriter.h"
 #include "Resources.h"
+#include "SafeFile.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
@@ -296,24 +298,31 @@ void CurveWindow::ClearSeries()
 
 QString CurveWindow::SaveTo(const QString& path, CurveFileFormat format)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
+    // The whole file is made in memory first, so that writing it is one
+    // checked step by the same rules as the command line's outputs: a link
+    // stays a link, a pipe or device is written into, a file only replaced
+    // when the new one is complete, a read-only file left alone.
+    QByteArray bytes;
     if (format == CurveFileFormat::Csv || format == CurveFileFormat::CsvGerman) {
         const std::string text = SeriesCsv(recorder_.AllSeries(), format == CurveFileFormat::CsvGerman);
-        if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
-            return file.errorString();
+        bytes = QByteArray(text.data(), static_cast<qsizetype>(text.size()));
     } else {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
         const plot::IntensityPlot plot(Content(), fontFamily_);
         const QString failure = plot::WritePicture(
             plot, format == CurveFileFormat::Svg ? plot::PictureFormat::Svg : plot::PictureFormat::Png, PictureSize,
-            file);
+            buffer);
         if (!failure.isEmpty())
-            return file.error() != QFileDevice::NoError ? file.errorString() : failure;
+            return failure;
     }
-    if (!file.commit())
-        return file.errorString();
-    return {};
+    files::SafeFile file;
+    int error = file.Open(QFile::encodeName(path).toStdString());
+    if (error == 0)
+        error = file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (error == 0)
+        error = file.Commit();
+    return error == 0 ? QString() : QString::fromStdString(files::SystemErrorText(error));
 }
 
 void CurveWindow::SaveWithDialog()

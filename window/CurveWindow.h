@@ -48,8 +48,8 @@ public:
     const CurveComputation& Computation() const { return computation_; }
 
     // Writes the series (CSV) or the diagram as shown (PNG, SVG at the
-    // widget's size, at least 800 x 600) to `path`, replacing the file only
-    // when complete. Returns an empty text, or what failed.
+    // widget's size, at least 800 x 600) to `path` as files::SafeFile
+    // writes. Returns an empty text, or what failed, in German.
     QString SaveTo(const QString& path, CurveFileFormat format);
 
     // The diagram as the window shows it. New readings reach it within

@@ -135,6 +135,7 @@ RunResult RunBeugung(const std::vector<std::string>& arguments, const RunOptions
     std::vector<char*> argp = Pointers(argv);
     std::vector<char*> envp = Pointers(environment);
     const std::string stdoutPath = options.standardOutput.empty() ? out.path() : options.standardOutput;
+    const int stdoutDescriptor = options.standardOutputDescriptor;
     const int terminalSlave = terminal ? terminal->slave() : -1;
 
     const pid_t pid = fork();
@@ -142,11 +143,19 @@ RunResult RunBeugung(const std::vector<std::string>& arguments, const RunOptions
         throw std::runtime_error("fork failed");
     if (pid == 0) {
         const int in = open("/dev/null", O_RDONLY);
-        const int o = open(stdoutPath.c_str(), O_WRONLY | O_TRUNC);
+        const int o = stdoutDescriptor >= 0 ? stdoutDescriptor : open(stdoutPath.c_str(), O_WRONLY | O_TRUNC);
         const int e = terminalSlave >= 0 ? terminalSlave : open(err.path().c_str(), O_WRONLY | O_TRUNC);
         if (in < 0 || o < 0 || e < 0 || dup2(in, STDIN_FILENO) < 0 || dup2(o, STDOUT_FILENO) < 0 ||
             dup2(e, STDERR_FILENO) < 0)
             _exit(127);
+        // Whatever the test runner inherited (a background job ignores
+        // SIGINT and SIGQUIT), the program starts with the default actions,
+        // and a signal that dumps core leaves no core file behind.
+        for (int signal = 1; signal < NSIG; ++signal)
+            if (signal != SIGKILL && signal != SIGSTOP)
+                std::signal(signal, SIG_DFL);
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
         if (options.fileSizeLimit >= 0) {
             const rlimit limit{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &limit);
@@ -156,6 +165,8 @@ RunResult RunBeugung(const std::vector<std::string>& arguments, const RunOptions
     }
 
     int status = 0;
+    if (options.whileRunning)
+        options.whileRunning(pid);
     if (terminal) {
         // The progress bar shows once the scan has run for a second: the
         // scan is under way and the signal handling in place.
@@ -187,7 +198,7 @@ RunResult RunBeugung(const std::vector<std::string>& arguments, const RunOptions
         result.exitCode = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))
         result.signal = WTERMSIG(status);
-    if (options.standardOutput.empty())
+    if (options.standardOutput.empty() && stdoutDescriptor < 0)
         result.out = out.Read();
     result.err = terminal ? terminal->text() : err.Read();
     return result;
@@ -209,6 +220,20 @@ void ExpectRefused(const RunResult& run, const std::string& option)
     EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
     EXPECT_EQ(run.err.rfind("beugung: ", 0), 0u) << run.err;
     EXPECT_NE(run.err.find(option), std::string::npos) << run.err;
+    ExpectOneGermanLine(run.err);
+}
+
+void ExpectOneGermanLine(const std::string& message)
+{
+    ASSERT_FALSE(message.empty());
+    EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
+    for (std::size_t i = 0; i + 1 < message.size(); ++i)
+        EXPECT_FALSE(static_cast<unsigned char>(message[i]) < 0x20 || message[i] == 0x7F)
+            << "a control character at " << i << ": " << message;
+    // The argument parser's own English words.
+    for (const char* english : {"required", "missing", "Expected", "expected", "The following", "Error", "not "
+                                "found", "Could not", "argument"})
+        EXPECT_EQ(message.find(english), std::string::npos) << english << " in " << message;
 }
 
 }  // namespace beugung::cli::test

@@ -3,6 +3,8 @@
 #include "CurvePlotWidget.h"
 #include "CurveWindow.h"
 #include "WindowFixture.h"
+#include "OutputTargets.h"
+#include "SafeFile.h"
 
 #include "Geometry.h"
 #include "Intensity.h"
@@ -255,6 +257,36 @@ TEST_F(CurveWindowTest, SavedFilesParse)
     // An unwritable place leaves nothing behind and says why.
     EXPECT_FALSE(curves->SaveTo(dir.filePath("fehlt/kurve.csv"), CurveFileFormat::Csv).isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
+}
+
+TEST_F(CurveWindowTest, SavingKeepsLinksPipesAndProtectedFiles)
+{
+    // The same rules as the command line's outputs, on the same targets.
+    form->ScrollBar1->SetPosition(508);
+    QTemporaryDir reference;
+    ASSERT_TRUE(reference.isValid());
+    const QString fresh = reference.filePath("kurve.csv");
+    ASSERT_TRUE(curves->SaveTo(fresh, CurveFileFormat::CsvGerman).isEmpty());
+    QFile file(fresh);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::string expected = file.readAll().toStdString();
+    ASSERT_FALSE(expected.empty());
+
+    std::vector<test::TargetCase> cases = test::TargetCases();
+    if (test::CanMakeDevices())
+        cases.push_back({test::Target::Device, "device", true});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TargetFolder folder;
+        const QString name = QString::fromStdString(folder.Make(c.target));
+        const QString failure = curves->SaveTo(name, CurveFileFormat::CsvGerman);
+        EXPECT_EQ(failure.isEmpty(), c.written) << failure.toStdString();
+        folder.ExpectAfter(c.target, c.written, expected);
+    }
+    // The reason in the system's words, German where it has them.
+    test::TargetFolder folder;
+    const QString readOnly = QString::fromStdString(folder.Make(test::Target::ReadOnlyFile));
+    EXPECT_EQ(curves->SaveTo(readOnly, CurveFileFormat::Csv).toStdString(), files::SystemErrorText(EACCES));
 }
 
 TEST_F(CurveWindowTest, SaveDialogTakesTheFormatFromTheChosenFilter)
