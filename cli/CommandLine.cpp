@@ -89,9 +89,14 @@ std::optional<Problem> CheckShape(const std::vector<std::string>& arguments)
                 return MakeProblem(Fault::TakesNoValue, option->name, argument);
             continue;
         }
-        if (equals != std::string::npos)
+        // An empty value is none: "--output=$UNSET --json" must not write
+        // into a file named "--json", nor "--output=" take the next option.
+        if (equals != std::string::npos) {
+            if (equals + 1 == argument.size())
+                return MakeProblem(Fault::MissingValue, option->name);
             continue;
-        if (i + 1 == arguments.size() || LooksLikeOption(arguments[i + 1]))
+        }
+        if (i + 1 == arguments.size() || LooksLikeOption(arguments[i + 1]) || arguments[i + 1].empty())
             return MakeProblem(Fault::MissingValue, option->name);
         ++i;
     }
@@ -146,8 +151,11 @@ std::unique_ptr<CLI::App> MakeApp(Texts& texts)
           "DATEI.svg|.png");
     value(9, "Bildgr\u00F6\u00DFe von --plot in Pixeln (Vorgabe 1200x900)", "BxH");
     value(10,
-          "schreibt die Ausgabe in die Datei statt auf die Standardausgabe;\n"
-          "eine vorhandene Datei wird erst ersetzt, wenn alles geschrieben ist",
+          "schreibt die Ausgabe in die Datei statt auf die Standardausgabe\n"
+          "(- ist die Standardausgabe); eine vorhandene Datei wird erst\n"
+          "ersetzt, wenn alles geschrieben ist, eine Verkn\u00FCpfung bleibt\n"
+          "erhalten, eine Pipe oder ein Ger\u00E4t wird direkt beschrieben,\n"
+          "eine schreibgesch\u00FCtzte Datei nicht ersetzt",
           "DATEI");
     app->add_flag(Options[11].name, texts.flags[11], "gibt die Anzeigen als ein JSON-Objekt aus");
     app->add_flag(Options[12].name, texts.flags[12],
@@ -170,7 +178,8 @@ std::unique_ptr<CLI::App> MakeApp(Texts& texts)
         "  beugung --scan detector --voltage 44,48,54,60,64 --plot polar.png\n"
         "  beugung --scan voltage --detector 40/50.7 --plot spannung.svg\n"
         "Exit-Status: 0 fertig, 1 Ausgabe nicht schreibbar, 2 Fehler in der Befehlszeile\n"
-        "(eine Zeile auf stderr), 128 + Signal nach Strg+C (130), SIGTERM oder SIGHUP.\n");
+        "(eine Zeile auf stderr), 128 + Signal nach Strg+C (130), SIGTERM oder SIGHUP,\n"
+        "sofort, auch beim Warten auf eine volle Pipe.\n");
     return app;
 }
 
@@ -194,9 +203,10 @@ std::variant<CommandLine, Problem> ParseCommandLine(const std::vector<std::strin
         app->parse(reversed);
     } catch (const CLI::ParseError& error) {
         // Missing values, switches with values and repeats are found by
-        // CheckShape above, unknown options come back as leftovers below;
-        // anything else the parser objects to is passed on in its words.
-        return MakeProblem(Fault::Unparsable, {}, error.what());
+        // CheckShape above, unknown options come back as leftovers below.
+        // Anything else the parser might object to is refused in our words:
+        // its own are English.
+        return MakeProblem(Fault::Unparsable, {});
     }
     // The parser keeps a "--" among the leftovers; what follows it is no
     // option, however it looks.
@@ -279,7 +289,9 @@ Job Check(const CommandLine& line)
     }
     fixed.surfaceOnly = SurfaceOnlyAt(lattice, fixed.incidence);
     job.json = line.json;
-    job.output = line.output;
+    // "-" is standard output, as in most tools.
+    if (line.output && *line.output != "-")
+        job.output = line.output;
 
     if (!axis) {
         const std::pair<const char*, bool> scanOnly[] = {

@@ -36,7 +36,7 @@ struct CommandLine {
 
 // `arguments` without the program's name. A Problem for an unknown option,
 // an unexpected argument, a switch with a value ("--json=0"), an option
-// given twice or without its value.
+// given twice or without its value (an empty value is none).
 std::variant<CommandLine, Problem> ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The text of --help.

@@ -2,9 +2,9 @@
 
 #include "Arguments.h"
 
-#include <clocale>
-#include <cstring>
-#include <locale.h>
+#include <algorithm>
+
+#include <cstdio>
 
 namespace beugung::cli {
 
@@ -33,14 +33,70 @@ std::string StepValues(Axis axis)
     return "ganze Grad von 1 bis " + span;
 }
 
-// 50,7 -> 50.7: the value the user most likely meant, for the hint.
-std::string WithPoint(std::string text)
+// What the user most likely meant by commas: 50,7 is one value with a
+// decimal comma, 40,50,60 a list.
+std::string DecimalCommaHint(std::string text)
 {
-    for (char& c : text)
-        if (c == ',')
-            c = '.';
-    return text;
+    const auto commas = std::count(text.begin(), text.end(), ',');
+    if (commas == 1) {
+        std::replace(text.begin(), text.end(), ',', '.');
+        return text + " f\u00FCr einen Wert; mehrere Werte durch / getrennt, etwa 40/50.7";
+    }
+    std::replace(text.begin(), text.end(), ',', '/');
+    return "mehrere Werte durch / getrennt: " + text;
 }
+
+// The length of the UTF-8 sequence at `at`, or 0 where none starts.
+std::size_t Utf8Length(std::string_view text, std::size_t at)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                         : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || at + length > text.size())
+        return 0;
+    for (std::size_t i = 1; i < length; ++i)
+        if ((byte(at + i) & 0xC0) != 0x80)
+            return 0;
+    // Overlong forms, surrogates and values past U+10FFFF.
+    const unsigned char second = byte(at + 1 < text.size() ? at + 1 : at);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+        (lead == 0xF4 && second > 0x8F))
+        return 0;
+    return length;
+}
+
+// The line with its control characters (C0, DEL and the C1 block) and
+// stray bytes escaped.
+std::string OneLine(std::string_view text)
+{
+    std::string line;
+    char escaped[8];
+    for (std::size_t at = 0; at < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        const std::size_t length = Utf8Length(text, at);
+        const bool c1 = length == 2 && c == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
+        if (length == 0 || c < 0x20 || c == 0x7F || c1) {
+            if (c == '\n')
+                line += "\\n";
+            else if (c == '\t')
+                line += "\\t";
+            else if (c == '\r')
+                line += "\\r";
+            else {
+                std::snprintf(escaped, sizeof escaped, "\\x%02x", c1 ? static_cast<unsigned char>(text[at + 1]) : c);
+                line += c1 ? std::string("\\u00") + (escaped + 2) : std::string(escaped);
+            }
+            at += c1 ? 2 : 1;
+            continue;
+        }
+        line.append(text, at, length);
+        at += length;
+    }
+    return line;
+}
+
+std::string Phrased(const Problem& p);
 
 }  // namespace
 
@@ -80,26 +136,6 @@ std::string Quoted(std::string_view text)
     return "\u201E" + std::string(text) + "\u201C";
 }
 
-std::string SystemErrorText(int error)
-{
-    // The translation is converted into the codeset of the calling thread's
-    // locale, so the German locale is made the thread's own for the call;
-    // strerror_l alone would give "Ger?t" in a program started in the C
-    // locale.
-    static const locale_t german = [] {
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8"})
-            if (const locale_t locale = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr)))
-                return locale;
-        return static_cast<locale_t>(nullptr);
-    }();
-    if (german == nullptr)
-        return std::strerror(error);
-    const locale_t previous = uselocale(german);
-    std::string text = strerror_l(error, german);
-    uselocale(previous);
-    return text;
-}
-
 int ExitStatusOf(const Problem& problem)
 {
     switch (problem.fault) {
@@ -112,7 +148,14 @@ int ExitStatusOf(const Problem& problem)
     }
 }
 
-std::string Phrase(const Problem& p)
+std::string Phrase(const Problem& problem)
+{
+    return OneLine(Phrased(problem));
+}
+
+namespace {
+
+std::string Phrased(const Problem& p)
 {
     const std::string& option = p.option;
     switch (p.fault) {
@@ -127,15 +170,15 @@ std::string Phrase(const Problem& p)
     case Fault::UnexpectedArgument:
         return "unerwartetes Argument " + Quoted(p.text) + HelpHint;
     case Fault::Unparsable:
-        return "die Befehlszeile ist nicht lesbar: " + p.text + HelpHint;
+        return "die Befehlszeile ist nicht lesbar" + HelpHint;
     case Fault::BadValue:
         return option + " erwartet " + AcceptedValues(p.axis) + ", nicht " + Quoted(p.text);
     case Fault::BadListItem:
         return option + " erwartet " + AcceptedValues(p.axis) + " (" + ListHint(p.axis) + "), nicht " +
                Quoted(p.text);
     case Fault::DecimalComma:
-        return option + " erwartet Zahlen mit Dezimalpunkt, nicht " + Quoted(p.text) + " (" + WithPoint(p.text) +
-               " f\u00FCr einen Wert; mehrere Werte durch / getrennt, etwa 40/50.7)";
+        return option + " erwartet Zahlen mit Dezimalpunkt, nicht " + Quoted(p.text) + " (" +
+               DecimalCommaHint(p.text) + ")";
     case Fault::ListTooLong:
         return option + " nimmt h\u00F6chstens " + std::to_string(MaxListLength) + " Werte, nicht " + p.text;
     case Fault::ListRepeats:
@@ -184,5 +227,7 @@ std::string Phrase(const Problem& p)
     }
     return p.text;
 }
+
+}  // namespace
 
 }  // namespace beugung::cli

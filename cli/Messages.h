@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Problem.h"
+#include "SafeFile.h"
 
 #include <string>
 #include <string_view>
@@ -12,16 +13,16 @@ namespace beugung::cli {
 constexpr int ExitWriteFailed = 1;  // a result could not be written
 constexpr int ExitUsage = 2;        // a mistake in the command line
 
-// One line without the program name; main prints "beugung: <line>".
+// One line without the program name; main prints "beugung: <line>". Control
+// characters and bytes that are no UTF-8 in what the user typed are shown
+// escaped ("\n", "\x1b"), so that the message stays one line and cannot
+// steer the terminal.
 std::string Phrase(const Problem& problem);
 
 // ExitUsage for the command line's mistakes, ExitWriteFailed for output.
 int ExitStatusOf(const Problem& problem);
 
-// The C library's text for an errno value, in German where the system has
-// the German locale and the library's translations, else as the library
-// gives it.
-std::string SystemErrorText(int error);
+using files::SystemErrorText;
 
 // What an option of the axis accepts: "ganze Volt von 8 bis 640".
 std::string AcceptedValues(Axis axis);

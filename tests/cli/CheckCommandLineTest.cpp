@@ -10,6 +10,7 @@
 #include <clocale>
 #include <cstring>
 #include <locale.h>
+#include <random>
 
 namespace beugung::cli {
 namespace {
@@ -186,6 +187,43 @@ TEST(CheckCommandLineTest, WriteErrorsEndWithTheSystemsText)
         return;  // the user's choice of message language wins
     EXPECT_EQ(reason, "Auf dem Ger\u00E4t ist kein Speicherplatz mehr verf\u00FCgbar");
     EXPECT_EQ(SystemErrorText(ENOENT), "Datei oder Verzeichnis nicht gefunden");
+}
+
+TEST(CheckCommandLineTest, RandomLinesGetOneOfOurOwnLines)
+{
+    // Seeded random command lines from the options in every spelling, good
+    // and bad values, empty ones, dashes, control characters and stray
+    // bytes: each is a job or a problem of its own kind, never the parser's
+    // catch-all, and its line is one line without control characters.
+    const std::vector<std::string> pieces = {
+        "--voltage", "--incidence", "--detector", "--lattice", "--scan", "--from", "--to", "--step", "--plot",
+        "--size", "--output", "--json", "--decimal-comma", "--average", "--help", "-h", "--", "-", "---", "--=",
+        "-x", "--Voltage", "54", "-3", "50.7", "40/50.7", "44,54", "50,7", "", " ", "space", "surface", "auto",
+        "voltage", "detector", "incidence", "k.csv", "b.svg", "b.png", "800x600", "a\nb", "\x1b[1m", "\t", "\xff\xfe",
+        "\xc2\x85", "=", "==", "-1e3", "0x10", "1e999", "--json=", "--json=1", "--voltage=", "--voltage=54",
+        "--output=", "--plot=", "--scan=voltage", "-hx", "-h=", "\u00E4"};
+    std::mt19937 random(20261215);
+    std::size_t problems = 0;
+    for (int line = 0; line < 20000; ++line) {
+        std::vector<std::string> arguments(random() % 7);
+        for (std::string& argument : arguments) {
+            argument = pieces[random() % pieces.size()];
+            if (random() % 5 == 0)
+                argument += pieces[random() % pieces.size()];
+        }
+        const auto checked = Checked(arguments);
+        const Problem* problem = std::get_if<Problem>(&checked);
+        if (problem == nullptr)
+            continue;
+        ++problems;
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        EXPECT_NE(problem->fault, Fault::Unparsable);
+        const std::string text = Phrase(*problem);
+        for (unsigned char c : text)
+            ASSERT_FALSE(c < 0x20 || c == 0x7F) << text;
+        EXPECT_EQ(text.find("\xc2\x85"), std::string::npos) << text;
+    }
+    EXPECT_GT(problems, 10000u);
 }
 
 }  // namespace

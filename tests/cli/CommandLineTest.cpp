@@ -281,6 +281,27 @@ TEST(CommandLineTest, MistakesGiveOneLineAndStatusTwo)
         {{"--decimal-comma"}, "--decimal-comma"},
         {{"--average"}, "--average"},
         {{"--average", "--json"}, "--average"},
+        // An empty value is none, also after "=", and never the next option.
+        {{"--plot="}, "--plot braucht einen Wert"},
+        {{"--output="}, "--output braucht einen Wert"},
+        {{"--output=", "--json"}, "--output braucht einen Wert"},
+        {{"--output", "", "--json"}, "--output braucht einen Wert"},
+        {{"--scan", "voltage", "--plot", ""}, "--plot braucht einen Wert"},
+        {{"--voltage=", "54"}, "--voltage braucht einen Wert"},
+        {{"--scan="}, "--scan braucht einen Wert"},
+        // What the user typed is echoed on the one line, its control
+        // characters escaped.
+        {{"bad\narg"}, "bad\\narg"},
+        {{"--lattice", "\x1b[2Jrot"}, "\\x1b[2Jrot"},
+        {{"--voltage", "5\r4"}, "5\\r4"},
+        {{"--output", "a\nb", "--scan", "voltage", "--plot", "p.png"}, "--output"},
+        {{"--detector", "50\xff"}, "50\\xff"},
+        {{"--", "--json"}, "--json"},
+        {{"-"}, "\u201E-\u201C"},
+        {{"---json"}, "---json"},
+        {{"--=x"}, "--=x"},
+        // Commas in a detector list name the list with slashes.
+        {{"--scan", "voltage", "--detector", "40,50,60"}, "40/50/60"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
