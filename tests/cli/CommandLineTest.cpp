@@ -2,6 +2,7 @@
 // mistakes.
 
 #include "BeugungRun.h"
+#include "OutputTargets.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -21,15 +22,7 @@
 namespace beugung::cli::test {
 namespace {
 
-// Every file in the folder, hidden ones included, sorted.
-std::vector<std::string> FilesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using beugung::test::FilesIn;
 
 nlohmann::json JsonOf(const std::vector<std::string>& arguments)
 {

@@ -50,8 +50,9 @@ std::string LinkText(const std::string& path)
     return length < 0 ? std::string() : std::string(buffer, static_cast<std::size_t>(length));
 }
 
-// What a folder holds, without "." and "..".
-std::vector<std::string> Names(const std::string& folder)
+}  // namespace
+
+std::vector<std::string> FilesIn(const std::string& folder)
 {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
@@ -59,8 +60,6 @@ std::vector<std::string> Names(const std::string& folder)
     std::sort(names.begin(), names.end());
     return names;
 }
-
-}  // namespace
 
 const std::vector<TargetCase>& TargetCases()
 {
@@ -209,7 +208,7 @@ void TargetFolder::ExpectAfter(Target target, bool written, const std::string& e
         break;
     case Target::Directory:
         EXPECT_TRUE(S_ISDIR(status.st_mode));
-        EXPECT_EQ(Names(name), std::vector<std::string>{});
+        EXPECT_EQ(FilesIn(name), std::vector<std::string>{});
         break;
     case Target::ReadOnlyFile:
         EXPECT_TRUE(S_ISREG(status.st_mode));
@@ -226,8 +225,8 @@ void TargetFolder::ExpectAfter(Target target, bool written, const std::string& e
         names = {"andere"};
     std::sort(names.begin(), names.end());
     // No temporary file left, here or in the other folder.
-    EXPECT_EQ(Names(path_), names);
-    EXPECT_EQ(Names(path_ + "/andere"), others);
+    EXPECT_EQ(FilesIn(path_), names);
+    EXPECT_EQ(FilesIn(path_ + "/andere"), others);
 }
 
 }  // namespace beugung::test

@@ -32,6 +32,9 @@ struct TargetCase {
     bool written;  // whether the write succeeds
 };
 
+// Every entry of the folder, hidden ones included, sorted.
+std::vector<std::string> FilesIn(const std::string& folder);
+
 // Every kind but the device, which CanMakeDevices() decides on.
 const std::vector<TargetCase>& TargetCases();
 bool CanMakeDevices();
