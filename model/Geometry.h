@@ -14,6 +14,7 @@
 
 #include "ModelState.h"
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,6 +42,17 @@ inline constexpr int IncidencePositionMin = 0;    // incidence = 90 - position, 
 inline constexpr int IncidencePositionMax = 90;
 inline constexpr int VoltageMin = 8;              // V
 inline constexpr int VoltageMax = 640;
+
+// Straight-line distance, in pm, from an atom to the source or the detector.
+// The intensity and its time average both form an atom's path as the sum of
+// two of these, so that their phases agree bit for bit.
+inline Extended Distance(const Atom& atom, const Position& point)
+{
+    const Extended dx = atom.X - point.x;
+    const Extended dy = atom.Y - point.y;
+    const Extended dz = atom.Z - point.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
 
 // Non-relativistic de Broglie wavelength, in pm, of an electron accelerated
 // through `voltage` volts: h / sqrt(2 m e U).

@@ -37,14 +37,6 @@ constexpr int ReadoutPrecision = 8;
 constexpr int MinAtomsForThreads = 8000;
 #endif
 
-Extended Distance(const Atom& atom, const Position& point)
-{
-    const Extended dx = atom.X - point.x;
-    const Extended dy = atom.Y - point.y;
-    const Extended dz = atom.Z - point.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 // Steps firstStep .. lastStep (1-based) over the scattering atoms gathered in
 // the workspace.
 struct StepRange {

@@ -10,14 +10,6 @@ namespace beugung {
 
 namespace {
 
-Extended Distance(const Atom& atom, const Position& point)
-{
-    const Extended dx = atom.X - point.x;
-    const Extended dy = atom.Y - point.y;
-    const Extended dz = atom.Z - point.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 // phase reduced to (-pi, pi]: exact enough in extended precision, as |phase|
 // stays below about 1e5 and 2 pi is known to 64 bits.
 double Reduced(Extended phase)
