@@ -132,6 +132,8 @@ TForm1::TForm1(bool tracing)
     SetTabOrder();
     CompleteWindow();
 
+    SpeakValues();
+
     // Bound only now, so that none of the initial values above ran a handler.
     BindHandlers();
     FormCreate(this);
@@ -443,18 +445,36 @@ std::string Side(double degrees, const std::string& separator, const char* posit
 
 }  // namespace
 
+void TForm1::SpeakValues()
+{
+    // The bars in degrees and volts as the readouts show them, the meter in
+    // its levels. The texts are made when told, so that they follow the
+    // number format the window has by then.
+    const auto setting = [this](const beugung::SettingDescription& d) {
+        toolkit::TSpokenValue spoken{d.positionOffset, d.positionSign, d.unitsPerShown, {}};
+        spoken.text = [this, &d](int position) {
+            const long double value = (long double)((position - d.positionOffset) * d.positionSign) / d.unitsPerShown;
+            return beugung::FormatGeneral(value, decimalSeparator_) + " " + std::string(d.spokenUnit);
+        };
+        return spoken;
+    };
+    ScrollBar3->SetSpokenValue(setting(beugung::IncidenceSetting));
+    ScrollBar1->SetSpokenValue(setting(beugung::DetectorSetting));
+    ScrollBar2->SetSpokenValue(setting(beugung::VoltageSetting));
+    toolkit::TSpokenValue level;
+    level.text = [this](int position) {
+        return "Stufe " + std::to_string(position) + " von " + std::to_string(ProgressBar1->Max());
+    };
+    ProgressBar1->SetSpokenValue(std::move(level));
+}
+
 void TForm1::DescribeValues()
 {
-    // Angles and voltage as the readouts show them, with their units.
+    // Where gun and detector stand, in the readouts' number format.
     const long double detector = ScrollBar1->Position() / 10.0L;
     const int incidence = 90 - ScrollBar3->Position();
-    ScrollBar1->SetAccessibleDescription(beugung::FormatGeneral(detector, decimalSeparator_) + " Grad");
-    ScrollBar3->SetAccessibleDescription(std::to_string(incidence) + " Grad");
-    ScrollBar2->SetAccessibleDescription(std::to_string(ScrollBar2->Position()) + " Volt");
     PaintBox2->SetAccessibleDescription("Elektronenquelle " + Side(incidence, decimalSeparator_, "links", "rechts") +
                                         ", Detektor " +
                                         Side(double(detector), decimalSeparator_, "rechts", "links"));
-    ProgressBar1->SetAccessibleDescription("Stufe " + std::to_string(ProgressBar1->Position()) + " von " +
-                                           std::to_string(ProgressBar1->Max()));
     Panel3->SetAccessibleDescription("Höchstwert bei Stufe " + std::to_string(layout::MarkerBaseTop - markerTop_));
 }

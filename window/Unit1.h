@@ -205,6 +205,8 @@ private:
     void SetTabOrder();
     void Note(const char* what);
     void PlaceMarker(int designTop);
+    // How screen readers hear the bars and the meter.
+    void SpeakValues();
     void DescribeValues();
 
     double zoom_ = 1.0;  // 1 in the browser, which zooms the page itself

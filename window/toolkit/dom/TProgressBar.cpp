@@ -40,8 +40,7 @@ void TProgressBar::SetRange(int min, int max)
     min_ = min;
     max_ = std::max(min, max);
     position_ = std::clamp(position_, min_, max_);
-    Attribute("aria-valuemin", std::to_string(min_));
-    Attribute("aria-valuemax", std::to_string(max_));
+    Tell();
     Layout();
 }
 
@@ -51,7 +50,23 @@ void TProgressBar::SetPosition(int position)
     if (limited == position_)
         return;
     position_ = limited;
+    Tell();
     Layout();
+}
+
+void TProgressBar::SetSpokenValue(TSpokenValue spoken)
+{
+    spoken_ = std::move(spoken);
+    Tell();
+}
+
+void TProgressBar::Tell()
+{
+    Attribute("aria-valuemin", SpokenNumber(spoken_.LowestValue(min_, max_)));
+    Attribute("aria-valuemax", SpokenNumber(spoken_.HighestValue(min_, max_)));
+    Attribute("aria-valuenow", SpokenNumber(spoken_.ValueAt(position_)));
+    if (spoken_.text)
+        Attribute("aria-valuetext", spoken_.text(position_));
 }
 
 void TProgressBar::SetBarColor(TColor color) { bar_["style"].set("backgroundColor", CssColor(color)); }
@@ -65,7 +80,6 @@ int TProgressBar::BarHeight() const
 
 void TProgressBar::Layout()
 {
-    Attribute("aria-valuenow", std::to_string(position_));
     bar_["style"].set("height", std::to_string(BarHeight()) + "px");
 }
 

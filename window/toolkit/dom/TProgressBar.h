@@ -4,6 +4,7 @@
 // bar and is read back as Max).
 #pragma once
 
+#include "TSpokenValue.h"
 #include "TWidget.h"
 
 namespace toolkit {
@@ -21,6 +22,10 @@ public:
     void SetPosition(int position);
     int Position() const { return position_; }
 
+    // What a screen reader hears of the level: aria-valuenow and its text.
+    void SetSpokenValue(TSpokenValue spoken);
+    const TSpokenValue& Spoken() const { return spoken_; }
+
     void SetBarColor(TColor color);
     void SetBackgroundColor(TColor color);
 
@@ -29,7 +34,9 @@ public:
 
 private:
     void Layout();
+    void Tell();
 
+    TSpokenValue spoken_;
     emscripten::val trough_, bar_;
     int min_ = 0, max_ = 100, position_ = 0;
     static constexpr int Frame = 1;  // px

@@ -56,13 +56,13 @@ void TScrollBar::SetRange(int min, int max)
 {
     min_ = min;
     max_ = std::max(min, max);
-    Attribute("aria-valuemin", std::to_string(min_));
-    Attribute("aria-valuemax", std::to_string(max_));
     const int clamped = std::clamp(position_, min_, max_);
-    if (clamped != position_)
+    if (clamped != position_) {
         SetPosition(clamped);
-    else
+    } else {
+        Tell();
         Layout();
+    }
 }
 
 void TScrollBar::SetPosition(int position)
@@ -71,16 +71,25 @@ void TScrollBar::SetPosition(int position)
     if (clamped == position_)
         return;
     position_ = clamped;
-    Attribute("aria-valuenow", std::to_string(position_));
+    Tell();
     Layout();
     if (OnChange)
         OnChange(this);
 }
 
-void TScrollBar::SetAccessibleDescription(const std::string& description)
+void TScrollBar::SetSpokenValue(TSpokenValue spoken)
 {
-    TWidget::SetAccessibleDescription(description);
-    Attribute("aria-valuetext", description);
+    spoken_ = std::move(spoken);
+    Tell();
+}
+
+void TScrollBar::Tell()
+{
+    Attribute("aria-valuemin", SpokenNumber(spoken_.LowestValue(min_, max_)));
+    Attribute("aria-valuemax", SpokenNumber(spoken_.HighestValue(min_, max_)));
+    Attribute("aria-valuenow", SpokenNumber(spoken_.ValueAt(position_)));
+    if (spoken_.text)
+        Attribute("aria-valuetext", spoken_.text(position_));
 }
 
 int TScrollBar::ArrowLength() const { return std::min(Height(), Width() / 2); }
@@ -97,7 +106,6 @@ double TScrollBar::ThumbLeft() const
 
 void TScrollBar::Layout()
 {
-    Attribute("aria-valuenow", std::to_string(position_));
     const std::string arrow = std::to_string(ArrowLength()) + "px";
     less_["style"].set("width", arrow);
     more_["style"].set("width", arrow);

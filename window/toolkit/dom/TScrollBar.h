@@ -12,6 +12,7 @@
 // (pointer events, captured while pressed).
 #pragma once
 
+#include "TSpokenValue.h"
 #include "TWidget.h"
 
 namespace toolkit {
@@ -35,8 +36,11 @@ public:
     int LargeChange() const { return largeChange_; }
     void SetLargeChange(int step) { largeChange_ = step; }
 
-    // Also the value text a screen reader reads for the position.
-    void SetAccessibleDescription(const std::string& description) override;
+    // What a screen reader hears of the position: aria-valuenow, -min and
+    // -max in the units it sets, and the text with its unit as
+    // aria-valuetext, all set before OnChange runs.
+    void SetSpokenValue(TSpokenValue spoken);
+    const TSpokenValue& Spoken() const { return spoken_; }
 
     bool TabStop() const override { return true; }
 
@@ -63,7 +67,9 @@ private:
     int TroughLength() const;
     double ThumbLeft() const;
     void Layout();
+    void Tell();
 
+    TSpokenValue spoken_;
     emscripten::val less_, more_, trough_, thumb_;
     int min_ = 0, max_ = 100, position_ = 0;
     int smallChange_ = 1, largeChange_ = 1;

@@ -249,6 +249,11 @@ void TWidget::Attribute(const char* name, const std::string& value)
     element_.call<void>("setAttribute", val(name), val(value));
 }
 
+std::string TWidget::SpokenNumber(double value)
+{
+    return val(value).call<std::string>("toString");
+}
+
 void TWidget::On(val target, const char* type, std::function<void(val)> reaction)
 {
     listeners_.push_back(Listen(std::move(target), type, std::move(reaction)));

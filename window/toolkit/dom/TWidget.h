@@ -94,6 +94,8 @@ public:
 protected:
     void Style(const char* property, const std::string& value);
     void Attribute(const char* name, const std::string& value);
+    // A number as the page writes it, the shortest that reads back: "50.7".
+    static std::string SpokenNumber(double value);
     // A listener removed with the widget.
     void On(emscripten::val target, const char* type, std::function<void(emscripten::val)> reaction);
 

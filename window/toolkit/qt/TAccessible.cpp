@@ -4,6 +4,7 @@
 #include "TPaintBox.h"
 #include "TPanel.h"
 #include "TProgressBar.h"
+#include "TScrollBar.h"
 #include "TShape.h"
 
 #include <QAccessibleWidget>
@@ -11,6 +12,11 @@
 namespace toolkit {
 
 namespace {
+
+QString SpokenText(const TSpokenValue& spoken, int position)
+{
+    return spoken.text ? QString::fromStdString(spoken.text(position)) : QString::number(spoken.ValueAt(position));
+}
 
 class AccessibleMeter : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
@@ -25,23 +31,57 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value)
-            return QString::number(Meter()->Position());
+            return SpokenText(Meter()->Spoken(), Meter()->Position());
         return QAccessibleWidget::text(t);
     }
-    QVariant currentValue() const override { return Meter()->Position(); }
+    QVariant currentValue() const override { return Meter()->Spoken().ValueAt(Meter()->Position()); }
     void setCurrentValue(const QVariant&) override {}  // the meter shows; it is not set by hand
-    QVariant maximumValue() const override { return Meter()->Max(); }
-    QVariant minimumValue() const override { return Meter()->Min(); }
-    QVariant minimumStepSize() const override { return 1; }
+    QVariant maximumValue() const override { return Meter()->Spoken().HighestValue(Meter()->Min(), Meter()->Max()); }
+    QVariant minimumValue() const override { return Meter()->Spoken().LowestValue(Meter()->Min(), Meter()->Max()); }
+    QVariant minimumStepSize() const override { return Meter()->Spoken().Step(1); }
 
 private:
     TProgressBar* Meter() const { return static_cast<TProgressBar*>(widget()); }
+};
+
+// A scroll bar heard in the units of what it sets: the incidence bar's
+// position 89 is 1 degree, the detector bar's 507 is 50.7 degrees.
+class AccessibleScrollBar : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit AccessibleScrollBar(TScrollBar* bar) : QAccessibleWidget(bar, QAccessible::ScrollBar) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return SpokenText(Bar()->Spoken(), Bar()->Position());
+        return QAccessibleWidget::text(t);
+    }
+    QVariant currentValue() const override { return Bar()->Spoken().ValueAt(Bar()->Position()); }
+    // A screen reader's own setting moves the bar as a key would.
+    void setCurrentValue(const QVariant& value) override
+    {
+        Bar()->SetPosition(Bar()->Spoken().PositionOf(value.toDouble()));
+    }
+    QVariant maximumValue() const override { return Bar()->Spoken().HighestValue(Bar()->Min(), Bar()->Max()); }
+    QVariant minimumValue() const override { return Bar()->Spoken().LowestValue(Bar()->Min(), Bar()->Max()); }
+    QVariant minimumStepSize() const override { return Bar()->Spoken().Step(Bar()->SmallChange()); }
+
+private:
+    TScrollBar* Bar() const { return static_cast<TScrollBar*>(widget()); }
 };
 
 QAccessibleInterface* Factory(const QString&, QObject* object)
 {
     if (auto* meter = qobject_cast<TProgressBar*>(object))
         return new AccessibleMeter(meter);
+    if (auto* bar = qobject_cast<TScrollBar*>(object))
+        return new AccessibleScrollBar(bar);
     if (auto* panel = qobject_cast<TPanel*>(object))
         return new QAccessibleWidget(panel, QAccessible::Grouping);
     if (auto* image = qobject_cast<TImage*>(object))

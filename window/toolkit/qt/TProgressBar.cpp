@@ -30,10 +30,19 @@ void TProgressBar::SetPosition(int position)
         return;
     position_ = limited;
     update();
+    if (spoken_.text)
+        SetAccessibleDescription(spoken_.text(position_));
     if (QAccessible::isActive()) {
         QAccessibleValueChangeEvent event(this, position_);
         QAccessible::updateAccessibility(&event);
     }
+}
+
+void TProgressBar::SetSpokenValue(TSpokenValue spoken)
+{
+    spoken_ = std::move(spoken);
+    if (spoken_.text)
+        SetAccessibleDescription(spoken_.text(position_));
 }
 
 void TProgressBar::SetBarColor(TColor color)

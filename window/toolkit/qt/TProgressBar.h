@@ -5,6 +5,7 @@
 
 #include "TControl.h"
 #include "QtColor.h"
+#include "TSpokenValue.h"
 
 #include <QWidget>
 
@@ -21,6 +22,11 @@ public:
 
     void SetPosition(int position);
     int Position() const { return position_; }
+
+    // What a screen reader hears of the level; its text is also the
+    // description, set before a new level is announced.
+    void SetSpokenValue(TSpokenValue spoken);
+    const TSpokenValue& Spoken() const { return spoken_; }
 
     void SetBarColor(TColor color);
     void SetBackgroundColor(TColor color);
@@ -41,6 +47,7 @@ private:
     TColor barColor_ = clRed;
     TColor backgroundColor_ = clGray;
     int frame_ = 1;
+    TSpokenValue spoken_;
 };
 
 }  // namespace toolkit

@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace toolkit {
 
 TScrollBar::TScrollBar(QWidget* parent) : TControl<QScrollBar>(Qt::Horizontal, parent)
@@ -12,6 +14,29 @@ TScrollBar::TScrollBar(QWidget* parent) : TControl<QScrollBar>(Qt::Horizontal, p
         if (OnChange)
             OnChange(this);
     });
+    // Arrow buttons, trough, drag and wheel move the thumb first and tell
+    // this before the value follows and is announced.
+    connect(this, &QAbstractSlider::actionTriggered, this, [this](int) { Tell(sliderPosition()); });
+}
+
+void TScrollBar::SetPosition(int position)
+{
+    const int clamped = std::clamp(position, Min(), Max());
+    if (clamped != value())
+        Tell(clamped);
+    setValue(clamped);
+}
+
+void TScrollBar::SetSpokenValue(TSpokenValue spoken)
+{
+    spoken_ = std::move(spoken);
+    Tell(value());
+}
+
+void TScrollBar::Tell(int position)
+{
+    if (spoken_.text)
+        SetAccessibleDescription(spoken_.text(position));
 }
 
 void TScrollBar::keyPressEvent(QKeyEvent* event)

@@ -9,6 +9,7 @@
 
 #include "TControl.h"
 #include "TNotifyEvent.h"
+#include "TSpokenValue.h"
 
 #include <QScrollBar>
 
@@ -24,7 +25,7 @@ public:
     void SetRange(int min, int max) { setRange(min, max); }
 
     int Position() const { return value(); }
-    void SetPosition(int position) { setValue(position); }
+    void SetPosition(int position);
 
     int SmallChange() const { return singleStep(); }
     void SetSmallChange(int step) { setSingleStep(step); }
@@ -34,10 +35,21 @@ public:
     int LargeChange() const { return pageStep(); }
     void SetLargeChange(int step) { setPageStep(step); }
 
+    // What a screen reader hears of the position. Its text is also the
+    // description, set before a new position is announced, so that the
+    // announcement and the description agree.
+    void SetSpokenValue(TSpokenValue spoken);
+    const TSpokenValue& Spoken() const { return spoken_; }
+
     TNotifyEvent OnChange;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Tell(int position);
+
+    TSpokenValue spoken_;
 };
 
 }  // namespace toolkit
