@@ -13,17 +13,6 @@ namespace beugung::cli {
 
 namespace {
 
-// The ranges of the window's scroll bars. The incidence is kept in degrees
-// from the normal (the scroll position is 90 minus that).
-// The names are string literals, so their views end in a null character.
-constexpr AxisLimits LimitsFrom(const SettingDescription& setting, const char* option)
-{
-    return {setting.name.data(), option, setting.min, setting.max, setting.unitsPerShown};
-}
-constexpr AxisLimits DetectorLimits = LimitsFrom(DetectorSetting, "--detector");
-constexpr AxisLimits VoltageLimits = LimitsFrom(VoltageSetting, "--voltage");
-constexpr AxisLimits IncidenceLimits = LimitsFrom(IncidenceSetting, "--incidence");
-
 bool AllDigits(std::string_view text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -58,31 +47,23 @@ std::optional<int> ToInt(long long value)
     return static_cast<int>(value);
 }
 
-std::optional<int> ParseInUnits(Axis axis, std::string_view text)
+bool WholeUnits(SettingKind kind)
 {
-    return LimitsOf(axis).unitsPerDisplayed == 10 ? ParseTenths(text) : ParseWhole(text);
+    return Describe(kind).unitsPerShown == 1;
+}
+
+std::optional<int> ParseInUnits(SettingKind kind, std::string_view text)
+{
+    return WholeUnits(kind) ? ParseWhole(text) : ParseTenths(text);
 }
 
 }  // namespace
 
-const AxisLimits& LimitsOf(Axis axis)
+std::optional<SettingKind> SettingNamed(std::string_view name)
 {
-    switch (axis) {
-    case Axis::Detector:
-        return DetectorLimits;
-    case Axis::Voltage:
-        return VoltageLimits;
-    case Axis::Incidence:
-        break;
-    }
-    return IncidenceLimits;
-}
-
-std::optional<Axis> AxisFromName(std::string_view name)
-{
-    for (Axis axis : {Axis::Detector, Axis::Voltage, Axis::Incidence})
-        if (name == LimitsOf(axis).name)
-            return axis;
+    for (const SettingDescription* setting : AllSettings)
+        if (name == setting->name)
+            return setting->kind;
     return std::nullopt;
 }
 
@@ -117,9 +98,9 @@ std::optional<int> ParseTenths(std::string_view text)
     return ToInt(negative ? -tenths : tenths);
 }
 
-std::string DisplayValue(Axis axis, int value)
+std::string DisplayValue(SettingKind kind, int value)
 {
-    if (LimitsOf(axis).unitsPerDisplayed == 1)
+    if (WholeUnits(kind))
         return std::to_string(value);
     const int magnitude = std::abs(value);
     std::string text;
@@ -135,70 +116,65 @@ std::string DisplayValue(Axis axis, int value)
 
 namespace {
 
-[[noreturn]] void Refuse(Fault fault, std::string_view option, std::string_view text, Axis axis)
+[[noreturn]] void Refuse(Fault fault, std::string_view option, std::string_view text, SettingKind kind)
 {
     Problem problem;
     problem.fault = fault;
     problem.option = option;
     problem.text = text;
-    problem.axis = axis;
+    problem.setting = kind;
     throw ProblemError(std::move(problem));
 }
 
-bool WholeUnits(Axis axis)
-{
-    return LimitsOf(axis).unitsPerDisplayed == 1;
-}
-
 // A comma in a value of tenths can only be a German decimal comma.
-void RefuseDecimalComma(Axis axis, std::string_view text, std::string_view option)
+void RefuseDecimalComma(SettingKind kind, std::string_view text, std::string_view option)
 {
-    if (!WholeUnits(axis) && text.find(',') != std::string_view::npos)
-        Refuse(Fault::DecimalComma, option, text, axis);
+    if (!WholeUnits(kind) && text.find(',') != std::string_view::npos)
+        Refuse(Fault::DecimalComma, option, text, kind);
 }
 
-bool IsSeparator(Axis axis, char c)
+bool IsSeparator(SettingKind kind, char c)
 {
-    return c == '/' || (c == ',' && WholeUnits(axis));
+    return c == '/' || (c == ',' && WholeUnits(kind));
 }
 
 }  // namespace
 
-int ParseAxisValue(Axis axis, std::string_view text, std::string_view option)
+int ParseSettingValue(SettingKind kind, std::string_view text, std::string_view option)
 {
-    RefuseDecimalComma(axis, text, option);
-    const AxisLimits& limits = LimitsOf(axis);
-    const std::optional<int> value = ParseInUnits(axis, text);
+    RefuseDecimalComma(kind, text, option);
+    const SettingDescription& limits = Describe(kind);
+    const std::optional<int> value = ParseInUnits(kind, text);
     if (!value || *value < limits.min || *value > limits.max)
-        Refuse(Fault::BadValue, option, text, axis);
+        Refuse(Fault::BadValue, option, text, kind);
     return *value;
 }
 
-bool IsList(Axis axis, std::string_view text)
+bool IsList(SettingKind kind, std::string_view text)
 {
-    return std::any_of(text.begin(), text.end(), [axis](char c) { return IsSeparator(axis, c); });
+    return std::any_of(text.begin(), text.end(), [kind](char c) { return IsSeparator(kind, c); });
 }
 
-std::vector<int> ParseAxisList(Axis axis, std::string_view text, std::string_view option)
+std::vector<int> ParseSettingList(SettingKind kind, std::string_view text, std::string_view option)
 {
-    RefuseDecimalComma(axis, text, option);
+    RefuseDecimalComma(kind, text, option);
     // Counted before anything is stored, so that a long list costs nothing.
-    const auto separators = std::count_if(text.begin(), text.end(), [axis](char c) { return IsSeparator(axis, c); });
+    const auto separators = std::count_if(text.begin(), text.end(), [kind](char c) { return IsSeparator(kind, c); });
     if (separators + 1 > MaxListLength)
-        Refuse(Fault::ListTooLong, option, std::to_string(separators + 1), axis);
+        Refuse(Fault::ListTooLong, option, std::to_string(separators + 1), kind);
 
-    const AxisLimits& limits = LimitsOf(axis);
+    const SettingDescription& limits = Describe(kind);
     std::vector<int> values;
     std::size_t start = 0;
     while (true) {
         std::size_t end = start;
-        while (end < text.size() && !IsSeparator(axis, text[end]))
+        while (end < text.size() && !IsSeparator(kind, text[end]))
             ++end;
-        const std::optional<int> value = ParseInUnits(axis, text.substr(start, end - start));
+        const std::optional<int> value = ParseInUnits(kind, text.substr(start, end - start));
         if (!value || *value < limits.min || *value > limits.max)
-            Refuse(Fault::BadListItem, option, text, axis);
+            Refuse(Fault::BadListItem, option, text, kind);
         if (std::find(values.begin(), values.end(), *value) != values.end())
-            Refuse(Fault::ListRepeats, option, DisplayValue(axis, *value), axis);
+            Refuse(Fault::ListRepeats, option, DisplayValue(kind, *value), kind);
         values.push_back(*value);
         if (end == text.size())
             break;
@@ -207,13 +183,13 @@ std::vector<int> ParseAxisList(Axis axis, std::string_view text, std::string_vie
     return values;
 }
 
-int ParseAxisStep(Axis axis, std::string_view text)
+int ParseSettingStep(SettingKind kind, std::string_view text)
 {
-    RefuseDecimalComma(axis, text, "--step");
-    const AxisLimits& limits = LimitsOf(axis);
-    const std::optional<int> step = ParseInUnits(axis, text);
+    RefuseDecimalComma(kind, text, "--step");
+    const SettingDescription& limits = Describe(kind);
+    const std::optional<int> step = ParseInUnits(kind, text);
     if (!step || *step <= 0 || *step > limits.max - limits.min)
-        Refuse(Fault::BadStep, "--step", text, axis);
+        Refuse(Fault::BadStep, "--step", text, kind);
     return *step;
 }
 
@@ -225,7 +201,7 @@ LatticeMode ParseLattice(std::string_view text)
         return LatticeMode::Surface;
     if (text == "space")
         return LatticeMode::Space;
-    Refuse(Fault::BadLattice, "--lattice", text, Axis::Incidence);
+    Refuse(Fault::BadLattice, "--lattice", text, SettingKind::Incidence);
 }
 
 bool SurfaceOnlyAt(LatticeMode mode, int incidence)
@@ -256,7 +232,7 @@ PixelSize ParseSize(std::string_view text)
             *height <= Largest)
             return {*width, *height};
     }
-    Refuse(Fault::BadSize, "--size", text, Axis::Detector);
+    Refuse(Fault::BadSize, "--size", text, SettingKind::Detector);
 }
 
 std::optional<PictureFormat> PictureFormatOf(std::string_view path)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Problem.h"
+#include "Settings.h"
 
 #include <optional>
 #include <string>
@@ -16,18 +17,9 @@
 
 namespace beugung::cli {
 
-struct AxisLimits {
-    const char* name;    // as --scan spells it: "detector"
-    const char* option;  // "--detector"
-    int min;             // in the axis's units
-    int max;
-    int unitsPerDisplayed;  // 10 for the detector (tenths per degree), else 1
-};
-
-const AxisLimits& LimitsOf(Axis axis);
-
-// "detector", "voltage", "incidence"; nothing for anything else.
-std::optional<Axis> AxisFromName(std::string_view name);
+// "detector", "voltage", "incidence": the setting --scan names; nothing for
+// anything else.
+std::optional<SettingKind> SettingNamed(std::string_view name);
 
 // A whole number such as "54", "-3" or "+7"; nothing unless the whole text is
 // one.
@@ -38,27 +30,27 @@ std::optional<int> ParseWhole(std::string_view text);
 // so do "50.", ".5", "5e1" and "50,7". Exact: no binary fraction on the way.
 std::optional<int> ParseTenths(std::string_view text);
 
-// The value of a setting in the axis's units, within its limits. Throws a
+// The value of a setting in its held units, within its limits. Throws a
 // ProblemError naming `option` otherwise ("--from", say, for a scan's start);
 // a comma in a detector angle is taken for a German decimal comma and refused
 // as such, never read as two values.
-int ParseAxisValue(Axis axis, std::string_view text, std::string_view option);
+int ParseSettingValue(SettingKind kind, std::string_view text, std::string_view option);
 
 // A list of values of one setting: "44/48/54". The slash separates values of
 // every setting; the whole-number settings (voltage, incidence) also take
 // commas, "44,48,54", since no decimal comma can be meant there. A value
 // without a separator is a list of one. At most MaxListLength values, none
 // twice. Throws a ProblemError naming `option` otherwise.
-std::vector<int> ParseAxisList(Axis axis, std::string_view text, std::string_view option);
+std::vector<int> ParseSettingList(SettingKind kind, std::string_view text, std::string_view option);
 
-// Whether the text holds more than one value for the axis (a separator).
-bool IsList(Axis axis, std::string_view text);
+// Whether the text holds more than one value of the setting (a separator).
+bool IsList(SettingKind kind, std::string_view text);
 
-// A scan step: positive, on the axis's grid, at most its whole span.
-int ParseAxisStep(Axis axis, std::string_view text);
+// A scan step: positive, in the setting's held units, at most its whole span.
+int ParseSettingStep(SettingKind kind, std::string_view text);
 
-// A value in the axis's units as the user writes it: 507 -> "50.7".
-std::string DisplayValue(Axis axis, int value);
+// A value in held units as the user writes it: 507 -> "50.7".
+std::string DisplayValue(SettingKind kind, int value);
 
 // Crystal mode: "surface" only the top layer scatters (2D reflection grating),
 // "space" all layers (space lattice), "auto" the window's rule: the surface at

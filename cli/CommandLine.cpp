@@ -13,38 +13,74 @@ namespace beugung::cli {
 
 namespace {
 
-struct OptionSpec {
-    const char* name;
+// One row per option: where its text goes, and how --help presents it.
+struct KnownOption {
+    std::string_view name;                          // "--voltage"
     std::optional<std::string> CommandLine::*text;  // nothing for a switch
     bool CommandLine::*flag;
+    const char* typeName;  // what --help shows as the value; nothing for a switch
+    // Its text in --help. A setting's option says the setting's label and the
+    // values it accepts before this, and its start value after it.
+    const char* help;
+    const SettingDescription* setting = nullptr;
+    std::string_view shortName = {};  // "-h", the only short form
 };
 
-constexpr std::array<OptionSpec, 15> Options{{
-    {"--voltage", &CommandLine::voltage, nullptr},
-    {"--incidence", &CommandLine::incidence, nullptr},
-    {"--detector", &CommandLine::detector, nullptr},
-    {"--lattice", &CommandLine::lattice, nullptr},
-    {"--scan", &CommandLine::scan, nullptr},
-    {"--from", &CommandLine::from, nullptr},
-    {"--to", &CommandLine::to, nullptr},
-    {"--step", &CommandLine::step, nullptr},
-    {"--plot", &CommandLine::plot, nullptr},
-    {"--size", &CommandLine::size, nullptr},
-    {"--output", &CommandLine::output, nullptr},
-    {"--json", nullptr, &CommandLine::json},
-    {"--decimal-comma", nullptr, &CommandLine::decimalComma},
-    {"--average", nullptr, &CommandLine::average},
-    {"--help", nullptr, &CommandLine::help},
+// In the order of --help.
+constexpr std::array<KnownOption, 15> Options{{
+    {VoltageSetting.option, &CommandLine::voltage, nullptr, "VOLT", "", &VoltageSetting},
+    {IncidenceSetting.option, &CommandLine::incidence, nullptr, "GRAD", "", &IncidenceSetting},
+    {DetectorSetting.option, &CommandLine::detector, nullptr, "GRAD", ",\npositiv jenseits des Lots",
+     &DetectorSetting},
+    {"--lattice", &CommandLine::lattice, nullptr, "auto|surface|space",
+     "Nickelkristall: auto = wie im Fenster, bei Einfallswinkel 0 als\n"
+     "2D-Reflexionsgitter, sonst als Raumgitter (Vorgabe); surface = nur die\n"
+     "oberste Atomlage streut; space = alle 40 Lagen"},
+    {"--scan", &CommandLine::scan, nullptr, "detector|voltage|incidence",
+     "durchl\u00E4uft eine Einstellung, die anderen bleiben fest, und gibt CSV\n"
+     "aus: Kopfzeile, dann je Punkt Wert, Intensit\u00E4tsanzeige und Intensity"},
+    {"--from", &CommandLine::from, nullptr, "WERT", "Anfang des Bereichs von --scan (Vorgabe: Anfang der Skala)"},
+    {"--to", &CommandLine::to, nullptr, "WERT",
+     "Ende des Bereichs von --scan, eingeschlossen, wenn es auf dem\n"
+     "Raster liegt (Vorgabe: Ende der Skala)"},
+    {"--step", &CommandLine::step, nullptr, "WERT",
+     "Schrittweite von --scan (Vorgabe: 0.1 Grad beim Detektor, sonst 1)"},
+    {"--plot", &CommandLine::plot, nullptr, "DATEI.svg|.png",
+     "zeichnet die Kurven von --scan in ein Bild statt CSV auszugeben:\n"
+     "detector als Polardiagramm, voltage und incidence als Kurve"},
+    {"--size", &CommandLine::size, nullptr, "BxH", "Bildgr\u00F6\u00DFe von --plot in Pixeln (Vorgabe 1200x900)"},
+    {"--output", &CommandLine::output, nullptr, "DATEI",
+     "schreibt die Ausgabe in die Datei statt auf die Standardausgabe\n"
+     "(- ist die Standardausgabe); eine vorhandene Datei wird erst\n"
+     "ersetzt, wenn alles geschrieben ist, eine Verkn\u00FCpfung bleibt\n"
+     "erhalten, eine Pipe oder ein Ger\u00E4t wird direkt beschrieben,\n"
+     "eine schreibgesch\u00FCtzte Datei nicht ersetzt"},
+    {"--json", nullptr, &CommandLine::json, nullptr, "gibt die Anzeigen als ein JSON-Objekt aus"},
+    {"--decimal-comma", nullptr, &CommandLine::decimalComma, nullptr,
+     "CSV f\u00FCr deutsche Tabellenprogramme: Semikolon zwischen den\n"
+     "Feldern, Dezimalkomma in den Zahlen"},
+    {"--average", nullptr, &CommandLine::average, nullptr,
+     "mit --scan auch die zeitlich gemittelte Intensit\u00E4t: eine Spalte\n"
+     "mean_intensity, im Bild gestrichelte Kurven \u201Ezeitlich gemittelt\u201C"},
+    {"--help", nullptr, &CommandLine::help, nullptr, "zeigt diese Hilfe", nullptr, "-h"},
 }};
 
-const OptionSpec* Find(std::string_view name)
+const KnownOption* Find(std::string_view name)
 {
-    if (name == "-h")
-        name = "--help";
-    for (const OptionSpec& option : Options)
-        if (name == option.name)
+    for (const KnownOption& option : Options)
+        if (name == option.name || (!option.shortName.empty() && name == option.shortName))
             return &option;
     return nullptr;
+}
+
+// "Beschleunigungsspannung U: ganze Volt von 8 bis 640 (Vorgabe 54)".
+std::string HelpOf(const KnownOption& option)
+{
+    if (option.setting == nullptr)
+        return option.help;
+    const SettingDescription& setting = *option.setting;
+    return std::string(setting.label) + ": " + AcceptedValues(setting.kind) + option.help + " (Vorgabe " +
+           DisplayValue(setting.kind, setting.initial) + ")";
 }
 
 // What the parser would take for an option rather than a value. A single
@@ -68,7 +104,7 @@ Problem MakeProblem(Fault fault, std::string option, std::string text = {})
 // nothing, a switch with "=value", an option twice.
 std::optional<Problem> CheckShape(const std::vector<std::string>& arguments)
 {
-    std::map<std::string, int> seen;
+    std::map<std::string_view, int> seen;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--")
@@ -79,25 +115,25 @@ std::optional<Problem> CheckShape(const std::vector<std::string>& arguments)
         if (!LooksLikeOption(argument))
             continue;
         const std::size_t equals = argument.find('=');
-        const OptionSpec* option = Find(std::string_view(argument).substr(0, equals));
+        const KnownOption* option = Find(std::string_view(argument).substr(0, equals));
         if (option == nullptr)
             continue;  // an unknown option, reported by the parser
         if (++seen[option->name] > 1)
-            return MakeProblem(Fault::Repeated, option->name);
+            return MakeProblem(Fault::Repeated, std::string(option->name));
         if (option->flag != nullptr) {
             if (equals != std::string::npos)
-                return MakeProblem(Fault::TakesNoValue, option->name, argument);
+                return MakeProblem(Fault::TakesNoValue, std::string(option->name), argument);
             continue;
         }
         // An empty value is none: "--output=$UNSET --json" must not write
         // into a file named "--json", nor "--output=" take the next option.
         if (equals != std::string::npos) {
             if (equals + 1 == argument.size())
-                return MakeProblem(Fault::MissingValue, option->name);
+                return MakeProblem(Fault::MissingValue, std::string(option->name));
             continue;
         }
         if (i + 1 == arguments.size() || LooksLikeOption(arguments[i + 1]) || arguments[i + 1].empty())
-            return MakeProblem(Fault::MissingValue, option->name);
+            return MakeProblem(Fault::MissingValue, std::string(option->name));
         ++i;
     }
     return std::nullopt;
@@ -118,53 +154,19 @@ std::unique_ptr<CLI::App> MakeApp(Texts& texts)
     app->get_formatter()->label("OPTIONS", "OPTIONEN");
     app->get_formatter()->column_width(30);
     app->option_defaults()->group("Optionen");
-    app->set_help_flag();  // --help is a switch of its own, below
+    app->set_help_flag();  // --help is a row of Options like any switch
     app->allow_extras();   // unknown arguments are reported in German
 
-    const auto value = [&](std::size_t index, const std::string& description, const char* type) {
-        app->add_option(Options[index].name, texts.values[index], description)->type_name(type);
-    };
-    value(0, "Beschleunigungsspannung U: " + AcceptedValues(Axis::Voltage) + " (Vorgabe 54)", "VOLT");
-    value(1, "Einfallswinkel (zum Lot): " + AcceptedValues(Axis::Incidence) + " (Vorgabe 0)", "GRAD");
-    value(2,
-          "Winkel des Detektors (zum Lot): " + AcceptedValues(Axis::Detector) +
-              ",\npositiv jenseits des Lots (Vorgabe 50.7)",
-          "GRAD");
-    value(3,
-          "Nickelkristall: auto = wie im Fenster, bei Einfallswinkel 0 als\n"
-          "2D-Reflexionsgitter, sonst als Raumgitter (Vorgabe); surface = nur die\n"
-          "oberste Atomlage streut; space = alle 40 Lagen",
-          "auto|surface|space");
-    value(4,
-          "durchl\u00E4uft eine Einstellung, die anderen bleiben fest, und gibt CSV\n"
-          "aus: Kopfzeile, dann je Punkt Wert, Intensit\u00E4tsanzeige und Intensity",
-          "detector|voltage|incidence");
-    value(5, "Anfang des Bereichs von --scan (Vorgabe: Anfang der Skala)", "WERT");
-    value(6,
-          "Ende des Bereichs von --scan, eingeschlossen, wenn es auf dem\n"
-          "Raster liegt (Vorgabe: Ende der Skala)",
-          "WERT");
-    value(7, "Schrittweite von --scan (Vorgabe: 0.1 Grad beim Detektor, sonst 1)", "WERT");
-    value(8,
-          "zeichnet die Kurven von --scan in ein Bild statt CSV auszugeben:\n"
-          "detector als Polardiagramm, voltage und incidence als Kurve",
-          "DATEI.svg|.png");
-    value(9, "Bildgr\u00F6\u00DFe von --plot in Pixeln (Vorgabe 1200x900)", "BxH");
-    value(10,
-          "schreibt die Ausgabe in die Datei statt auf die Standardausgabe\n"
-          "(- ist die Standardausgabe); eine vorhandene Datei wird erst\n"
-          "ersetzt, wenn alles geschrieben ist, eine Verkn\u00FCpfung bleibt\n"
-          "erhalten, eine Pipe oder ein Ger\u00E4t wird direkt beschrieben,\n"
-          "eine schreibgesch\u00FCtzte Datei nicht ersetzt",
-          "DATEI");
-    app->add_flag(Options[11].name, texts.flags[11], "gibt die Anzeigen als ein JSON-Objekt aus");
-    app->add_flag(Options[12].name, texts.flags[12],
-                  "CSV f\u00FCr deutsche Tabellenprogramme: Semikolon zwischen den\n"
-                  "Feldern, Dezimalkomma in den Zahlen");
-    app->add_flag(Options[13].name, texts.flags[13],
-                  "mit --scan auch die zeitlich gemittelte Intensit\u00E4t: eine Spalte\n"
-                  "mean_intensity, im Bild gestrichelte Kurven \u201Ezeitlich gemittelt\u201C");
-    app->add_flag("-h,--help", texts.flags[14], "zeigt diese Hilfe");
+    for (std::size_t i = 0; i < Options.size(); ++i) {
+        const KnownOption& option = Options[i];
+        std::string names(option.name);
+        if (!option.shortName.empty())
+            names = std::string(option.shortName) + "," + names;
+        if (option.flag != nullptr)
+            app->add_flag(names, texts.flags[i], HelpOf(option));
+        else
+            app->add_option(names, texts.values[i], HelpOf(option))->type_name(option.typeName);
+    }
     app->footer(
         "Zahlen mit Dezimalpunkt. Ohne --scan: die Anzeigen des Fensters, eine je Zeile.\n"
         "Mit --scan darf eine der anderen Einstellungen bis zu 16 Werte haben, durch /\n"
@@ -222,10 +224,10 @@ std::variant<CommandLine, Problem> ParseCommandLine(const std::vector<std::strin
 
     CommandLine line;
     for (std::size_t i = 0; i < Options.size(); ++i) {
-        const OptionSpec& option = Options[i];
+        const KnownOption& option = Options[i];
         if (option.flag != nullptr)
             line.*option.flag = texts.flags[i];
-        else if (app->get_option(option.name)->count() > 0)
+        else if (app->get_option(std::string(option.name))->count() > 0)
             line.*option.text = texts.values[i];
     }
     return line;
@@ -233,11 +235,11 @@ std::variant<CommandLine, Problem> ParseCommandLine(const std::vector<std::strin
 
 namespace {
 
-[[noreturn]] void Refuse(Fault fault, std::string option, std::string text = {}, Axis axis = Axis::Detector,
-                         std::string other = {})
+[[noreturn]] void Refuse(Fault fault, std::string option, std::string text = {},
+                         SettingKind setting = SettingKind::Detector, std::string other = {})
 {
     Problem problem = MakeProblem(fault, std::move(option), std::move(text));
-    problem.axis = axis;
+    problem.setting = setting;
     problem.other = std::move(other);
     throw ProblemError(std::move(problem));
 }
@@ -249,9 +251,9 @@ Job Check(const CommandLine& line)
     if (job.help)
         return job;
 
-    std::optional<Axis> axis;
+    std::optional<SettingKind> axis;
     if (line.scan) {
-        axis = AxisFromName(*line.scan);
+        axis = SettingNamed(*line.scan);
         if (!axis)
             Refuse(Fault::BadScanName, "--scan", *line.scan);
     }
@@ -259,30 +261,32 @@ Job Check(const CommandLine& line)
 
     // The settings held fixed. With --scan one of them may list several
     // values, one curve each.
-    const std::pair<Axis, const std::optional<std::string>*> texts[] = {
-        {Axis::Voltage, &line.voltage}, {Axis::Incidence, &line.incidence}, {Axis::Detector, &line.detector}};
-    Setting fixed;
-    std::optional<Axis> listed;
+    const std::pair<SettingKind, const std::optional<std::string>*> texts[] = {
+        {SettingKind::Voltage, &line.voltage},
+        {SettingKind::Incidence, &line.incidence},
+        {SettingKind::Detector, &line.detector}};
+    ApparatusSetting fixed;
+    std::optional<SettingKind> listed;
     std::vector<int> listValues;
     for (const auto& [setting, text] : texts) {
         if (!*text)
             continue;
-        const char* option = LimitsOf(setting).option;
+        const std::string option(Describe(setting).option);
         if (axis == setting)
             Refuse(Fault::ScannedAndGiven, option, {}, setting);
         if (!axis) {
             // A decimal comma is named as such before "several values".
-            if (setting != Axis::Detector || (*text)->find(',') == std::string::npos)
+            if (setting != SettingKind::Detector || (*text)->find(',') == std::string::npos)
                 if (IsList(setting, **text))
                     Refuse(Fault::ListWithoutScan, option, **text, setting);
-            SetValue(fixed, setting, ParseAxisValue(setting, **text, option));
+            SetValue(fixed, setting, ParseSettingValue(setting, **text, option));
             continue;
         }
-        const std::vector<int> values = ParseAxisList(setting, **text, option);
+        const std::vector<int> values = ParseSettingList(setting, **text, option);
         SetValue(fixed, setting, values.front());
         if (values.size() > 1) {
             if (listed)
-                Refuse(Fault::TwoLists, option, {}, setting, LimitsOf(*listed).option);
+                Refuse(Fault::TwoLists, option, {}, setting, std::string(Describe(*listed).option));
             listed = setting;
             listValues = values;
         }
@@ -319,11 +323,11 @@ Job Check(const CommandLine& line)
     scan.axis = *axis;
     scan.range = FullRange(*axis);
     if (line.from)
-        scan.range.from = ParseAxisValue(*axis, *line.from, "--from");
+        scan.range.from = ParseSettingValue(*axis, *line.from, "--from");
     if (line.to)
-        scan.range.to = ParseAxisValue(*axis, *line.to, "--to");
+        scan.range.to = ParseSettingValue(*axis, *line.to, "--to");
     if (line.step)
-        scan.range.step = ParseAxisStep(*axis, *line.step);
+        scan.range.step = ParseSettingStep(*axis, *line.step);
     if (scan.range.from >= scan.range.to)
         Refuse(Fault::EmptyRange, "--from", DisplayValue(*axis, scan.range.from), *axis,
                DisplayValue(*axis, scan.range.to));
@@ -332,7 +336,7 @@ Job Check(const CommandLine& line)
     scan.average = line.average;
     if (listed) {
         for (int value : listValues) {
-            Setting curve = fixed;
+            ApparatusSetting curve = fixed;
             SetValue(curve, *listed, value);
             curve.surfaceOnly = SurfaceOnlyAt(lattice, curve.incidence);
             scan.curves.push_back(curve);

@@ -43,9 +43,9 @@ std::variant<CommandLine, Problem> ParseCommandLine(const std::vector<std::strin
 std::string HelpText();
 
 struct ScanJob {
-    Axis axis = Axis::Detector;
-    Axis curveAxis = Axis::Voltage;
-    std::vector<Setting> curves;
+    SettingKind axis = SettingKind::Detector;
+    SettingKind curveAxis = SettingKind::Voltage;
+    std::vector<ApparatusSetting> curves;
     Range range{};
     bool latticeFollowsIncidence = false;
     bool average = false;  // also the time-averaged intensity
@@ -53,7 +53,7 @@ struct ScanJob {
 
 struct Job {
     bool help = false;
-    Setting single;               // without --scan: the one setting to read
+    ApparatusSetting single;      // without --scan: the one setting to read
     std::optional<ScanJob> scan;  // with --scan
     bool json = false;
     bool decimalComma = false;

@@ -12,25 +12,28 @@ namespace {
 
 const std::string HelpHint = " (--help zeigt alle Optionen)";
 
-std::string ListHint(Axis axis)
+std::string ListHint(SettingKind kind)
 {
-    return LimitsOf(axis).unitsPerDisplayed == 1 ? "mehrere durch / oder Kommas getrennt"
-                                                 : "mehrere durch / getrennt";
+    return Describe(kind).unitsPerShown == 1 ? "mehrere durch / oder Kommas getrennt" : "mehrere durch / getrennt";
 }
 
-std::string StepValues(Axis axis)
+// "ganze Volt von 8 bis 640", "Grad von -90 bis 90 in Schritten von 0.1":
+// the unit written out, as a screen reader speaks it.
+std::string ValuesFromTo(SettingKind kind, int from, int to)
 {
-    const AxisLimits& limits = LimitsOf(axis);
-    const std::string span = DisplayValue(axis, limits.max - limits.min);
-    switch (axis) {
-    case Axis::Detector:
-        return "Grad von 0.1 bis " + span + " in Schritten von 0.1";
-    case Axis::Voltage:
-        return "ganze Volt von 1 bis " + span;
-    case Axis::Incidence:
-        break;
-    }
-    return "ganze Grad von 1 bis " + span;
+    const SettingDescription& setting = Describe(kind);
+    const std::string values = std::string(setting.spokenUnit) + " von " + DisplayValue(kind, from) + " bis " +
+                               DisplayValue(kind, to);
+    if (setting.unitsPerShown == 1)
+        return "ganze " + values;
+    return values + " in Schritten von " + DisplayValue(kind, 1);
+}
+
+// The steps a scan takes: at least the finest step, at most the whole scale.
+std::string StepValues(SettingKind kind)
+{
+    const SettingDescription& setting = Describe(kind);
+    return ValuesFromTo(kind, 1, setting.max - setting.min);
 }
 
 // What the user most likely meant by commas: 50,7 is one value with a
@@ -100,24 +103,17 @@ std::string Phrased(const Problem& p);
 
 }  // namespace
 
-std::string AcceptedValues(Axis axis)
+std::string AcceptedValues(SettingKind kind)
 {
-    switch (axis) {
-    case Axis::Detector:
-        return "Grad von -90 bis 90 in Schritten von 0.1";
-    case Axis::Voltage:
-        return "ganze Volt von 8 bis 640";
-    case Axis::Incidence:
-        break;
-    }
-    return "ganze Grad von 0 bis 90";
+    const SettingDescription& setting = Describe(kind);
+    return ValuesFromTo(kind, setting.min, setting.max);
 }
 
 std::string AcceptedBy(std::string_view option)
 {
-    for (Axis axis : {Axis::Detector, Axis::Voltage, Axis::Incidence})
-        if (option == LimitsOf(axis).option)
-            return AcceptedValues(axis);
+    for (const SettingDescription* setting : AllSettings)
+        if (option == setting->option)
+            return AcceptedValues(setting->kind);
     if (option == "--lattice")
         return "auto, surface oder space";
     if (option == "--scan")
@@ -172,9 +168,9 @@ std::string Phrased(const Problem& p)
     case Fault::Unparsable:
         return "die Befehlszeile ist nicht lesbar" + HelpHint;
     case Fault::BadValue:
-        return option + " erwartet " + AcceptedValues(p.axis) + ", nicht " + Quoted(p.text);
+        return option + " erwartet " + AcceptedValues(p.setting) + ", nicht " + Quoted(p.text);
     case Fault::BadListItem:
-        return option + " erwartet " + AcceptedValues(p.axis) + " (" + ListHint(p.axis) + "), nicht " +
+        return option + " erwartet " + AcceptedValues(p.setting) + " (" + ListHint(p.setting) + "), nicht " +
                Quoted(p.text);
     case Fault::DecimalComma:
         return option + " erwartet Zahlen mit Dezimalpunkt, nicht " + Quoted(p.text) + " (" +
@@ -188,15 +184,15 @@ std::string Phrased(const Problem& p)
     case Fault::TwoLists:
         return "nur eine Einstellung darf mehrere Werte haben, hier " + p.other + " und " + option;
     case Fault::ScannedAndGiven:
-        return option + " wird von --scan " + LimitsOf(p.axis).name +
+        return option + " wird von --scan " + std::string(Describe(p.setting).name) +
                " durchlaufen; den Bereich geben --from, --to und --step an";
     case Fault::BadStep:
-        return "--step erwartet bei --scan " + std::string(LimitsOf(p.axis).name) + " " + StepValues(p.axis) +
+        return "--step erwartet bei --scan " + std::string(Describe(p.setting).name) + " " + StepValues(p.setting) +
                ", nicht " + Quoted(p.text);
     case Fault::EmptyRange:
         return "--from " + p.text + " bis --to " + p.other +
-               " ist ein leerer Bereich; --from muss kleiner als --to sein (" + LimitsOf(p.axis).name + ": " +
-               AcceptedValues(p.axis) + ")";
+               " ist ein leerer Bereich; --from muss kleiner als --to sein (" + std::string(Describe(p.setting).name) +
+               ": " + AcceptedValues(p.setting) + ")";
     case Fault::OnlyWithScan:
         return option + " gilt nur zusammen mit --scan";
     case Fault::OnlyWithPlot:

@@ -24,8 +24,8 @@ int ExitStatusOf(const Problem& problem);
 
 using files::SystemErrorText;
 
-// What an option of the axis accepts: "ganze Volt von 8 bis 640".
-std::string AcceptedValues(Axis axis);
+// What the option of a setting accepts: "ganze Volt von 8 bis 640".
+std::string AcceptedValues(SettingKind kind);
 
 // What a value option takes, for the message when its value is missing.
 std::string AcceptedBy(std::string_view option);

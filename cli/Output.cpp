@@ -12,14 +12,14 @@ namespace beugung::cli {
 namespace {
 
 // The scanned column: the value as the window's readout shows it.
-const std::string& AxisText(const Reading& reading, Axis axis)
+const std::string& AxisText(const Reading& reading, SettingKind axis)
 {
     switch (axis) {
-    case Axis::Detector:
+    case SettingKind::Detector:
         return reading.detector;
-    case Axis::Voltage:
+    case SettingKind::Voltage:
         return reading.voltage;
-    case Axis::Incidence:
+    case SettingKind::Incidence:
         break;
     }
     return reading.incidence;
@@ -90,7 +90,8 @@ std::string Json(const Reading& reading)
     return text + "\n";
 }
 
-std::string Csv(Axis axis, Axis curveAxis, const std::vector<std::vector<Reading>>& curves, bool decimalComma)
+std::string Csv(SettingKind axis, SettingKind curveAxis, const std::vector<std::vector<Reading>>& curves,
+                bool decimalComma)
 {
     const char separator = decimalComma ? ';' : ',';
     // Every field is a name or a number; in a number the only '.' is the
@@ -103,9 +104,9 @@ std::string Csv(Axis axis, Axis curveAxis, const std::vector<std::vector<Reading
     const bool several = curves.size() > 1;
     std::string text;
     if (several)
-        text += std::string(LimitsOf(curveAxis).name) + separator;
+        text += std::string(Describe(curveAxis).name) + separator;
     const bool withMean = !curves.empty() && !curves.front().empty() && curves.front().front().meanIntensityRaw;
-    text += std::string(LimitsOf(axis).name) + separator + "intensity" + separator + "intensity_raw";
+    text += std::string(Describe(axis).name) + separator + "intensity" + separator + "intensity_raw";
     text += withMean ? std::string(1, separator) + "mean_intensity\n" : std::string("\n");
     for (const auto& curve : curves) {
         for (const Reading& reading : curve) {

@@ -23,7 +23,7 @@ std::string Json(const Reading& reading);
 // with the time-averaged intensity add its readout as a last column.
 // `decimalComma`: the form German spreadsheet programs read, with ';'
 // between the fields and a decimal comma in the numbers.
-std::string Csv(Axis axis, Axis curveAxis, const std::vector<std::vector<Reading>>& curves,
+std::string Csv(SettingKind axis, SettingKind curveAxis, const std::vector<std::vector<Reading>>& curves,
                 bool decimalComma = false);
 
 // The shortest text that reads back as the same double: "93920713.29999999".

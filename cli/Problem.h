@@ -11,9 +11,6 @@
 
 namespace beugung::cli {
 
-// The three settings a scan can walk.
-using Axis = SettingKind;
-
 enum class Fault {
     // The shape of the command line.
     MissingValue,        // `option` was given without its value
@@ -23,16 +20,16 @@ enum class Fault {
     UnexpectedArgument,  // `text`
     Unparsable,          // `text`: the parser's own words, for anything else
     // Values.
-    BadValue,         // `text` is no value of `axis` for `option`
-    BadListItem,      // the list `text` of `option` holds no value of `axis`
+    BadValue,         // `text` is no value of `setting` for `option`
+    BadListItem,      // the list `text` of `option` holds no value of `setting`
     DecimalComma,     // `text` for `option` holds a decimal comma
     ListTooLong,      // the list of `option` has `text` values, more than MaxListLength
     ListRepeats,      // the list of `option` holds the value `text` twice
     ListWithoutScan,  // the list `text` of `option`, without --scan
     TwoLists,         // `other` and `option` both list several values
-    ScannedAndGiven,  // `option` names the setting that --scan walks (`axis`)
-    BadStep,          // `text` is no step of `axis`
-    EmptyRange,       // --from `text` to --to `other` on `axis` holds no point
+    ScannedAndGiven,  // `option` names the setting that --scan walks (`setting`)
+    BadStep,          // `text` is no step of `setting`
+    EmptyRange,       // --from `text` to --to `other` of `setting` holds no point
     OnlyWithScan,     // `option` needs --scan
     OnlyWithPlot,     // `option` needs --plot
     NotWithScan,      // `option` does not go with --scan
@@ -52,7 +49,7 @@ struct Problem {
     std::string option;
     std::string text;
     std::string other;
-    Axis axis = Axis::Detector;
+    SettingKind setting = SettingKind::Detector;
     int error = 0;
 };
 

@@ -17,18 +17,18 @@ std::unique_ptr<ModelState> ModelWithLattice(bool surfaceOnly)
     return model;
 }
 
-Axis DefaultCurveAxis(Axis scanned)
+SettingKind DefaultCurveAxis(SettingKind scanned)
 {
-    return scanned == Axis::Voltage ? Axis::Detector : Axis::Voltage;
+    return scanned == SettingKind::Voltage ? SettingKind::Detector : SettingKind::Voltage;
 }
 
-Range FullRange(Axis axis)
+Range FullRange(SettingKind axis)
 {
-    const AxisLimits& limits = LimitsOf(axis);
-    return {limits.min, limits.max, 1};
+    const SettingDescription& setting = Describe(axis);
+    return {setting.min, setting.max, 1};
 }
 
-Reading Measure(ModelState& model, const Setting& setting, bool withMean)
+Reading Measure(ModelState& model, const ApparatusSetting& setting, bool withMean)
 {
     Reading reading;
     reading.setting = setting;

@@ -19,8 +19,9 @@ std::vector<int> GridPoints(const Range& range)
     return points;
 }
 
-std::optional<std::vector<std::vector<Reading>>> Scan(std::span<const Setting> curves, Axis axis,
-                                                       const Range& range, const ScanControl& control)
+std::optional<std::vector<std::vector<Reading>>> Scan(std::span<const ApparatusSetting> curves,
+                                                       SettingKind axis, const Range& range,
+                                                       const ScanControl& control)
 {
     const std::vector<int> points = GridPoints(range);
     std::vector<std::vector<Reading>> result(curves.size(), std::vector<Reading>(points.size()));
@@ -29,7 +30,7 @@ std::optional<std::vector<std::vector<Reading>>> Scan(std::span<const Setting> c
         return result;
 
     const auto settingOf = [&](std::size_t job) {
-        Setting setting = curves[job / points.size()];
+        ApparatusSetting setting = curves[job / points.size()];
         SetValue(setting, axis, points[job % points.size()]);
         if (control.latticeFollowsIncidence)
             setting.surfaceOnly = SurfaceOnlyAt(LatticeMode::Auto, setting.incidence);

@@ -22,11 +22,8 @@
 
 namespace beugung::cli {
 
-// A setting of the apparatus in the units of the window's controls.
-using Setting = ApparatusSetting;
-
 struct Reading {
-    Setting setting;
+    ApparatusSetting setting;
     // The readout texts of the window, with a decimal point.
     std::string voltage;     // "54"
     std::string wavelength;  // "166.90", pm
@@ -49,9 +46,9 @@ std::unique_ptr<ModelState> ModelWithLattice(bool surfaceOnly);
 // Sets the angles and the voltage and computes the intensity, with
 // `withMean` also the time-averaged one. The model's lattice must be the one
 // `setting.surfaceOnly` asks for.
-Reading Measure(ModelState& model, const Setting& setting, bool withMean = false);
+Reading Measure(ModelState& model, const ApparatusSetting& setting, bool withMean = false);
 
-// A grid along one axis in its units: from, from + step, ... up to `to`
+// A grid along one setting in its held units: from, from + step, ... up to `to`
 // (included when it lies on the grid).
 struct Range {
     int from;
@@ -61,8 +58,8 @@ struct Range {
 
 std::vector<int> GridPoints(const Range& range);
 
-// The whole axis in its finest step: the default range of a scan.
-Range FullRange(Axis axis);
+// The setting's whole scale in its finest step: the default range of a scan.
+Range FullRange(SettingKind axis);
 
 struct ScanControl {
     // Set from elsewhere (a signal handler) to stop the scan early.
@@ -83,13 +80,14 @@ struct ScanControl {
 
 // The setting a single curve's legend names: the voltage for the angle scans,
 // the detector angle for the voltage scan.
-Axis DefaultCurveAxis(Axis scanned);
+SettingKind DefaultCurveAxis(SettingKind scanned);
 
 // One curve per entry of `curves`: the entry's setting with `axis` set to
 // each point of `range`, in grid order. The points are computed lattice by
 // lattice, so that each lattice is built at most once and only one is held at
 // a time. Nothing when stopped early.
-std::optional<std::vector<std::vector<Reading>>> Scan(std::span<const Setting> curves, Axis axis,
-                                                       const Range& range, const ScanControl& control = {});
+std::optional<std::vector<std::vector<Reading>>> Scan(std::span<const ApparatusSetting> curves,
+                                                       SettingKind axis, const Range& range,
+                                                       const ScanControl& control = {});
 
 }  // namespace beugung::cli

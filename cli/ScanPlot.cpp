@@ -13,14 +13,14 @@ QString Q(std::string_view text)
 }
 
 // The value in the units the diagram shows: degrees or volts.
-double ShownValue(Axis axis, int value)
+double ShownValue(SettingKind axis, int value)
 {
     return Shown(Describe(axis), value);
 }
 
 // "50,7°", "−3°", "54 V": a decimal comma and a true minus sign, as the
 // diagram's scales write numbers.
-QString ValueText(Axis axis, int value)
+QString ValueText(SettingKind axis, int value)
 {
     QString text = QString::fromStdString(ValueWithUnit(Describe(axis), value, ","));
     if (text.startsWith(QLatin1Char('-')))
@@ -28,23 +28,24 @@ QString ValueText(Axis axis, int value)
     return text;
 }
 
-QString SettingText(Axis axis, int value)
+QString SettingText(SettingKind axis, int value)
 {
     return Q(Describe(axis).label) + QStringLiteral(": ") + ValueText(axis, value);
 }
 
-QString LegendText(Axis axis, int value)
+QString LegendText(SettingKind axis, int value)
 {
     return Q(Describe(axis).legendPrefix) + ValueText(axis, value);
 }
 
 }  // namespace
 
-plot::PlotContent PlotOfScan(Axis axis, Axis curveAxis, const std::vector<std::vector<Reading>>& curves)
+plot::PlotContent PlotOfScan(SettingKind axis, SettingKind curveAxis,
+                             const std::vector<std::vector<Reading>>& curves)
 {
     plot::PlotContent content;
     const SettingDescription& scanned = Describe(axis);
-    content.kind = axis == Axis::Detector ? plot::PlotKind::Polar : plot::PlotKind::Cartesian;
+    content.kind = axis == SettingKind::Detector ? plot::PlotKind::Polar : plot::PlotKind::Cartesian;
     content.title = Q(scanned.plotTitle);
     content.xLabel = Q(scanned.label) + QStringLiteral(" in ") + Q(scanned.unitName);
     content.yLabel = QStringLiteral("Intensit\u00E4t");
@@ -54,7 +55,7 @@ plot::PlotContent PlotOfScan(Axis axis, Axis curveAxis, const std::vector<std::v
 
     // The subtitle: the crystal and every setting that is the same for all
     // curves and not scanned.
-    const Setting& first = curves.front().front().setting;
+    const ApparatusSetting& first = curves.front().front().setting;
     QStringList fixed;
     bool someSurface = false;
     bool someSpace = false;
@@ -67,7 +68,7 @@ plot::PlotContent PlotOfScan(Axis axis, Axis curveAxis, const std::vector<std::v
     else
         fixed << (someSurface ? QStringLiteral("Nickelkristall als 2D-Reflexionsgitter")
                               : QStringLiteral("Nickelkristall als Raumgitter"));
-    for (Axis other : {Axis::Voltage, Axis::Incidence, Axis::Detector}) {
+    for (SettingKind other : {SettingKind::Voltage, SettingKind::Incidence, SettingKind::Detector}) {
         if (other == axis || (other == curveAxis && curves.size() > 1))
             continue;
         fixed << SettingText(other, ValueOf(first, other));
@@ -78,7 +79,7 @@ plot::PlotContent PlotOfScan(Axis axis, Axis curveAxis, const std::vector<std::v
     const int to = ValueOf(curves.front().back().setting, axis);
     content.xMin = ShownValue(axis, from);
     content.xMax = ShownValue(axis, to);
-    if (axis == Axis::Detector && (curves.size() == 1 || curveAxis != Axis::Incidence))
+    if (axis == SettingKind::Detector && (curves.size() == 1 || curveAxis != SettingKind::Incidence))
         content.beamAngle = first.incidence;
 
     for (const auto& readings : curves) {
@@ -89,7 +90,7 @@ plot::PlotContent PlotOfScan(Axis axis, Axis curveAxis, const std::vector<std::v
                                       reading.intensityRaw / static_cast<double>(ReadoutDivisor));
         // The voltage whose first-order maximum meets the detector: where a
         // voltage curve should peak at normal incidence.
-        if (axis == Axis::Voltage && readings.front().firstOrderVoltage) {
+        if (axis == SettingKind::Voltage && readings.front().firstOrderVoltage) {
             curve.markX = *readings.front().firstOrderVoltage;
             curve.markLabel = QStringLiteral("1. Ordnung: %1 V").arg(*readings.front().firstOrderVoltage);
         }

@@ -11,6 +11,7 @@ namespace beugung::cli {
 
 // `curveAxis`: the setting whose values tell the curves apart (the listed
 // one, or with a single curve the one its legend names).
-plot::PlotContent PlotOfScan(Axis axis, Axis curveAxis, const std::vector<std::vector<Reading>>& curves);
+plot::PlotContent PlotOfScan(SettingKind axis, SettingKind curveAxis,
+                             const std::vector<std::vector<Reading>>& curves);
 
 }  // namespace beugung::cli

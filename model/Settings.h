@@ -20,6 +20,7 @@ enum class SettingKind { Detector, Voltage, Incidence };
 struct SettingDescription {
     SettingKind kind;
     std::string_view name;          // ASCII, as the command line spells it: "detector"
+    std::string_view option;        // the command line's option for a value: "--detector"
     std::string_view label;         // the window's caption: "Winkel des Detektors (zum Lot)"
     std::string_view legendPrefix;  // before a value in a legend: "Detektor bei "
     std::string_view plotTitle;     // a diagram against this setting
@@ -39,14 +40,14 @@ struct SettingDescription {
 };
 
 inline constexpr SettingDescription DetectorSetting{
-    SettingKind::Detector, "detector", "Winkel des Detektors (zum Lot)", "Detektor bei ",
+    SettingKind::Detector, "detector", "--detector", "Winkel des Detektors (zum Lot)", "Detektor bei ",
     "Intensit\u00E4t in Abh\u00E4ngigkeit vom Winkel des Detektors", "\u00B0", "Grad",
     -900, 900, 507, 1, 10, 10, 0, 1, "Grad"};
 inline constexpr SettingDescription VoltageSetting{
-    SettingKind::Voltage, "voltage", "Beschleunigungsspannung U", "U = ",
+    SettingKind::Voltage, "voltage", "--voltage", "Beschleunigungsspannung U", "U = ",
     "Intensit\u00E4t in Abh\u00E4ngigkeit von der Beschleunigungsspannung", " V", "V", 8, 640, 54, 1, 1, 1, 0, 1, "Volt"};
 inline constexpr SettingDescription IncidenceSetting{
-    SettingKind::Incidence, "incidence", "Einfallswinkel (zum Lot)", "Einfallswinkel ",
+    SettingKind::Incidence, "incidence", "--incidence", "Einfallswinkel (zum Lot)", "Einfallswinkel ",
     "Intensit\u00E4t in Abh\u00E4ngigkeit vom Einfallswinkel", "\u00B0", "Grad",
     0, 90, 0, 1, 1, 1, 90, -1, "Grad"};
 

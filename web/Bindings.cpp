@@ -66,7 +66,7 @@ std::optional<std::string> TextOf(const val& settings, const char* key)
 // that its rules hold here too (a list only with --scan, a decimal comma
 // named as such, the lattice chosen by the incidence without one or with
 // "auto"), in its order and with its messages.
-std::variant<cli::Setting, std::string> SettingOf(const val& settings)
+std::variant<ApparatusSetting, std::string> SettingOf(const val& settings)
 {
     const bool given = !settings.isUndefined() && !settings.isNull();
     if (given && settings.typeOf().as<std::string>() != "object")
@@ -102,12 +102,12 @@ val ComputeJson(val settings)
 {
     val answer = val::object();
     try {
-        const std::variant<cli::Setting, std::string> checked = SettingOf(settings);
+        const std::variant<ApparatusSetting, std::string> checked = SettingOf(settings);
         if (const std::string* refusal = std::get_if<std::string>(&checked)) {
             answer.set("error", *refusal);
             return answer;
         }
-        const cli::Setting& setting = std::get<cli::Setting>(checked);
+        const ApparatusSetting& setting = std::get<ApparatusSetting>(checked);
         answer.set("json", cli::Json(cli::Measure(ModelFor(setting.surfaceOnly), setting, true)));
     } catch (const std::exception& error) {  // out of memory for a lattice
         answer.set("error", std::string(error.what()));

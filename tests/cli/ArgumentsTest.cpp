@@ -31,9 +31,9 @@ TEST(ArgumentsTest, EveryDetectorPositionSurvivesItsText)
     // Written the way the user types it and read back, each tenth of the
     // scale gives the same tenth: no binary fraction rounds 50.7 to 506.
     for (int tenths = -900; tenths <= 900; ++tenths) {
-        const std::string text = DisplayValue(Axis::Detector, tenths);
+        const std::string text = DisplayValue(SettingKind::Detector, tenths);
         ASSERT_EQ(ParseTenths(text), tenths) << text;
-        ASSERT_EQ(ParseAxisValue(Axis::Detector, text, "--detector"), tenths) << text;
+        ASSERT_EQ(ParseSettingValue(SettingKind::Detector, text, "--detector"), tenths) << text;
     }
 }
 
@@ -55,21 +55,23 @@ TEST(ArgumentsTest, WholeNumbers)
 TEST(ArgumentsTest, LimitsOfEachSetting)
 {
     const struct {
-        Axis axis;
+        SettingKind axis;
         const char* text;
         bool accepted;
     } cases[] = {
-        {Axis::Voltage, "8", true},       {Axis::Voltage, "640", true},    {Axis::Voltage, "7", false},
-        {Axis::Voltage, "641", false},    {Axis::Incidence, "0", true},    {Axis::Incidence, "90", true},
-        {Axis::Incidence, "-1", false},   {Axis::Incidence, "91", false},  {Axis::Detector, "-90", true},
-        {Axis::Detector, "90", true},     {Axis::Detector, "90.1", false}, {Axis::Detector, "-90.1", false},
+        {SettingKind::Voltage, "8", true},       {SettingKind::Voltage, "640", true},
+        {SettingKind::Voltage, "7", false},      {SettingKind::Voltage, "641", false},
+        {SettingKind::Incidence, "0", true},     {SettingKind::Incidence, "90", true},
+        {SettingKind::Incidence, "-1", false},   {SettingKind::Incidence, "91", false},
+        {SettingKind::Detector, "-90", true},    {SettingKind::Detector, "90", true},
+        {SettingKind::Detector, "90.1", false},  {SettingKind::Detector, "-90.1", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         if (c.accepted)
-            EXPECT_NO_THROW(ParseAxisValue(c.axis, c.text, "--x"));
+            EXPECT_NO_THROW(ParseSettingValue(c.axis, c.text, "--x"));
         else
-            EXPECT_THROW(ParseAxisValue(c.axis, c.text, "--x"), ProblemError);
+            EXPECT_THROW(ParseSettingValue(c.axis, c.text, "--x"), ProblemError);
     }
 }
 
@@ -77,35 +79,37 @@ TEST(ArgumentsTest, ListsOfValues)
 {
     // Nothing: refused, and why.
     const struct {
-        Axis axis;
+        SettingKind axis;
         const char* text;
         std::vector<int> values;
         std::optional<Fault> fault;
     } cases[] = {
-        {Axis::Voltage, "44,54,64", {44, 54, 64}, {}},
-        {Axis::Voltage, "44/54/64", {44, 54, 64}, {}},
-        {Axis::Incidence, "0,10/20", {0, 10, 20}, {}},
-        {Axis::Detector, "40/50.7/-3", {400, 507, -30}, {}},
-        {Axis::Detector, "50.7", {507}, {}},
+        {SettingKind::Voltage, "44,54,64", {44, 54, 64}, {}},
+        {SettingKind::Voltage, "44/54/64", {44, 54, 64}, {}},
+        {SettingKind::Incidence, "0,10/20", {0, 10, 20}, {}},
+        {SettingKind::Detector, "40/50.7/-3", {400, 507, -30}, {}},
+        {SettingKind::Detector, "50.7", {507}, {}},
         // A German decimal comma, never two angles.
-        {Axis::Detector, "50,7", {}, Fault::DecimalComma},
-        {Axis::Detector, "40/50,7", {}, Fault::DecimalComma},
-        {Axis::Voltage, "44,", {}, Fault::BadListItem},
-        {Axis::Voltage, "/44", {}, Fault::BadListItem},
-        {Axis::Voltage, "44,7", {}, Fault::BadListItem},
-        {Axis::Detector, "40//50", {}, Fault::BadListItem},
-        {Axis::Voltage, "54,60,54", {}, Fault::ListRepeats},
-        {Axis::Detector, "50.7/50.70", {}, Fault::ListRepeats},
-        {Axis::Voltage, "8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23", {8,  9,  10, 11, 12, 13, 14, 15,
-                                                                           16, 17, 18, 19, 20, 21, 22, 23}, {}},
-        {Axis::Voltage, "8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24", {}, Fault::ListTooLong},
+        {SettingKind::Detector, "50,7", {}, Fault::DecimalComma},
+        {SettingKind::Detector, "40/50,7", {}, Fault::DecimalComma},
+        {SettingKind::Voltage, "44,", {}, Fault::BadListItem},
+        {SettingKind::Voltage, "/44", {}, Fault::BadListItem},
+        {SettingKind::Voltage, "44,7", {}, Fault::BadListItem},
+        {SettingKind::Detector, "40//50", {}, Fault::BadListItem},
+        {SettingKind::Voltage, "54,60,54", {}, Fault::ListRepeats},
+        {SettingKind::Detector, "50.7/50.70", {}, Fault::ListRepeats},
+        {SettingKind::Voltage,
+         "8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23",
+         {8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23},
+         {}},
+        {SettingKind::Voltage, "8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24", {}, Fault::ListTooLong},
         // Counted before any value is read: a huge list is refused as such.
-        {Axis::Voltage, "x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x", {}, Fault::ListTooLong},
+        {SettingKind::Voltage, "x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x", {}, Fault::ListTooLong},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         try {
-            EXPECT_EQ(ParseAxisList(c.axis, c.text, "--x"), c.values);
+            EXPECT_EQ(ParseSettingList(c.axis, c.text, "--x"), c.values);
             EXPECT_FALSE(c.fault);
         } catch (const ProblemError& error) {
             ASSERT_TRUE(c.fault);

@@ -152,7 +152,7 @@ TEST(CheckCommandLineTest, AcceptedLinesMakeTheirJob)
     EXPECT_EQ(comma.output, "a.csv");
     const auto listed = std::get<Job>(Checked({"--scan", "voltage", "--detector", "40/50.7/-3"}));
     ASSERT_EQ(listed.scan->curves.size(), 3u);
-    EXPECT_EQ(listed.scan->curveAxis, Axis::Detector);
+    EXPECT_EQ(listed.scan->curveAxis, SettingKind::Detector);
     EXPECT_EQ(listed.scan->curves[1].detector, 507);
     EXPECT_EQ(listed.scan->curves[2].detector, -30);
     EXPECT_TRUE(std::get<Job>(Checked({"--help"})).help);

@@ -36,11 +36,11 @@ TEST(ScanTest, FirstOrderMaximumLiesWhereTheGratingEquationPutsIt)
         const int centre = static_cast<int>(std::lround(expected * 10));
         const Range range{centre - 30, centre + 30, 1};
 
-        Setting setting;
+        ApparatusSetting setting;
         setting.voltage = volts;
         setting.incidence = 0;
         setting.surfaceOnly = true;
-        const auto curves = Scan(std::span(&setting, 1), Axis::Detector, range);
+        const auto curves = Scan(std::span(&setting, 1), SettingKind::Detector, range);
         ASSERT_TRUE(curves);
         const std::vector<Reading>& curve = curves->front();
         ASSERT_EQ(curve.size(), 61u);
@@ -58,14 +58,14 @@ TEST(ScanTest, FirstOrderMaximumLiesWhereTheGratingEquationPutsIt)
 
 TEST(ScanTest, PointsMatchSingleReadingsOnAnyNumberOfThreads)
 {
-    const Setting curves[] = {{54, 0, 0, false}, {62, 0, 0, false}};
+    const ApparatusSetting curves[] = {{54, 0, 0, false}, {62, 0, 0, false}};
     const Range range{395, 405, 5};  // 39.5, 40.0, 40.5 degrees
     ScanControl one;
     one.threads = 1;
     ScanControl two;
     two.threads = 2;
-    const auto serial = Scan(curves, Axis::Detector, range, one);
-    const auto parallel = Scan(curves, Axis::Detector, range, two);
+    const auto serial = Scan(curves, SettingKind::Detector, range, one);
+    const auto parallel = Scan(curves, SettingKind::Detector, range, two);
     ASSERT_TRUE(serial && parallel);
     ASSERT_EQ(serial->size(), 2u);
 
@@ -73,7 +73,7 @@ TEST(ScanTest, PointsMatchSingleReadingsOnAnyNumberOfThreads)
     for (std::size_t c = 0; c < 2; ++c) {
         ASSERT_EQ((*serial)[c].size(), 3u);
         for (std::size_t i = 0; i < 3; ++i) {
-            Setting setting = curves[c];
+            ApparatusSetting setting = curves[c];
             setting.detector = 395 + 5 * static_cast<int>(i);
             const Reading single = Measure(*model, setting);
             for (const auto* scanned : {&(*serial)[c][i], &(*parallel)[c][i]}) {
@@ -92,12 +92,12 @@ TEST(ScanTest, LatticeFollowsTheIncidenceAtEveryPoint)
     // The window's rule: the surface grating at normal incidence, the space
     // lattice elsewhere, point by point and curve by curve, whatever mode the
     // curves were given; the same bits as a single reading on that lattice.
-    const Setting curves[] = {{54, 0, 200, false}, {64, 0, 200, true}};
+    const ApparatusSetting curves[] = {{54, 0, 200, false}, {64, 0, 200, true}};
     ScanControl control;
     control.latticeFollowsIncidence = true;
     std::size_t lastDone = 0;
     control.progress = [&](std::size_t done, std::size_t, std::chrono::steady_clock::duration) { lastDone = done; };
-    const auto scanned = Scan(curves, Axis::Incidence, {0, 20, 10}, control);
+    const auto scanned = Scan(curves, SettingKind::Incidence, {0, 20, 10}, control);
     ASSERT_TRUE(scanned);
     EXPECT_EQ(lastDone, 6u);
 
@@ -107,7 +107,7 @@ TEST(ScanTest, LatticeFollowsTheIncidenceAtEveryPoint)
         ASSERT_EQ((*scanned)[c].size(), 3u);
         for (std::size_t i = 0; i < 3; ++i) {
             const Reading& reading = (*scanned)[c][i];
-            Setting setting = curves[c];
+            ApparatusSetting setting = curves[c];
             setting.incidence = 10 * static_cast<int>(i);
             setting.surfaceOnly = setting.incidence == 0;
             const Reading single = Measure(setting.surfaceOnly ? *surface : *space, setting);
@@ -121,11 +121,11 @@ TEST(ScanTest, LatticeFollowsTheIncidenceAtEveryPoint)
 
 TEST(ScanTest, StopsWhenAskedAndReportsProgress)
 {
-    const Setting setting;
+    const ApparatusSetting setting;
     std::atomic<bool> stop{true};
     ScanControl control;
     control.stop = &stop;
-    EXPECT_FALSE(Scan(std::span(&setting, 1), Axis::Voltage, FullRange(Axis::Voltage), control));
+    EXPECT_FALSE(Scan(std::span(&setting, 1), SettingKind::Voltage, FullRange(SettingKind::Voltage), control));
 
     std::size_t lastDone = 0;
     std::size_t lastTotal = 0;
@@ -135,7 +135,7 @@ TEST(ScanTest, StopsWhenAskedAndReportsProgress)
         lastDone = done;
         lastTotal = total;
     };
-    ASSERT_TRUE(Scan(std::span(&setting, 1), Axis::Voltage, {50, 56, 2}, watched));
+    ASSERT_TRUE(Scan(std::span(&setting, 1), SettingKind::Voltage, {50, 56, 2}, watched));
     EXPECT_EQ(lastDone, 4u);
     EXPECT_EQ(lastTotal, 4u);
 }

@@ -19,7 +19,7 @@ int main()
     std::string line;
     while (std::getline(std::cin, line)) {
         std::istringstream fields(line);
-        Setting setting;
+        beugung::ApparatusSetting setting;
         std::string lattice;
         if (!(fields >> setting.voltage >> setting.incidence >> setting.detector >> lattice)) {
             std::cerr << "web_reference: unreadable line: " << line << '\n';
