@@ -264,6 +264,8 @@ void TForm1::UpdateMeter()
     ProgressBar1->SetPosition(beugung::MeterLevel(model_->Intensity, Sensitivity));
     // The meter limits the level to its range; what it holds is what counts.
     const std::int32_t level = ProgressBar1->Position();
+    // The marker before it moves: the tone sounds it when the level gets there.
+    Tone.SetLevel(level, PeakLevel);
     if (level > PeakLevel) {
         PlaceMarker(layout::MarkerBaseTop - level);
         PeakLevel = level;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "ApparatusDrawing.h"
+#include "MeterTone.h"
 #include "TButton.h"
 #include "TEdit.h"
 #include "TForm.h"
@@ -20,6 +21,7 @@
 #include "TScrollBar.h"
 #include "TShape.h"
 
+#include "Meter.h"
 #include "ModelState.h"
 
 #include <functional>
@@ -132,6 +134,13 @@ public:
     std::int32_t PeakLevel = 0;      // highest meter level since the last reset
     ApparatusDrawing Apparatus;
 
+    // "Ton": the meter as a sound, off by default (MeterTone.h). UpdateMeter
+    // hands it every level; it runs no handler and changes no readout.
+    MeterTone Tone{beugung::MeterMaximum};
+    // Switches it, as F3 and the menu do, and remembers the choice for the
+    // next start (QSettings on the desktop, localStorage in the browser).
+    void SetToneOn(bool on);
+
     // Names of the handlers and routines in the order they ran, while
     // `Tracing` is set; the tests follow the chains of user actions with it.
     bool Tracing = false;
@@ -169,6 +178,7 @@ public:
     QAction* FullScreenAction = nullptr;        // F11
     QAction* InfoAction = nullptr;              // F1, clicks Button4
     QAction* LeaveFullScreenAction = nullptr;   // Escape, only in full screen
+    QAction* ToneAction = nullptr;              // F3, checkable; disabled without a sound device
 
     // Where the frame of the focused control stands; nullptr without one.
     toolkit::TFocusFrame* FocusFrame = nullptr;

@@ -19,6 +19,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QScreen>
+#include <QSettings>
 #include <QStyle>
 #include <QTranslator>
 
@@ -34,6 +35,14 @@ TFont ZoomedFont(layout::Font font, double zoom)
     const TFont design = layout::FontOf(font);
     return {zoom::FontPixels(design.pixels, zoom), design.bold};
 }
+
+// The program's choices for the next start: ~/.config/<program>.conf.
+QSettings ProgramSettings()
+{
+    return QSettings(QSettings::UserScope, QCoreApplication::applicationName());
+}
+
+const QString ToneKey = QStringLiteral("Ton");
 
 }  // namespace
 
@@ -220,6 +229,22 @@ void TForm1::CreateActions()
     InfoAction = action("Info", {QKeySequence(Qt::Key_F1)}, [this] { Button4->Click(); });
     LeaveFullScreenAction = action("Vollbild beenden", {QKeySequence(Qt::Key_Escape)}, [this] { LeaveFullScreen(); });
     LeaveFullScreenAction->setEnabled(false);
+    // F3 beside F1 and F2: a function key reaches the form from every control
+    // (the readouts take letters, Ctrl+T belongs to the browser), and no
+    // screen reader needs it without its own modifier.
+    ToneAction = action("Ton", {QKeySequence(Qt::Key_F3)}, [this] { SetToneOn(ToneAction->isChecked()); });
+    ToneAction->setCheckable(true);
+    ToneAction->setAutoRepeat(false);  // a held key switches once
+    if (!toolkit::TTone::DeviceAvailable()) {
+        // Said where the entry is, and otherwise nothing changes.
+        ToneAction->setText(QStringLiteral("Ton (kein Audiogerät)"));
+        ToneAction->setStatusTip(QStringLiteral("Kein Audiogerät gefunden"));
+        ToneAction->setToolTip(QStringLiteral("Kein Audiogerät gefunden"));
+        ToneAction->setEnabled(false);
+    } else if (ProgramSettings().value(ToneKey, false).toBool()) {
+        Tone.SetEnabled(true);
+        ToneAction->setChecked(true);
+    }
 
     ContextMenu = new QMenu(this);
     ContextMenu->setFont(font());
@@ -228,6 +253,16 @@ void TForm1::CreateActions()
     ContextMenu->addActions({ZoomInAction, ZoomOutAction, ZoomResetAction, ZoomFitAction});
     ContextMenu->addSeparator();
     ContextMenu->addActions({FullScreenAction, InfoAction});
+    ContextMenu->addSeparator();
+    ContextMenu->addAction(ToneAction);
+}
+
+void TForm1::SetToneOn(bool on)
+{
+    Tone.SetEnabled(on);
+    ToneAction->setChecked(on);
+    QSettings settings = ProgramSettings();
+    settings.setValue(ToneKey, on);
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event)

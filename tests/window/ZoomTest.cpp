@@ -304,9 +304,11 @@ TEST_F(Zoomed, RightClickOffersTheGermanMenu)
         ASSERT_TRUE(QTest::qWaitFor([&] { return form->ContextMenu->isVisible(); }, 5000)) << target->objectName().toStdString();
         form->ContextMenu->hide();
     }
+    // "Ton" names the missing sound device where there is none.
+    const QString tone = toolkit::TTone::DeviceAvailable() ? "Ton\tF3" : "Ton (kein Audiogerät)\tF3";
     EXPECT_EQ(Items(form->ContextMenu),
               (QStringList{"Messkurve …\tF2", "Vergrößern\tCtrl++", "Verkleinern\tCtrl+-", "Originalgröße\tCtrl+0",
-                           "An Fenster anpassen\tCtrl+F", "Vollbild\tF11", "Info\tF1"}));
+                           "An Fenster anpassen\tCtrl+F", "Vollbild\tF11", "Info\tF1", tone}));
 
     // Info through the menu is the click of Button4.
     form->Button6->click();

@@ -128,7 +128,8 @@ TEST_F(Classroom, RightClicksOpenGermanMenus)
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == form->ContextMenu; }, 5000));
     EXPECT_EQ(PlainItems(form->ContextMenu),
               (QStringList{"Messkurve …", "", "Vergrößern", "Verkleinern", "Originalgröße", "An Fenster anpassen", "",
-                           "Vollbild", "Info"}));
+                           "Vollbild", "Info", "",
+                           toolkit::TTone::DeviceAvailable() ? "Ton" : "Ton (kein Audiogerät)"}));
     Key("Escape");
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, 5000));
 
