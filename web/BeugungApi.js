@@ -20,6 +20,10 @@
 //                              (FormCreate first) or since the last
 //                              clearTrace(); empty before Beugung.ready
 //   Beugung.clearTrace()       forgets them
+//   Beugung.tone()             "Ton" (F3): {on, levelFrequency, markerTones,
+//                              playing, frequency, pings, context,
+//                              oscillator, oscillatorFrequency}, the pitches
+//                              in Hz; null before Beugung.ready
 //
 // This file is appended to the module's loader, outside its factory; the
 // loader finds beugung.wasm beside itself.
@@ -44,6 +48,9 @@
         clearTrace() {
             if (instance)
                 instance.clearWindowTrace();
+        },
+        tone() {
+            return instance ? instance.windowTone() : null;
         },
     });
 })();

@@ -31,12 +31,26 @@ void ClearWindowTrace()
         Form1->Trace.clear();
 }
 
+// "Ton" as the page plays it (toolkit::TTone::Describe) with the pitch the
+// meter's level asks for and the marker tones so far; null without a window.
+val WindowTone()
+{
+    if (!Form1)
+        return val::null();
+    val state = Form1->Tone.Output().Describe();
+    state.set("on", Form1->Tone.Enabled());
+    state.set("levelFrequency", Form1->Tone.CurrentFrequency());
+    state.set("markerTones", Form1->Tone.MarkerTones());
+    return state;
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(window)
 {
     emscripten::function("windowTrace", &WindowTrace);
     emscripten::function("clearWindowTrace", &ClearWindowTrace);
+    emscripten::function("windowTone", &WindowTone);
 }
 
 int main()

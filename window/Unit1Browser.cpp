@@ -1,7 +1,25 @@
 // What the browser edition does its own way: the pictures are SVG files of
 // the site, drawn at build time by the desktop's own painting code; the page
-// supplies title bar, fonts and zoom.
+// supplies title bar, fonts and zoom. "Ton" sounds through Web Audio, its
+// choice kept in the page's localStorage.
 #include "Unit1.h"
+
+#include <emscripten/val.h>
+
+namespace {
+
+using emscripten::val;
+
+constexpr const char* ToneKey = "elektronenbeugung.ton";
+
+// The page's storage, or null where the browser withholds it.
+val Storage()
+{
+    const val storage = val::global("localStorage");
+    return storage.isUndefined() ? val::null() : storage;
+}
+
+}  // namespace
 
 void TForm1::PrepareWindow() {}
 
@@ -9,6 +27,31 @@ void TForm1::CompleteWindow()
 {
     Image1->SetPicture("crystal.svg");
     Image2->SetPicture("info.svg");
+
+    // F3 switches the tone, as on the desktop, wherever the focus is; a held
+    // key switches once.
+    toolkit::Listen(val::global("window"), "keydown", [this](val event) {
+        if (toolkit::KeyOf(event) != "F3" || toolkit::CommandModifier(event) || event["shiftKey"].isTrue() ||
+            Closed())
+            return;
+        event.call<void>("preventDefault");  // the browser's "find next"
+        if (!event["repeat"].isTrue())
+            SetToneOn(!Tone.Enabled());
+    });
+    // After "Ende" the page falls silent, the choice kept.
+    OnClose = [this](toolkit::TObject*) { Tone.SetEnabled(false); };
+    const val storage = Storage();
+    if (toolkit::TTone::DeviceAvailable() && !storage.isNull() &&
+        storage.call<val>("getItem", val(ToneKey)).strictlyEquals(val("1")))
+        Tone.SetEnabled(true);  // sounds from the user's first key or click
+}
+
+void TForm1::SetToneOn(bool on)
+{
+    Tone.SetEnabled(on);
+    const val storage = Storage();
+    if (!storage.isNull())
+        storage.call<void>("setItem", val(ToneKey), val(on ? "1" : "0"));
 }
 
 TForm1::~TForm1() = default;

@@ -42,6 +42,7 @@ KEYS = {
     "ArrowLeft": ("ArrowLeft", 37), "ArrowUp": ("ArrowUp", 38), "ArrowRight": ("ArrowRight", 39),
     "ArrowDown": ("ArrowDown", 40), "PageUp": ("PageUp", 33), "PageDown": ("PageDown", 34),
     "Home": ("Home", 36), "End": ("End", 35), "Tab": ("Tab", 9), "Enter": ("Enter", 13), " ": ("Space", 32),
+    "F3": ("F3", 114),
 }
 SHIFT = 8
 
@@ -773,11 +774,77 @@ def test_what_the_description_shows(context):
     return f"meter level {level}, intensity {page.value('Edit2')}"
 
 
+# ---------------------------------------------------------------------------
+# "Ton": the meter as a sound.
+
+TONE_KEY = "elektronenbeugung.ton"
+
+
+def tone_hz(level):
+    """The pitch for a meter level, as MeterTone.h gives it."""
+    return 220.0 * 4.0 ** (level / 440)
+
+
+def test_tone_follows_the_level(context):
+    """F3 makes Web Audio's oscillator sound at the pitch of the meter's
+    level, which rises up the flank of the maximum at 54 V; the choice is
+    kept for the next load, where the sound waits for the user's first act."""
+    page = context.page
+    page.load()
+    check(page.eval(f"localStorage.getItem('{TONE_KEY}')") is None, "a choice kept from before")
+    tone = page.eval("Beugung.tone()")
+    check(not tone["on"] and tone["context"] == "" and not tone["oscillator"], f"at the start: {tone}")
+    page.click_control("Button6")
+    page.clear_trace()
+    page.focus("ScrollBar1")
+    page.key("F3")
+    tone = page.eval("Beugung.tone()")
+    check(page.trace() == [], f"F3 ran {page.trace()}")
+    check(tone["on"] and tone["playing"] and tone["oscillator"] and tone["context"] in ("running", "suspended"),
+          f"after F3: {tone}")
+    check(page.focused() == "ScrollBar1", f"F3 moved the focus to {page.focused()!r}")
+    check(page.eval(f"localStorage.getItem('{TONE_KEY}')") == "1", "the choice is not kept")
+
+    # From the minimum at 49.0 degrees up to 50.7: levels 1, 38, 122, 168, 188.
+    pitches = []
+    for position, level in ((490, 1), (495, 38), (500, 122), (503, 168), (507, 188)):
+        set_position(page, "ScrollBar1", position)
+        tone = page.eval("Beugung.tone()")
+        check(abs(tone["frequency"] - tone_hz(level)) < 1e-9 and tone["levelFrequency"] == tone["frequency"],
+              f"at {position}: {tone}, expected {tone_hz(level):.3f} Hz")
+        if tone["context"] == "running":
+            # The oscillator's own parameter glides there within milliseconds.
+            chromium.wait_for(lambda: abs(page.eval("Beugung.tone().oscillatorFrequency") - tone_hz(level)) < 0.01,
+                              5, f"the oscillator at {tone_hz(level):.3f} Hz")
+        pitches.append(tone["frequency"])
+    check(pitches == sorted(set(pitches)), f"the pitch does not rise: {pitches}")
+    check(tone["markerTones"] >= 1 and tone["pings"] == tone["markerTones"], f"no marker tone at 188: {tone}")
+    context_state = tone["context"]
+
+    page.key("F3")
+    tone = page.eval("Beugung.tone()")
+    check(not tone["on"] and not tone["oscillator"], f"after the second F3: {tone}")
+    check(page.eval(f"localStorage.getItem('{TONE_KEY}')") == "0", "switching off is not kept")
+
+    # Kept on: the next load waits for the user before it makes a sound.
+    page.eval(f"localStorage.setItem('{TONE_KEY}', '1'); true")
+    page.load()
+    tone = page.eval("Beugung.tone()")
+    check(tone["on"] and tone["context"] == "" and not tone["oscillator"], f"on again before any act: {tone}")
+    page.click_control("Button6")
+    tone = page.eval("Beugung.tone()")
+    check(tone["oscillator"] and tone["frequency"] == tone_hz(188), f"after the first click: {tone}")
+    page.key("F3")
+    page.eval(f"localStorage.removeItem('{TONE_KEY}'); true")
+    return f"AudioContext {context_state}, {pitches[0]:.1f} to {pitches[-1]:.1f} Hz"
+
+
 TESTS = [test_every_control_stands_where_the_definition_puts_it, test_accessible_names_and_roles,
          test_first_readout_within_two_seconds_and_one_activation, test_activation_waits_for_the_focus,
          test_each_user_action_runs_its_chain, test_scroll_bar_keys, test_radio_button_keys,
          test_tab_order_with_the_info_page_shown_and_hidden, test_scroll_bar_mouse, test_scroll_bar_touch_and_pen,
-         test_drawing_at_the_start, test_drawing_follows_the_pixel_ratio, test_what_the_description_shows, test_end_shows_the_ended_page_and_starts_again]
+         test_drawing_at_the_start, test_drawing_follows_the_pixel_ratio, test_what_the_description_shows, test_end_shows_the_ended_page_and_starts_again,
+         test_tone_follows_the_level]
 
 
 class Context:

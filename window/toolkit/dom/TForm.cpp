@@ -141,6 +141,8 @@ void TForm::Close()
     again->OnClick = [](TObject*) { val::global("location").call<void>("reload"); };
     document["body"].call<void>("append", page);
     again->SetFocus();
+    if (OnClose)
+        OnClose(this);
 }
 
 }  // namespace toolkit

@@ -31,6 +31,8 @@ public:
     bool Closed() const { return closed_; }
 
     TNotifyEvent OnActivate;
+    // Once Close() has put the page that says so in the window's place.
+    TNotifyEvent OnClose;
 
 private:
     void CheckActivation();
