@@ -2,7 +2,10 @@
 // position of the detector scroll bar costs, readout, drawing and meter
 // included, against the bare intensity sum of the model for the same
 // settings, measured in the same run. The ratio shows what the window adds.
+// The chain once more with "Ton" on, against the chain without it, shows
+// what the sound adds to an update.
 #include "MedianCollector.h"
+#include "TToneGenerator.h"
 
 #include "WindowSetup.h"
 #include "Unit1.h"
@@ -12,6 +15,7 @@
 #include "Lattice.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QStyleFactory>
 #include <QTest>
 
@@ -36,6 +40,34 @@ void BM_DetectorChain(benchmark::State& state)
     }
 }
 
+// The same with the tone on. With a sound device its sink pulls the samples
+// through the event loop, as in the program; without one the samples the
+// sink would have pulled in the meantime are read here, on the same thread,
+// so that making them is part of the time.
+void BM_DetectorChainToneOn(benchmark::State& state)
+{
+    window->Tone.SetEnabled(true);
+    toolkit::TToneGenerator& generator = window->Tone.Output().Generator();
+    const bool sink = toolkit::TTone::DeviceAvailable();
+    const QAudioFormat format = generator.Format();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 pulledUs = 0;
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        window->ScrollBar1->SetPosition(flip ? DetectorB : DetectorA);
+        QApplication::processEvents();
+        if (!sink) {
+            const qint64 nowUs = clock.nsecsElapsed() / 1000;
+            benchmark::DoNotOptimize(generator.read(format.bytesForDuration(nowUs - pulledUs)));
+            pulledUs = nowUs;
+        }
+    }
+    window->Tone.SetEnabled(false);
+    state.SetLabel(sink ? "sound device" : "generator read by hand");
+}
+
 void BM_ModelOnly(benchmark::State& state)
 {
     auto model = std::make_unique<beugung::ModelState>();
@@ -50,6 +82,7 @@ void BM_ModelOnly(benchmark::State& state)
 }
 
 BENCHMARK(BM_DetectorChain)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DetectorChainToneOn)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ModelOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
@@ -70,9 +103,12 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double chain = reporter.Median("BM_DetectorChain");
     const double model = reporter.Median("BM_ModelOnly");
+    const double withTone = reporter.Median("BM_DetectorChainToneOn");
     std::printf("\nDetector chain in the space lattice: median %.2f ms per new position; the model's sum alone "
                 "%.2f ms; ratio %.2f\n",
                 chain, model, chain / model);
+    std::printf("The same with \"Ton\" on: median %.2f ms; ratio to the chain without it %.3f\n", withTone,
+                withTone / chain);
     benchmark::Shutdown();
     return 0;
 }
