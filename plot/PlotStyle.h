@@ -28,6 +28,11 @@ inline const QColor Frame(70, 70, 70);
 inline const QColor Grid(215, 215, 215);
 inline const QColor GridStrong(170, 170, 170);
 inline const QColor Muted(90, 90, 90);
+// The crystal below the polar diagram's base line: its band and hatching.
+inline const QColor CrystalFill(222, 226, 231);
+inline const QColor CrystalHatching(160, 168, 178);
+// The incoming electron beam drawn into the polar diagram.
+inline const QColor Beam(110, 110, 110);
 
 // The colour of palette entry `index`: colours that stay apart for
 // colour-blind readers and in greyscale print; after seven they repeat.
