@@ -253,8 +253,13 @@ void TForm1::BuildLattice()
 void TForm1::ComputeIntensity()
 {
     Note("ComputeIntensity");
-    Edit2->SetText(beugung::ComputeIntensity(*model_, ScrollBar2->Position(), decimalSeparator_));
+    const std::string reading = beugung::ComputeIntensity(*model_, ScrollBar2->Position(), decimalSeparator_);
+    Edit2->SetText(reading);
     UpdateMeter();
+    // Heard without moving to the readout; the first reading, beneath the
+    // info page, is not news.
+    if (announceReadings_)
+        Announce("Intensität " + reading);
     if (OnIntensityComputed)
         OnIntensityComputed();
 }
@@ -303,6 +308,7 @@ void TForm1::FormActivate(TObject*)
     BuildLattice();
     DrawApparatus();
     ComputeIntensity();
+    announceReadings_ = true;
 }
 
 // --- Handlers --------------------------------------------------------------

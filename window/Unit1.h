@@ -225,6 +225,7 @@ private:
 
     std::unique_ptr<beugung::ModelState> model_;
     std::string decimalSeparator_ = ".";
+    bool announceReadings_ = false;  // from the first reading after the start on
 };
 
 // The single instance, created by the program's main block.

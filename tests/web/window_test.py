@@ -90,7 +90,7 @@ class Page:
         return self.eval(f"document.getElementById({json.dumps(name)}).getAttribute({json.dumps(attribute)})")
 
     def position(self, name):
-        return int(self.attribute(name, "aria-valuenow"))
+        return int(self.attribute(name, "data-position"))
 
     def checked(self, name):
         return self.attribute(name, "aria-checked") == "true"
@@ -164,7 +164,7 @@ def set_position(page, name, target):
     """Moves the scroll bar with its keys; what the presses before the last
     one run is dropped, so that the trace is that of the last step, which
     lands on the target (or, beyond an end, presses against it)."""
-    low, high = int(page.attribute(name, "aria-valuemin")), int(page.attribute(name, "aria-valuemax"))
+    low, high = int(page.attribute(name, "data-min")), int(page.attribute(name, "data-max"))
     goal = min(max(target, low), high)
 
     def press(key):
@@ -332,11 +332,29 @@ def test_accessible_names_and_roles(context):
     for control, role in roles.items():
         if page.attribute(control, "role") != role:
             wrong.append(f"{control}: role {page.attribute(control, 'role')!r}, not {role}")
-    # The scroll bars' values as a screen reader reads them, following them.
-    values = {"ScrollBar2": "54 Volt", "ScrollBar3": "0 Grad", "ScrollBar1": "50.7 Grad"}
-    for control, text in values.items():
-        if (page.attribute(control, "aria-valuetext"), page.attribute(control, "aria-description")) != (text, text):
-            wrong.append(f"{control}: value text {page.attribute(control, 'aria-valuetext')!r}, not {text!r}")
+    # The scroll bars' values as a screen reader reads them, in degrees and
+    # volts, following them; the text once, as the value's, not again as a
+    # description.
+    values = {"ScrollBar2": ("54", "8", "640", "54 Volt"), "ScrollBar3": ("0", "0", "90", "0 Grad"),
+              "ScrollBar1": ("50.7", "-90", "90", "50.7 Grad")}
+    for control, (now, low, high, text) in values.items():
+        spoken = tuple(page.attribute(control, a) for a in
+                       ("aria-valuenow", "aria-valuemin", "aria-valuemax", "aria-valuetext"))
+        if spoken != (now, low, high, text) or page.attribute(control, "aria-description"):
+            wrong.append(f"{control}: {spoken}, description {page.attribute(control, 'aria-description')!r}")
+    page.focus("ScrollBar3")
+    page.key("ArrowLeft")
+    if (page.attribute("ScrollBar3", "aria-valuenow"), page.attribute("ScrollBar3", "aria-valuetext")) != ("1", "1 Grad"):
+        wrong.append(f"ScrollBar3 after Left: {page.attribute('ScrollBar3', 'aria-valuetext')!r}")
+    # The new reading is announced politely through the live region.
+    reading = "Intensität " + page.value("Edit2")
+    if page.attribute("Ansage", "aria-live") != "polite":
+        wrong.append(f"live region: aria-live {page.attribute('Ansage', 'aria-live')!r}")
+    try:
+        chromium.wait_for(lambda: page.eval("document.getElementById('Ansage').textContent") == reading, 5,
+                          f"the announcement {reading!r}")
+    except chromium.Timeout as timeout:
+        wrong.append(str(timeout))
     page.focus("ScrollBar1")
     page.key("End")
     if page.attribute("ScrollBar1", "aria-valuetext") != "90 Grad" or page.position("ScrollBar1") != 900:

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
@@ -12,10 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <iostream>
 
-#ifndef ATSPI_TREE_SCRIPT
-#error "ATSPI_TREE_SCRIPT names the script that reads the tree"
+#if !defined(ATSPI_TREE_SCRIPT) || !defined(ATSPI_EVENTS_SCRIPT)
+#error "ATSPI_TREE_SCRIPT and ATSPI_EVENTS_SCRIPT name the scripts that read the tree and listen to it"
 #endif
 
 namespace {
@@ -23,7 +26,7 @@ namespace {
 struct Node {
     int depth = 0;
     QString role, name, description;
-    QVariant value;
+    QVariant value, minimum, maximum, step;
 };
 
 class AccessibilityTree : public ::testing::Test {
@@ -52,7 +55,8 @@ protected:
                 continue;
             const QJsonObject o = QJsonDocument::fromJson(line).object();
             nodes.push_back({o["depth"].toInt(), o["role"].toString(), o["name"].toString(),
-                             o["description"].toString(), o["value"].toVariant()});
+                             o["description"].toString(), o["value"].toVariant(), o["minimum"].toVariant(),
+                             o["maximum"].toVariant(), o["step"].toVariant()});
         }
         return nodes;
     }
@@ -65,7 +69,70 @@ protected:
         return nullptr;
     }
 
+    // Reads the tree until the last control created is in it: the bridge
+    // registers the window with the accessibility bus after it is shown,
+    // and until then a reader may find an empty or partial tree.
+    std::vector<Node> ReadWhole()
+    {
+        std::vector<Node> nodes;
+        QDeadlineTimer deadline(60000);
+        do {
+            nodes = Read();
+        } while (!Named(nodes, "push button", "Zur Simulation") && !deadline.hasExpired());
+        return nodes;
+    }
+
     std::unique_ptr<TForm1> form;
+};
+
+// A separate process listening to the application's value changes and
+// announcements as a screen reader does, one JSON object per event.
+class Listener {
+public:
+    explicit Listener(int seconds)
+    {
+        process_.start(QStringLiteral(SYSTEM_PYTHON3),
+                       {QStringLiteral(ATSPI_EVENTS_SCRIPT), QString::number(QCoreApplication::applicationPid()),
+                        QString::number(seconds)});
+    }
+    ~Listener()
+    {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+
+    bool WaitUntilReady() { return WaitFor([](const QJsonObject&) { return false; }, true); }
+
+    // Waits, with the event loop running, for an event that `matches`.
+    bool WaitFor(const std::function<bool(const QJsonObject&)>& matches, bool ready = false)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                while (process_.canReadLine()) {
+                    const QByteArray line = process_.readLine().trimmed();
+                    if (line == "ready") {
+                        ready_ = true;
+                        continue;
+                    }
+                    const QJsonObject event = QJsonDocument::fromJson(line).object();
+                    events_.push_back(event);
+                    if (matches(event))
+                        return true;
+                }
+                if (ready && ready_)
+                    return true;
+                return process_.state() == QProcess::NotRunning && !process_.canReadLine();
+            },
+            60000) &&
+               (!ready || ready_);
+    }
+
+    const std::vector<QJsonObject>& events() const { return events_; }
+
+private:
+    QProcess process_;
+    bool ready_ = false;
+    std::vector<QJsonObject> events_;
 };
 
 TEST_F(AccessibilityTree, EveryControlIsNamedAndTheValuesAreSpoken)
@@ -124,6 +191,88 @@ TEST_F(AccessibilityTree, EveryControlIsNamedAndTheValuesAreSpoken)
             EXPECT_FALSE(n.name.isEmpty() && n.role == "filler") << "unnamed filler at depth " << n.depth;
         }
     }
+}
+
+TEST_F(AccessibilityTree, BarsAreHeardInDegreesAndVolts)
+{
+    form->Button6->click();  // "Zur Simulation"
+    QTest::keyClick(form->ScrollBar3, Qt::Key_Left);
+    const std::vector<Node> nodes = ReadWhole();
+    const struct {
+        const char* name;
+        double value, minimum, maximum, step;
+        const char* text;
+    } bars[] = {
+        {"Einfallswinkel", 1, 0, 90, 1, "1 Grad"},
+        {"Winkel des Detektors", 50.7, -90, 90, 0.1, "50,7 Grad"},
+        {"Beschleunigungsspannung", 54, 8, 640, 1, "54 Volt"},
+    };
+    for (const auto& bar : bars) {
+        SCOPED_TRACE(bar.name);
+        const Node* n = Named(nodes, "scroll bar", QString::fromUtf8(bar.name));
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(n->value.toDouble(), bar.value);
+        EXPECT_EQ(n->minimum.toDouble(), bar.minimum);
+        EXPECT_EQ(n->maximum.toDouble(), bar.maximum);
+        EXPECT_DOUBLE_EQ(n->step.toDouble(), bar.step);
+        EXPECT_EQ(n->description.toStdString(), bar.text);
+    }
+}
+
+TEST_F(AccessibilityTree, EachChangeIsHeardWithItsOwnValueAndTheReadingIsAnnounced)
+{
+    form->Button6->click();
+    ASSERT_FALSE(ReadWhole().empty());  // the bridge has the window
+    Listener listener(60);
+    ASSERT_TRUE(listener.WaitUntilReady());
+
+    form->ScrollBar2->SetFocus();
+    // With the bridge on, Qt hands every key to AT-SPI's listeners first
+    // and delivers it when they let it pass.
+    QTest::keyClick(form->ScrollBar2, Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ScrollBar2->Position() == 55; }, 10000));
+    const QString reading = QStringLiteral("Intensität ") + form->Edit2->Text();
+    ASSERT_TRUE(reading.contains(',')) << "a German reading";
+
+    // The value change of the voltage bar carries the new value and its
+    // text, not the step before.
+    EXPECT_TRUE(listener.WaitFor([](const QJsonObject& e) {
+        return e["name"] == "Beschleunigungsspannung" && e["type"].toString().contains("value");
+    }));
+    bool heard = false;
+    for (const QJsonObject& e : listener.events()) {
+        if (e["name"] == "Beschleunigungsspannung" && e["type"].toString().contains("value")) {
+            heard = true;
+            EXPECT_EQ(e["value"].toDouble(), 55);
+            EXPECT_EQ(e["description"].toString().toStdString(), "55 Volt");
+        }
+    }
+    EXPECT_TRUE(heard);
+
+    // The new reading is announced politely.
+    EXPECT_TRUE(listener.WaitFor([&](const QJsonObject& e) {
+        return e["type"] == "object:announcement" && e["text"] == reading;
+    })) << "no announcement of " << reading.toStdString();
+    for (const QJsonObject& e : listener.events()) {
+        if (e["type"] == "object:announcement") {
+            EXPECT_EQ(e["detail1"].toInt(), 1) << "polite";
+        }
+    }
+
+    // A drag over twenty volts: a few announcements, not twenty, and the
+    // last one is where it stopped.
+    const auto announcements = [&] {
+        return std::count_if(listener.events().begin(), listener.events().end(),
+                             [](const QJsonObject& e) { return e["type"] == "object:announcement"; });
+    };
+    const auto before = announcements();
+    for (int volts = 56; volts <= 75; ++volts)
+        form->ScrollBar2->SetPosition(volts);
+    const QString last = QStringLiteral("Intensität ") + form->Edit2->Text();
+    EXPECT_TRUE(listener.WaitFor([&](const QJsonObject& e) {
+        return e["type"] == "object:announcement" && e["text"] == last;
+    })) << "no announcement of where the drag stopped: " << last.toStdString();
+    EXPECT_LE(announcements() - before, 3);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Prints the accessibility tree of the application with the given process id
 as a screen reader sees it over AT-SPI: one JSON object per line with role,
-name, description and, where there is one, the numeric value."""
+name, description and, where there is one, the numeric value with its
+minimum, maximum and step."""
 import json
 import sys
 import time
@@ -31,7 +32,11 @@ def walk(node, depth, out):
         "description": node.description or "",
     }
     try:
-        entry["value"] = node.queryValue().currentValue
+        value = node.queryValue()
+        entry["value"] = value.currentValue
+        entry["minimum"] = value.minimumValue
+        entry["maximum"] = value.maximumValue
+        entry["step"] = value.minimumIncrement
     except NotImplementedError:
         pass
     out.append(entry)

@@ -1,5 +1,6 @@
 #include "TForm.h"
 
+#include "TAnnouncePace.h"
 #include "TButton.h"
 
 namespace toolkit {
@@ -75,10 +76,47 @@ TForm::TForm(int clientWidth, int clientHeight, TColor color) : client_(std::mak
     client_->Element()["style"].set("overflow", "hidden");
     client_->Element().call<void>("setAttribute", val("role"), val("application"));
     body.call<void>("append", client_->Element());
+
+    // Read, not seen: clipped to nothing, as a hidden element would not be
+    // read at all.
+    liveRegion_ = val::global("document").call<val>("createElement", val("div"));
+    liveRegion_.call<void>("setAttribute", val("id"), val("Ansage"));
+    liveRegion_.call<void>("setAttribute", val("aria-live"), val("polite"));
+    liveRegion_.call<void>("setAttribute", val("aria-atomic"), val("true"));
+    liveRegion_["style"].set("cssText", "position:absolute;width:1px;height:1px;overflow:hidden;"
+                                        "clip:rect(0 0 0 0);white-space:nowrap;left:0;top:0");
+    body.call<void>("append", liveRegion_);
+}
+
+void TForm::Announce(const std::string& text)
+{
+    pending_ = text;
+    if (announceTimer_)
+        return;  // the newest text goes when the timer fires
+    const double now = val::global("performance").call<double>("now");
+    const int delay = TAnnouncePace::DelayMs(lastSaidMs_ < 0 ? -1 : (long long)lastSaidMs_, (long long)now);
+    if (delay == 0) {
+        SayPending();
+        return;
+    }
+    announceTimer_ = Later(delay, [this] {
+        announceTimer_ = 0;
+        SayPending();
+    });
+}
+
+void TForm::SayPending()
+{
+    lastSaidMs_ = val::global("performance").call<double>("now");
+    liveRegion_.set("textContent", pending_);
 }
 
 TForm::~TForm()
 {
+    if (announceTimer_)
+        Cancel(announceTimer_);
+    if (!liveRegion_.isUndefined())
+        liveRegion_.call<void>("remove");
     if (focusListener_)
         Forget(focusListener_);
     if (visibilityListener_)

@@ -30,18 +30,28 @@ public:
     void Close();
     bool Closed() const { return closed_; }
 
+    // Tells screen readers the text politely, at the pace of
+    // TAnnouncePace: the text of a live region (aria-live="polite") beside
+    // the window, out of sight.
+    void Announce(const std::string& text);
+
     TNotifyEvent OnActivate;
     // Once Close() has put the page that says so in the window's place.
     TNotifyEvent OnClose;
 
 private:
     void CheckActivation();
+    void SayPending();
 
     std::unique_ptr<TWidget> client_;
     std::unique_ptr<TWidget> ended_;
     int focusListener_ = 0, visibilityListener_ = 0;
     bool activated_ = false;
     bool closed_ = false;
+    emscripten::val liveRegion_ = emscripten::val::undefined();
+    std::string pending_;
+    double lastSaidMs_ = -1;
+    int announceTimer_ = 0;
 };
 
 }  // namespace toolkit

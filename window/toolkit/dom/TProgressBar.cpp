@@ -62,6 +62,8 @@ void TProgressBar::SetSpokenValue(TSpokenValue spoken)
 
 void TProgressBar::Tell()
 {
+    // The meter's own level too, for scripts that read it.
+    Attribute("data-position", std::to_string(position_));
     Attribute("aria-valuemin", SpokenNumber(spoken_.LowestValue(min_, max_)));
     Attribute("aria-valuemax", SpokenNumber(spoken_.HighestValue(min_, max_)));
     Attribute("aria-valuenow", SpokenNumber(spoken_.ValueAt(position_)));

@@ -85,6 +85,10 @@ void TScrollBar::SetSpokenValue(TSpokenValue spoken)
 
 void TScrollBar::Tell()
 {
+    // The bar's own positions too, for scripts that drive it.
+    Attribute("data-position", std::to_string(position_));
+    Attribute("data-min", std::to_string(min_));
+    Attribute("data-max", std::to_string(max_));
     Attribute("aria-valuemin", SpokenNumber(spoken_.LowestValue(min_, max_)));
     Attribute("aria-valuemax", SpokenNumber(spoken_.HighestValue(min_, max_)));
     Attribute("aria-valuenow", SpokenNumber(spoken_.ValueAt(position_)));

@@ -1,7 +1,14 @@
 #include "TForm.h"
 
+#include "TAnnouncePace.h"
+
+#include <QAccessible>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QEvent>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace toolkit {
@@ -31,6 +38,45 @@ TForm::TForm(int clientWidth, int clientHeight, TColor color)
 
     setAutoFillBackground(true);
     setPalette(grey);
+
+    announceTimer_ = new QTimer(this);
+    announceTimer_->setSingleShot(true);
+    connect(announceTimer_, &QTimer::timeout, this, [this] { SayPending(); });
+    clock_.start();
+}
+
+void TForm::Announce(const std::string& text)
+{
+    pending_ = QString::fromStdString(text);
+    if (announceTimer_->isActive())
+        return;  // the newest text goes when the timer fires
+    const int delay = TAnnouncePace::DelayMs(lastSaidMs_, clock_.elapsed());
+    if (delay == 0)
+        SayPending();
+    else
+        announceTimer_->start(delay);
+}
+
+void TForm::SayPending()
+{
+    lastSaidMs_ = clock_.elapsed();
+    if (!QAccessible::isActive())
+        return;
+    // Qt 6.4 has no announcement of its own: the signal AT-SPI defines for
+    // it ("object:announcement", politeness 1 = polite, the text as its
+    // data) goes out on the connection Qt's bridge opened to the
+    // accessibility bus, from the window's object, so that a listener finds
+    // the application and the window it comes from.
+    QDBusConnection bus(QStringLiteral("a11y"));
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(this);
+    if (!bus.isConnected() || window == nullptr)
+        return;
+    constexpr int Polite = 1;
+    QDBusMessage signal = QDBusMessage::createSignal(
+        QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(window)),
+        QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("Announcement"));
+    signal << QString() << Polite << 0 << QVariant::fromValue(QDBusVariant(pending_)) << QVariantMap();
+    bus.send(signal);
 }
 
 bool TForm::event(QEvent* e)

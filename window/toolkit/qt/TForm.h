@@ -10,9 +10,11 @@
 #include "QtColor.h"
 #include "TNotifyEvent.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QScrollArea;
+class QTimer;
 
 namespace toolkit {
 
@@ -29,13 +31,24 @@ public:
 
     void Close() { close(); }
 
+    // Tells screen readers the text politely (after what they are saying,
+    // without moving the focus), at the pace of TAnnouncePace: over AT-SPI
+    // as an announcement of the window.
+    void Announce(const std::string& text);
+
     TNotifyEvent OnActivate;
 
 protected:
     bool event(QEvent* event) override;
 
 private:
+    void SayPending();
+
     QScrollArea* scrollArea_ = nullptr;
+    QTimer* announceTimer_ = nullptr;
+    QElapsedTimer clock_;
+    long long lastSaidMs_ = -1;
+    QString pending_;
     QWidget* client_ = nullptr;
     bool activated_ = false;
 };
