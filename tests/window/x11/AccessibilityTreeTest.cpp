@@ -27,6 +27,7 @@ struct Node {
     int depth = 0;
     QString role, name, description;
     QVariant value, minimum, maximum, step;
+    QStringList states;
 };
 
 class AccessibilityTree : public ::testing::Test {
@@ -56,7 +57,8 @@ protected:
             const QJsonObject o = QJsonDocument::fromJson(line).object();
             nodes.push_back({o["depth"].toInt(), o["role"].toString(), o["name"].toString(),
                              o["description"].toString(), o["value"].toVariant(), o["minimum"].toVariant(),
-                             o["maximum"].toVariant(), o["step"].toVariant()});
+                             o["maximum"].toVariant(), o["step"].toVariant(),
+                             o["states"].toVariant().toStringList()});
         }
         return nodes;
     }
@@ -184,6 +186,14 @@ TEST_F(AccessibilityTree, EveryControlIsNamedAndTheValuesAreSpoken)
     const Node* info = Named(nodes, "image", "Infoseite");
     ASSERT_NE(info, nullptr);
     EXPECT_TRUE(info->description.contains("64 000 Atome")) << info->description.left(200).toStdString();
+
+    // The hidden button that sets the first-order voltage is no stop for
+    // a screen reader (Qt lists hidden widgets, as invisible ones).
+    const Node* hidden = Named(nodes, "push button", "Spannung berechnet");
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(hidden->states.contains("focusable")) << hidden->states.join(' ').toStdString();
+    EXPECT_FALSE(hidden->states.contains("showing")) << hidden->states.join(' ').toStdString();
+    EXPECT_TRUE(Named(nodes, "push button", "Zur Simulation")->states.contains("focusable"));
 
     // Nothing a screen reader would announce as an unnamed "filler".
     for (const Node& n : nodes) {

@@ -2,7 +2,7 @@
 """Prints the accessibility tree of the application with the given process id
 as a screen reader sees it over AT-SPI: one JSON object per line with role,
 name, description and, where there is one, the numeric value with its
-minimum, maximum and step."""
+minimum, maximum and step, and its states."""
 import json
 import sys
 import time
@@ -30,6 +30,7 @@ def walk(node, depth, out):
         "role": node.getRoleName(),
         "name": node.name or "",
         "description": node.description or "",
+        "states": sorted(pyatspi.stateToString(s) for s in node.getState().getStates()),
     }
     try:
         value = node.queryValue()

@@ -17,6 +17,19 @@ public:
     void SetCaption(const std::string& caption) { setText(QString::fromStdString(caption)); }
     void Click() { click(); }
 
+    // A hidden button is no stop for screen readers either: Qt would still
+    // report it as focusable.
+    void Hide()
+    {
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+    void Show()
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        show();
+    }
+
     TNotifyEvent OnClick;
 
 protected:
