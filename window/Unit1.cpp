@@ -9,6 +9,7 @@
 #include "Meter.h"
 #include "NumberFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <type_traits>
@@ -256,10 +257,14 @@ void TForm1::ComputeIntensity()
     const std::string reading = beugung::ComputeIntensity(*model_, ScrollBar2->Position(), decimalSeparator_);
     Edit2->SetText(reading);
     UpdateMeter();
-    // Heard without moving to the readout; the first reading, beneath the
-    // info page, is not news.
-    if (announceReadings_)
-        Announce("Intensität " + reading);
+    // Heard without moving to the readout, as German speaks the number
+    // whatever the readouts' separator; the first reading, beneath the info
+    // page, is not news.
+    if (announceReadings_) {
+        std::string spoken = reading;
+        std::replace(spoken.begin(), spoken.end(), '.', ',');
+        Announce("Intensität " + spoken);
+    }
     if (OnIntensityComputed)
         OnIntensityComputed();
 }

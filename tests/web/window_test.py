@@ -347,7 +347,7 @@ def test_accessible_names_and_roles(context):
     if (page.attribute("ScrollBar3", "aria-valuenow"), page.attribute("ScrollBar3", "aria-valuetext")) != ("1", "1 Grad"):
         wrong.append(f"ScrollBar3 after Left: {page.attribute('ScrollBar3', 'aria-valuetext')!r}")
     # The new reading is announced politely through the live region.
-    reading = "Intensität " + page.value("Edit2")
+    reading = "Intensität " + page.value("Edit2").replace(".", ",")
     if page.attribute("Ansage", "aria-live") != "polite":
         wrong.append(f"live region: aria-live {page.attribute('Ansage', 'aria-live')!r}")
     try:
