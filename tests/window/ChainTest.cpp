@@ -12,7 +12,10 @@ namespace {
 using Steps = QStringList;
 
 // One step of a row of chains.json on the desktop window: the same calls a
-// user's action ends in (a hidden button is clicked from code).
+// user's action ends in (a hidden button is clicked from code). A failure
+// here is fatal only to this function; the caller wraps it in
+// ASSERT_NO_FATAL_FAILURE, so that the test stops at the broken step instead
+// of running the rest of the table on a window in an unknown state.
 void Perform(TForm1& form, const nlohmann::json& step)
 {
     const std::string what = step.at(0).get<std::string>();
@@ -48,7 +51,7 @@ TEST_F(WindowTest, EachUserActionRunsItsChain)
     for (const auto& row : table.at("rows")) {
         const std::string action = row.at("action").get<std::string>();
         for (const auto& step : row.at("steps"))
-            Perform(*form, step);
+            ASSERT_NO_FATAL_FAILURE(Perform(*form, step)) << action << ": " << step.dump();
         Steps chain;
         for (const auto& name : row.at("trace"))
             chain << QString::fromStdString(name.get<std::string>());
