@@ -68,6 +68,22 @@ void BM_DetectorChainToneOn(benchmark::State& state)
     state.SetLabel(sink ? "sound device" : "generator read by hand");
 }
 
+// What the sound output asks of the generator: 10 ms of samples, the size of
+// a read, with the pitch gliding as while the detector is dragged.
+void BM_ToneSamples(benchmark::State& state)
+{
+    toolkit::TTone tone;
+    toolkit::TToneGenerator& generator = tone.Generator();
+    const qint64 bytes = generator.Format().bytesForDuration(10000);
+    tone.Start();
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        tone.SetFrequency(flip ? 397.8 : 395.6);
+        benchmark::DoNotOptimize(generator.read(bytes));
+    }
+}
+
 void BM_ModelOnly(benchmark::State& state)
 {
     auto model = std::make_unique<beugung::ModelState>();
@@ -83,6 +99,7 @@ void BM_ModelOnly(benchmark::State& state)
 
 BENCHMARK(BM_DetectorChain)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DetectorChainToneOn)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ToneSamples)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ModelOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
@@ -104,11 +121,14 @@ int main(int argc, char** argv)
     const double chain = reporter.Median("BM_DetectorChain");
     const double model = reporter.Median("BM_ModelOnly");
     const double withTone = reporter.Median("BM_DetectorChainToneOn");
+    const double samples = reporter.Median("BM_ToneSamples");
     std::printf("\nDetector chain in the space lattice: median %.2f ms per new position; the model's sum alone "
                 "%.2f ms; ratio %.2f\n",
                 chain, model, chain / model);
     std::printf("The same with \"Ton\" on: median %.2f ms; ratio to the chain without it %.3f\n", withTone,
                 withTone / chain);
+    std::printf("Making 10 ms of the tone: median %.1f us, %.2f %% of one core while it sounds\n", samples,
+                samples / 10000 * 100);
     benchmark::Shutdown();
     return 0;
 }
