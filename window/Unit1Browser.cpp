@@ -12,11 +12,14 @@ using emscripten::val;
 
 constexpr const char* ToneKey = "elektronenbeugung.ton";
 
-// The page's storage, or null where the browser withholds it.
+// The page's storage, or null where the browser withholds it: reading
+// localStorage itself throws in a sandboxed frame, so it is read inside a
+// function that catches.
 val Storage()
 {
-    const val storage = val::global("localStorage");
-    return storage.isUndefined() ? val::null() : storage;
+    static const val read =
+        val::global("Function").new_(val("try { return localStorage || null; } catch (e) { return null; }"));
+    return read();
 }
 
 }  // namespace
