@@ -1,15 +1,17 @@
 #!/usr/bin/python3
 """The browser edition's window in headless Chromium, driven by real input.
 
-  window_test.py --site build-web/site --window window --chains tests/window/chains.json
-                 [--screenshot docs/browser.png]
+  window_test.py --site build-web/site --layout build/tests/web/window-layout.json
+                 --chains tests/window/chains.json [--screenshot docs/browser.png]
 
 The page is served on a free loopback port and shown at 1280 x 1024. Keys,
 mouse clicks, drags and touches go through the DevTools protocol's Input
 domain, as a user's would. The places, sizes, texts and accessible names are
 checked against window/FormLayout.h, the chains of handlers against the table
 the desktop's ChainTest runs (tests/window/chains.json), the drawing against
-the points of the desktop's pixel tests (tests/window/DrawingTest.cpp).
+the points of the desktop's pixel tests (tests/window/FiguresAtStart.h). The
+build writes the window definition and those points as JSON
+(beugung_layout_json); --layout names that file.
 
 With --screenshot the window at the start after "Zur Simulation" is saved
 there, clipped to the window (the picture in the README).
@@ -236,12 +238,6 @@ def test_each_user_action_runs_its_chain(context):
 # ---------------------------------------------------------------------------
 # The window as designed.
 
-FONTS = {  # the window definition's font names: size in px, bold
-    "Form": (11, False), "Bold13White": (13, True), "Bold13Text": (13, True), "Regular13White": (13, False),
-    "Bold11White": (11, True), "Bold11Text": (11, True), "Greek16Text": (16, False), "Greek16BoldWhite": (16, True),
-}
-
-
 def css_rgb(text):
     found = re.fullmatch(r"rgba?\((\d+), (\d+), (\d+)(?:, [\d.]+)?\)", text)
     return tuple(int(v) for v in found.groups()) if found else text
@@ -287,12 +283,12 @@ def test_every_control_stands_where_the_definition_puts_it(context):
             wrong.append(f"{name} is {s['width']} x {s['height']}, not {c['width']} x {c['height']}")
         if c["caption"] and not name.startswith("Edit") and s["text"] != c["caption"]:
             wrong.append(f"{name} says {s['text']!r}, not {c['caption']!r}")
-        size, bold = FONTS[c["font"]]
+        size, bold = c["fontPixels"], c["bold"]
         if (s["fontSize"], int(s["fontWeight"]) >= 700) != (f"{size}px", bold):
             wrong.append(f"{name}: font {s['fontSize']} weight {s['fontWeight']}, not {size}px bold={bold}")
         if not s["family"].strip('"').startswith("Liberation Sans"):
             wrong.append(f"{name}: font family {s['family']}")
-        if c["font"].endswith("White") and css_rgb(s["color"]) != WHITE:
+        if c["textColour"] == WHITE and css_rgb(s["color"]) != WHITE:
             wrong.append(f"{name}: text colour {s['color']}, not white")
         if name.startswith("Panel") and css_rgb(s["background"]) != layout.rgb(c["colour"]):
             wrong.append(f"{name}: background {s['background']}, not {layout.rgb(c['colour'])}")
@@ -653,10 +649,8 @@ def test_scroll_bar_touch_and_pen(context):
 # Pixels: the drawing and the meter, against the desktop's pixel tests.
 
 def desktop_points(context, name):
-    """GunAtStart and DetectorAtStart of tests/window/DrawingTest.cpp."""
-    source = Path(context.drawing_test).read_text(encoding="utf-8")
-    body = re.search(rf"{name} = \{{\{{(.*?)\}}\}};", source, re.S).group(1)
-    return [(int(x), int(y)) for x, y in re.findall(r"\{(-?\d+), (-?\d+)\}", body)]
+    """GunAtStart or DetectorAtStart of tests/window/FiguresAtStart.h."""
+    return context.layout.figures[name]
 
 
 def figure_problems(image, layout, points, what):
@@ -872,9 +866,9 @@ class Context:
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", type=Path, required=True)
-    parser.add_argument("--window", type=Path, required=True, help="the window's sources (FormLayout.h)")
+    parser.add_argument("--layout", dest="layout_file", type=Path, required=True,
+                        help="the window definition as JSON, from beugung_layout_json")
     parser.add_argument("--chains", type=Path, required=True)
-    parser.add_argument("--drawing-test", type=Path, required=True, help="tests/window/DrawingTest.cpp")
     parser.add_argument("--screenshot", type=Path)
     parser.add_argument("--only", help="run the tests whose names contain this")
     context = parser.parse_args(namespace=Context())
@@ -882,7 +876,7 @@ def main():
     status = chromium.missing_status("window_test", context.site)
     if status is not None:
         return status
-    context.layout = form_layout.Layout(context.window)
+    context.layout = form_layout.Layout(context.layout_file)
     tests = [test for test in TESTS if not context.only or context.only in test.__name__]
     return chromium.run_tests(tests, context, (Failure,), clean_page=True,
                               prepare=lambda c: setattr(c, "page", Page(c.browser, c.server.origin)))

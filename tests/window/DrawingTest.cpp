@@ -1,3 +1,4 @@
+#include "FiguresAtStart.h"
 #include "WindowFixture.h"
 
 #include <QImage>
@@ -6,13 +7,9 @@
 
 namespace {
 
+using figures::DetectorAtStart;
+using figures::GunAtStart;
 using Points = ScreenOutline;
-
-// Screen points of PaintBox2 for the initial angles and for 40/40.
-const Points GunAtStart = {{{436, 61}, {432, 61}, {432, 21}, {448, 21}, {448, 61}, {444, 61},
-                           {436, 239}, {440, 249}, {444, 239}, {440, 56}, {440, 449}}};
-const Points DetectorAtStart = {{{738, 200}, {734, 196}, {743, 188}, {756, 203}, {747, 211}, {743, 206},
-                                {592, 319}, {603, 316}, {597, 325}, {744, 200}, {440, 449}}};
 
 TEST(ApparatusDrawingTest, ScreenPointsOfTheFigures)
 {
