@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # Runs a program on a private Xvfb display with the openbox window manager.
 # Xvfb picks a free display number itself and reports it once it accepts
-# connections, so no display number can collide with a stale one.
+# connections, so no display number can collide with a stale one. Without
+# the tools it skips (status 77), see needed-tools.sh.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/needed-tools.sh"
+need_x11
+end_if_missing "$1"
+
 xvfb="" wm="" work=""
 cleanup() {
     [ -n "$wm" ] && kill "$wm" 2>/dev/null
