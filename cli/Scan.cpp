@@ -1,13 +1,11 @@
 #include "Scan.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace beugung::cli {
-
-namespace {
-
-// About ten progress reports a second.
-constexpr auto ProgressInterval = std::chrono::milliseconds(100);
-
-}  // namespace
 
 std::vector<int> GridPoints(const Range& range)
 {
@@ -43,33 +41,77 @@ std::optional<std::vector<std::vector<Reading>>> Scan(std::span<const ApparatusS
     for (std::size_t job = 0; job < total; ++job)
         phases[settingOf(job).surfaceOnly ? 0 : 1].push_back(job);
 
-    // The points run one after another on the calling thread: a
-    // space-lattice point already shares its twelve steps between the cores
-    // (Intensity.h); a second thread scanning beside it was no faster and
-    // held a second model.
     const auto start = std::chrono::steady_clock::now();
-    auto reported = start;
-    std::size_t done = 0;
-    const auto stopRequested = [&] { return control.stop != nullptr && control.stop->load(); };
+    std::atomic<std::size_t> done{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr failure;
+    std::mutex mutex;
+    std::condition_variable finished;
+    const auto stopRequested = [&] {
+        return failed.load() || (control.stop != nullptr && control.stop->load());
+    };
+
     for (int phase = 0; phase < 2 && !stopRequested(); ++phase) {
         const std::vector<std::size_t>& jobs = phases[phase];
         if (jobs.empty())
             continue;
-        const auto model = ModelWithLattice(phase == 0);
-        for (const std::size_t job : jobs) {
-            if (stopRequested())
-                break;
-            result[job / points.size()][job % points.size()] = Measure(*model, settingOf(job), control.withMean);
-            ++done;
-            const auto now = std::chrono::steady_clock::now();
-            if (control.progress && now - reported >= ProgressInterval) {
-                control.progress(done, total, now - start);
-                reported = now;
+        // The first worker computes on the lattice, any further one on a
+        // copy of its table.
+        const auto lattice = ModelWithLattice(phase == 0);
+        std::atomic<std::size_t> next{0};
+        const std::size_t doneBefore = done.load();
+        const auto work = [&](unsigned worker) {
+            try {
+                std::unique_ptr<ModelState> copy;
+                if (worker > 0) {
+                    copy = std::make_unique<ModelState>();
+                    copy->AtomTable = lattice->AtomTable;
+                    copy->AtomCount = lattice->AtomCount;
+                }
+                ModelState* const model = worker > 0 ? copy.get() : lattice.get();
+                for (std::size_t i = next++; i < jobs.size() && !stopRequested(); i = next++) {
+                    const std::size_t job = jobs[i];
+                    result[job / points.size()][job % points.size()] =
+                        Measure(*model, settingOf(job), control.withMean);
+                    ++done;
+                }
+            } catch (...) {
+                const std::lock_guard lock(mutex);
+                if (!failure)
+                    failure = std::current_exception();
+                failed = true;
+            }
+            const std::lock_guard lock(mutex);
+            finished.notify_all();
+        };
+
+        // One worker per core unless told otherwise. A space-lattice point
+        // shares its twelve steps between two threads, but starts and joins
+        // them for every point and keeps the cores busy only part of the
+        // time; workers side by side fill the gaps, and a surface point runs
+        // on one thread anyway. Each further worker holds a copy of the atom
+        // table (some 6 MB).
+        unsigned threads = control.threads != 0 ? control.threads : std::max(1u, std::thread::hardware_concurrency());
+        threads = static_cast<unsigned>(std::min<std::size_t>(threads, jobs.size()));
+        std::vector<std::jthread> workers;
+        for (unsigned i = 0; i < threads; ++i)
+            workers.emplace_back(work, i);
+
+        std::unique_lock lock(mutex);
+        while (done.load() - doneBefore < jobs.size() && !stopRequested()) {
+            finished.wait_for(lock, std::chrono::milliseconds(100));
+            if (control.progress) {
+                lock.unlock();
+                control.progress(done.load(), total, std::chrono::steady_clock::now() - start);
+                lock.lock();
             }
         }
-    }
+        lock.unlock();
+    }  // the workers finish their current point and join here, before the lattice goes
 
-    if (done < total)
+    if (failure)
+        std::rethrow_exception(failure);
+    if (done.load() < total)
         return std::nullopt;
     if (control.progress)
         control.progress(total, total, std::chrono::steady_clock::now() - start);

@@ -64,9 +64,13 @@ Range FullRange(SettingKind axis);
 struct ScanControl {
     // Set from elsewhere (a signal handler) to stop the scan early.
     const std::atomic<bool>* stop = nullptr;
-    // Called between points about ten times a second while the scan runs,
-    // and once at the end: points done, points in all, time since the start.
+    // Called on the calling thread about ten times a second while the scan
+    // runs, and once at the end: points done, points in all, time since the
+    // start.
     std::function<void(std::size_t, std::size_t, std::chrono::steady_clock::duration)> progress;
+    // Worker threads; 0 takes one per core (each further one holds a copy of
+    // the atom table).
+    unsigned threads = 0;
     // The window's rule for the crystal mode: each point's lattice is the
     // surface at incidence 0 and the space lattice elsewhere, whatever the
     // curves' own mode says.

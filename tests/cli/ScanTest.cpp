@@ -56,27 +56,33 @@ TEST(ScanTest, FirstOrderMaximumLiesWhereTheGratingEquationPutsIt)
     }
 }
 
-TEST(ScanTest, PointsMatchSingleReadings)
+TEST(ScanTest, PointsMatchSingleReadingsOnAnyNumberOfThreads)
 {
     const ApparatusSetting curves[] = {{54, 0, 0, false}, {62, 0, 0, false}};
     const Range range{395, 405, 5};  // 39.5, 40.0, 40.5 degrees
-    const auto scanned = Scan(curves, SettingKind::Detector, range);
-    ASSERT_TRUE(scanned);
-    ASSERT_EQ(scanned->size(), 2u);
+    ScanControl one;
+    one.threads = 1;
+    ScanControl two;
+    two.threads = 2;
+    const auto serial = Scan(curves, SettingKind::Detector, range, one);
+    const auto parallel = Scan(curves, SettingKind::Detector, range, two);
+    ASSERT_TRUE(serial && parallel);
+    ASSERT_EQ(serial->size(), 2u);
 
     auto model = ModelWithLattice(false);
     for (std::size_t c = 0; c < 2; ++c) {
-        ASSERT_EQ((*scanned)[c].size(), 3u);
+        ASSERT_EQ((*serial)[c].size(), 3u);
         for (std::size_t i = 0; i < 3; ++i) {
             ApparatusSetting setting = curves[c];
             setting.detector = 395 + 5 * static_cast<int>(i);
             const Reading single = Measure(*model, setting);
-            const Reading& point = (*scanned)[c][i];
-            EXPECT_EQ(point.setting.detector, setting.detector);
-            EXPECT_EQ(point.setting.voltage, setting.voltage);
-            EXPECT_EQ(point.intensity, single.intensity);
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(point.intensityRaw),
-                      std::bit_cast<std::uint64_t>(single.intensityRaw));
+            for (const auto* scanned : {&(*serial)[c][i], &(*parallel)[c][i]}) {
+                EXPECT_EQ(scanned->setting.detector, setting.detector);
+                EXPECT_EQ(scanned->setting.voltage, setting.voltage);
+                EXPECT_EQ(scanned->intensity, single.intensity);
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(scanned->intensityRaw),
+                          std::bit_cast<std::uint64_t>(single.intensityRaw));
+            }
         }
     }
 }
