@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSettings>
+#include <QShortcut>
 #include <QStyle>
 #include <QTranslator>
 
@@ -34,6 +35,27 @@ TFont ZoomedFont(layout::Font font, double zoom)
 {
     const TFont design = layout::FontOf(font);
     return {zoom::FontPixels(design.pixels, zoom), design.bold};
+}
+
+// "Vergrößern" and "Verkleinern", in the menu and as keys, only where they
+// would act: not at the largest and the smallest step, nor beyond them at a
+// fitted or started zoom, where they would go the other way.
+void EnableZoomSteps(QAction* enlarge, QAction* reduce, double zoom)
+{
+    enlarge->setEnabled(zoom::CanEnlarge(zoom));
+    reduce->setEnabled(zoom::CanReduce(zoom));
+}
+
+// A disabled action gives its keys up to the focused control, and a readout
+// would type the keypad's plus or minus (Ctrl with a keypad key is text to
+// it). Meanwhile a shortcut of the window takes them and does nothing.
+void KeepKeysWhileDisabled(QWidget* window, QAction* action)
+{
+    auto* keep = new QShortcut(window);
+    keep->setKeys(action->shortcuts());
+    keep->setContext(action->shortcutContext());
+    keep->setEnabled(!action->isEnabled());
+    QObject::connect(action, &QAction::enabledChanged, keep, [keep](bool enabled) { keep->setEnabled(!enabled); });
 }
 
 // The program's choices for the next start: ~/.config/<program>.conf.
@@ -67,6 +89,9 @@ void TForm1::CompleteWindow()
     viewport->parentWidget()->setAccessibleName(QStringLiteral("Fensterinhalt"));
 
     CreateActions();
+    KeepKeysWhileDisabled(this, ZoomInAction);
+    KeepKeysWhileDisabled(this, ZoomOutAction);
+    EnableZoomSteps(ZoomInAction, ZoomOutAction, zoom_);
     FocusFrame = new TFocusFrame(ClientArea(), [](const QWidget* w) {
         return qobject_cast<const TScrollBar*>(w) || qobject_cast<const TButton*>(w) ||
                qobject_cast<const TRadioButton*>(w) || qobject_cast<const TEdit*>(w);
@@ -163,6 +188,7 @@ void TForm1::ApplyZoom()
     ProgressBar1->SetFrameWidth(line);
     FocusFrame->SetWidth(std::max(3, zoom::Edge(3, zoom_)));
     PaintBox2->update();
+    EnableZoomSteps(ZoomInAction, ZoomOutAction, zoom_);
 }
 
 void TForm1::ToggleFullScreen()

@@ -36,6 +36,10 @@ double Previous(double factor)
     return StepsPercent.front() / 100.0;
 }
 
+bool CanEnlarge(double factor) { return Next(factor) > factor + SameStep; }
+
+bool CanReduce(double factor) { return Previous(factor) < factor - SameStep; }
+
 std::optional<StartZoom> ParseStartZoom(const QString& text)
 {
     if (text == QLatin1String("fit"))

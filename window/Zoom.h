@@ -28,6 +28,11 @@ QRect Rect(const QRect& design, double factor);
 double Next(double factor);
 double Previous(double factor);
 
+// Whether Next enlarges `factor` and Previous reduces it: not at or beyond
+// the last step in that direction.
+bool CanEnlarge(double factor);
+bool CanReduce(double factor);
+
 // The start-up zoom of the command line: a whole number of per cent from
 // Smallest to Largest ("150", also "150%"), or "fit"; nothing if the text is
 // neither.

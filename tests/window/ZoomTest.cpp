@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QMenu>
 
+#include <functional>
+
 namespace {
 
 // --- The mapping from design pixels to zoomed ones ---------------------------
@@ -70,6 +72,22 @@ TEST(ZoomMapping, StepsAndFit)
             EXPECT_LE(zoom::Edge(design.width(), f), c.available.width());
             EXPECT_LE(zoom::Edge(design.height(), f), c.available.height());
         }
+    }
+}
+
+TEST(ZoomMapping, EnlargingAndReducingEndAtTheLastSteps)
+{
+    struct Case {
+        double factor;
+        bool canEnlarge, canReduce;
+    } const cases[] = {
+        {1.0, true, false},  {1.25, true, true},         {2.5, true, true},           {3.0, false, true},
+        {0.8, true, false},  {zoom::Smallest, true, false}, {3.5, false, true},        {zoom::Largest, false, true},
+        {1.3719, true, true}, {1.0000000001, true, false}, {2.9999999999, false, true},  // rounding is no step
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(zoom::CanEnlarge(c.factor), c.canEnlarge) << c.factor;
+        EXPECT_EQ(zoom::CanReduce(c.factor), c.canReduce) << c.factor;
     }
 }
 
@@ -260,6 +278,62 @@ TEST_F(Zoomed, FitFollowsTheWindowUntilAnotherZoomIsChosen)
     form->resize(1200, 900);
     QTest::qWait(0);
     EXPECT_EQ(form->Zoom(), 1.5);
+}
+
+TEST_F(Zoomed, EnlargeAndReduceAreDisabledAtTheirLimitsWhateverSetTheZoom)
+{
+    form->Button6->click();
+    form->Edit3->setFocus();
+    const QString voltage = form->Edit3->text();
+    form->Trace.clear();
+    const QSize design(layout::ClientWidth, layout::ClientHeight);
+    auto key = [&](int k, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+        return [=] { QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), modifiers); };
+    };
+    auto menu = [](QAction* action) { return [=] { action->trigger(); }; };  // as the menu item does
+    // The window resized, then fitted to it with Ctrl+F or, while fitting,
+    // following it.
+    auto resize = [&](QSize size, bool ctrlF) {
+        return [=, this] {
+            form->resize(size);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return form->size() == size; }, 5000));
+            if (ctrlF)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return form->Zoom() == zoom::Fit(design, size); }, 5000));
+        };
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        double zoom;
+        bool enlarge, reduce;  // enabled afterwards
+    } const steps[] = {
+        {"at the start", [] {}, 1.0, true, false},
+        {"Ctrl+Plus", key(Qt::Key_Plus), 1.25, true, true},
+        {"menu: Verkleinern", menu(form->ZoomOutAction), 1.0, true, false},
+        {"Ctrl+Minus at 100 %", key(Qt::Key_Minus), 1.0, true, false},
+        {"keypad Ctrl+Minus at 100 %", key(Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier), 1.0, true, false},
+        {"as started with --zoom 250", [&] { form->SetZoom(2.5); }, 2.5, true, true},
+        {"menu: Vergrößern", menu(form->ZoomInAction), 3.0, false, true},
+        {"Ctrl+Plus at 300 %", key(Qt::Key_Plus), 3.0, false, true},
+        {"keypad Ctrl+Plus at 300 %", key(Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier), 3.0, false, true},
+        {"Ctrl+Minus", key(Qt::Key_Minus), 2.5, true, true},
+        {"Ctrl+0", key(Qt::Key_0), 1.0, true, false},
+        {"Ctrl+F above 300 %", resize({3200, 2200}, true), zoom::Fit(design, {3200, 2200}), false, true},
+        {"following the window below 100 %", resize({800, 560}, false), zoom::Fit(design, {800, 560}), true, false},
+        {"following the window", resize({1300, 1000}, false), zoom::Fit(design, {1300, 1000}), true, true},
+        {"Ctrl+F in a window of the design size", resize(design, true), 1.0, true, false},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        EXPECT_EQ(form->Zoom(), step.zoom) << step.what;
+        EXPECT_EQ(form->ZoomInAction->isEnabled(), step.enlarge) << step.what << ", zoom " << form->Zoom();
+        EXPECT_EQ(form->ZoomOutAction->isEnabled(), step.reduce) << step.what << ", zoom " << form->Zoom();
+        // The key of a disabled item still belongs to the window: it types
+        // nothing into the readout and runs no handler.
+        EXPECT_EQ(form->Edit3->text(), voltage) << step.what;
+        EXPECT_EQ(form->Trace, QStringList{}) << step.what;
+    }
 }
 
 TEST_F(Zoomed, FullScreenAndInfoKeys)
