@@ -11,8 +11,12 @@
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QMenu>
+#include <QPixmapCache>
+#include <QStyleOptionSlider>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -190,6 +194,15 @@ TEST_F(Zoomed, OriginalSizeBringsBackEveryDesignedPixel)
     ASSERT_GT(form->Zoom(), 1.3);
     form->ZoomReset();
     EXPECT_EQ(Client(), design);
+    // And from one whose scroll bar buttons have the design's size, with
+    // arrows drawn for it first, as after a start at this zoom (the style
+    // keeps drawn arrows by the size of their button).
+    QPixmapCache::clear();
+    form->SetZoom(0.97);
+    ASSERT_EQ(form->ScrollBar1->height(), 12);
+    Client();
+    form->ZoomReset();
+    EXPECT_EQ(Client(), design);
 }
 
 TEST_F(Zoomed, TheMarkerRowIsTheScaledRowOfItsLevel)
@@ -356,6 +369,88 @@ TEST_F(Zoomed, FullScreenAndInfoKeys)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
     EXPECT_EQ(form->Trace, QStringList{"Button4Click"});
     EXPECT_TRUE(form->Panel7->isVisible());
+}
+
+// --- Zoomed scroll bars ------------------------------------------------------
+
+// A scroll bar as it is drawn, and where its style puts the parts.
+struct DrawnBar {
+    QImage image;
+    QRect subLine, addLine, groove, thumb;
+};
+
+DrawnBar Draw(QScrollBar* bar)
+{
+    // What the bar itself gives its style (initStyleOption is protected).
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.state |= QStyle::State_Horizontal;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    auto part = [&](QStyle::SubControl sc) { return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, sc, bar); };
+    return {bar->grab().toImage().convertToFormat(QImage::Format_RGB32), part(QStyle::SC_ScrollBarSubLine),
+            part(QStyle::SC_ScrollBarAddLine), part(QStyle::SC_ScrollBarGroove), part(QStyle::SC_ScrollBarSlider)};
+}
+
+// The width and height of the arrow in a button, in pixels with fractions:
+// each column and row of the glyph counts by its darkest pixel, from the
+// button's ground (the lightest pixel of its row) to the arrow's colour (the
+// darkest pixel of all), so that antialiased edges count in part.
+QSizeF ArrowSize(const QImage& image, const QRect& button)
+{
+    const QRect inside = button.adjusted(2, 2, -2, -2);  // clear of the outline
+    int darkest = 255;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    std::vector<double> columns(inside.width(), 0.0);
+    double height = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        int ground = 0;
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ground = std::max(ground, qGray(image.pixel(x, y)));
+        double row = 0;
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const double ink = std::clamp(double(ground - qGray(image.pixel(x, y))) / (ground - darkest), 0.0, 1.0);
+            row = std::max(row, ink);
+            columns[x - inside.left()] = std::max(columns[x - inside.left()], ink);
+        }
+        height += row;
+    }
+    double width = 0;
+    for (double column : columns)
+        width += column;
+    return {width, height};
+}
+
+TEST_F(Zoomed, ScrollBarArrowsGrowWithTheZoom)
+{
+    form->Button6->click();
+    const DrawnBar designBar = Draw(form->ScrollBar1);
+    const QSizeF design = ArrowSize(designBar.image, designBar.subLine);
+    ASSERT_GT(design.height(), 4.0) << "no arrow found at the design size";
+    const QSize client(layout::ClientWidth, layout::ClientHeight);
+    for (double z : {1.25, 1.5, 1.75, 2.0, 2.5, 3.0, zoom::Fit(client, {1500, 950})}) {
+        form->SetZoom(z);
+        for (QScrollBar* bar : {form->ScrollBar1, form->ScrollBar2, form->ScrollBar3}) {
+            const DrawnBar drawn = Draw(bar);
+            for (const QRect& button : {drawn.subLine, drawn.addLine}) {
+                const QSizeF arrow = ArrowSize(drawn.image, button);
+                // The base style sizes its arrows in whole pixels, which
+                // keeps the proportions only roughly.
+                EXPECT_GE(arrow.width() / (design.width() * z), 0.85) << z << ' ' << bar->objectName().toStdString();
+                EXPECT_LE(arrow.width() / (design.width() * z), 1.3) << z << ' ' << bar->objectName().toStdString();
+                EXPECT_GE(arrow.height() / (design.height() * z), 0.85) << z << ' ' << bar->objectName().toStdString();
+                EXPECT_LE(arrow.height() / (design.height() * z), 1.3) << z << ' ' << bar->objectName().toStdString();
+            }
+        }
+    }
 }
 
 // --- The context menu ---------------------------------------------------------

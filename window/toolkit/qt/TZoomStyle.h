@@ -1,7 +1,7 @@
 // The application's style with its sizes multiplied by the zoom: the arrow
-// buttons and the thumb of a scroll bar, the radio indicator, button margins.
-// Given to the controls only while the window is zoomed, so that at the
-// design size they are drawn by the application's style itself.
+// buttons, their arrows and the thumb of a scroll bar, the radio indicator,
+// button margins. Given to the controls only while the window is zoomed, so
+// that at the design size they are drawn by the application's style itself.
 #pragma once
 
 #include <QProxyStyle>
@@ -17,8 +17,14 @@ public:
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                     const QWidget* widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget = nullptr) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget = nullptr) const override;
 
 private:
+    int Scaled(int designPixels) const;
+
     qreal zoom_;
 };
 
