@@ -15,6 +15,7 @@
 #include <QStyleOptionSlider>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -429,6 +430,26 @@ QSizeF ArrowSize(const QImage& image, const QRect& button)
     return {width, height};
 }
 
+// WCAG 2: the relative luminance of an sRGB colour, and the contrast ratio.
+double RelativeLuminance(QRgb colour)
+{
+    auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) + 0.0722 * linear(qBlue(colour));
+}
+
+double ContrastRatio(QRgb a, QRgb b)
+{
+    const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// On a 1366 x 768 screen at 125 %, a maximised window of 1093 x 599
+// logical pixels.
+const QSize LaptopAt125(1093, 599);
+
 TEST_F(Zoomed, ScrollBarArrowsGrowWithTheZoom)
 {
     form->Button6->click();
@@ -451,6 +472,36 @@ TEST_F(Zoomed, ScrollBarArrowsGrowWithTheZoom)
             }
         }
     }
+}
+
+TEST_F(Zoomed, TheScrollBarThumbStandsOutFromItsTrackWhenZoomed)
+{
+    ASSERT_DOUBLE_EQ(ContrastRatio(qRgb(0, 0, 0), qRgb(255, 255, 255)), 21.0);
+    form->Button6->click();
+    auto contrast = [](const DrawnBar& drawn) {
+        // The track beside the thumb, on the side with more of it.
+        const QRect& t = drawn.thumb;
+        const QRect& g = drawn.groove;
+        const int x = t.left() - g.left() > g.right() - t.right() ? (g.left() + t.left()) / 2 : (t.right() + g.right()) / 2;
+        return ContrastRatio(drawn.image.pixel(t.center()), drawn.image.pixel(x, t.center().y()));
+    };
+    const QSize client(layout::ClientWidth, layout::ClientHeight);
+    for (double z : {1.25, 1.5, 1.75, 2.0, 2.5, 3.0, zoom::Fit(client, LaptopAt125), zoom::Fit(client, {1500, 950})}) {
+        form->SetZoom(z);
+        for (QScrollBar* bar : {form->ScrollBar1, form->ScrollBar2, form->ScrollBar3})
+            EXPECT_GE(contrast(Draw(bar)), 3.0) << z << ' ' << bar->objectName().toStdString();
+    }
+    // Dragged, it turns darker and stands out all the more.
+    form->SetZoom(2.0);
+    toolkit::TScrollBar* bar = form->ScrollBar2;
+    const DrawnBar rest = Draw(bar);
+    QTest::mousePress(bar, Qt::LeftButton, {}, rest.thumb.center());
+    const DrawnBar pressed = Draw(bar);
+    EXPECT_LT(RelativeLuminance(pressed.image.pixel(pressed.thumb.center())),
+              RelativeLuminance(rest.image.pixel(rest.thumb.center())));
+    EXPECT_GE(contrast(pressed), contrast(rest)) << "dragged";
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, rest.thumb.center());
+    EXPECT_EQ(bar->Position(), 54);
 }
 
 // --- The context menu ---------------------------------------------------------

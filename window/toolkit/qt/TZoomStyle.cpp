@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <QWidget>
@@ -12,6 +13,11 @@
 namespace toolkit {
 
 namespace {
+
+// The thumb of a zoomed scroll bar, and while it is dragged. On the base
+// style's light track (rgb(230, 230, 230)) it has a contrast ratio of 5 : 1
+// (10 : 1 dragged), where 3 : 1 is what a control's parts need to be seen.
+const QColor ThumbColor(96, 96, 96), DraggedThumbColor(48, 48, 48);
 
 // The font metrics a control's own style options carry.
 QFontMetrics DesignMetrics(const QWidget* widget)
@@ -74,7 +80,13 @@ void TZoomStyle::drawComplexControl(ComplexControl control, const QStyleOptionCo
     device.setDotsPerMeterY(device.dotsPerMeterX());
     QStyleOptionSlider zoomed(*bar);
     zoomed.fontMetrics = QFontMetrics(widget ? widget->font() : QApplication::font(), &device);
+    zoomed.subControls &= ~SC_ScrollBarSlider;
     QProxyStyle::drawComplexControl(control, &zoomed, painter, widget);
+    if (!(bar->subControls & SC_ScrollBarSlider))
+        return;
+    // The thumb in a colour of its own.
+    const bool dragged = (bar->activeSubControls & SC_ScrollBarSlider) && (bar->state & State_Sunken);
+    painter->fillRect(subControlRect(control, bar, SC_ScrollBarSlider, widget), dragged ? DraggedThumbColor : ThumbColor);
 }
 
 QRect TZoomStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,

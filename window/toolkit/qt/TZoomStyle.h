@@ -2,6 +2,9 @@
 // buttons, their arrows and the thumb of a scroll bar, the radio indicator,
 // button margins. Given to the controls only while the window is zoomed, so
 // that at the design size they are drawn by the application's style itself.
+//
+// Zoomed, a scroll bar's thumb is dark on the light track, to be found from
+// the back of the room on a projector.
 #pragma once
 
 #include <QProxyStyle>
