@@ -182,8 +182,12 @@ void TForm1::ApplyZoom()
             shape->SetPenWidth(line);
         else if (auto* edit = qobject_cast<TEdit*>(control))
             edit->SetBorderWidth(line);
-        else if (auto* panel = qobject_cast<TPanel*>(control))
+        else if (auto* panel = qobject_cast<TPanel*>(control)) {
             panel->SetBevelWidth(line);
+            // Zoomed, panels land on fractions of a scaled screen's pixels;
+            // at 100 % the window keeps its designed pixels.
+            panel->SetBevelInside(zoom_ != 1.0);
+        }
     }
     ProgressBar1->SetFrameWidth(line);
     FocusFrame->SetWidth(std::max(3, zoom::Edge(3, zoom_)));

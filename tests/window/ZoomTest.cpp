@@ -372,7 +372,7 @@ TEST_F(Zoomed, FullScreenAndInfoKeys)
     EXPECT_TRUE(form->Panel7->isVisible());
 }
 
-// --- Zoomed scroll bars ------------------------------------------------------
+// --- Zoomed scroll bars and panels -------------------------------------------
 
 // A scroll bar as it is drawn, and where its style puts the parts.
 struct DrawnBar {
@@ -502,6 +502,65 @@ TEST_F(Zoomed, TheScrollBarThumbStandsOutFromItsTrackWhenZoomed)
     EXPECT_GE(contrast(pressed), contrast(rest)) << "dragged";
     QTest::mouseRelease(bar, Qt::LeftButton, {}, rest.thumb.center());
     EXPECT_EQ(bar->Position(), 54);
+}
+
+// The frame of "Empfindlichkeit" (Panel5) on screens scaled by a fraction,
+// at zooms the fit gives: a panel lands on fractions of screen pixels there,
+// and its upper and left edges were lost where it began past the middle of
+// one. The window sizes are such cases on a 125 % screen, at each width of
+// the bevel.
+TEST_F(Zoomed, TheSensitivityFrameIsWholeAtFittedZoomsOnScaledScreens)
+{
+    form->Button6->click();
+    const QSize windows[] = {
+        LaptopAt125, {1400, 703}, {1400, 708}, {1400, 709}, {1400, 720}, {1600, 1050},
+        {1600, 1055}, {1600, 1062}, {2600, 1749}, {2600, 1751}, {2600, 1764}, {1280, 1024}, {2600, 2600},
+    };
+    QWidget* client = form->ClientArea();
+    const QRgb light = qRgb(255, 255, 255), shadow = qRgb(160, 160, 160);
+    for (const QSize& window : windows) {
+        form->resize(window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->size() == window; }, 5000));
+        form->ZoomToFit();
+        ASSERT_NE(form->Zoom(), 1.0);
+        // Fitted, the client area begins at the window's corner, so the
+        // panel's place in it is its place in the window's pixels.
+        const QRect panel(form->Panel5->mapTo(client, QPoint()), form->Panel5->size());
+        for (double scale : {1.25, 1.5, 1.75}) {
+            // Drawn as on the screen, in a picture that begins a multiple of
+            // four pixels before the panel: at these scales that is a whole
+            // number of screen pixels, and the panel's fractions stay.
+            const QPoint origin(panel.x() / 4 * 4, panel.y() / 4 * 4);
+            // The screen pixel where an edge begins, rounded as Qt rounds a
+            // widget's edges.
+            auto screen = [&](int x) { return int(std::floor(x * scale + 0.5)); };
+            QImage image(screen(panel.right() + 2 - origin.x()), screen(panel.bottom() + 2 - origin.y()),
+                         QImage::Format_RGB32);
+            image.setDevicePixelRatio(scale);
+            image.fill(Qt::black);
+            client->render(&image, panel.topLeft() - origin, QRegion(panel));
+            // The screen pixels the panel owns, and where the highlight on top
+            // and left gives way to the shadow on the right and bottom.
+            const int left = screen(panel.left() - origin.x()), top = screen(panel.top() - origin.y());
+            const int right = screen(panel.right() + 1 - origin.x()) - 1, bottom = screen(panel.bottom() + 1 - origin.y()) - 1;
+            const int lightRight = screen(panel.right() - origin.x()) - 1, lightBottom = screen(panel.bottom() - origin.y()) - 1;
+            int missing[4] = {};  // top, left, bottom, right
+            for (int x = left; x <= lightRight; ++x)
+                missing[0] += image.pixel(x, top) != light;
+            for (int y = top; y <= lightBottom; ++y)
+                missing[1] += image.pixel(left, y) != light;
+            for (int x = left; x <= right; ++x)
+                missing[2] += image.pixel(x, bottom) != shadow;
+            for (int y = top; y <= bottom; ++y)
+                missing[3] += image.pixel(right, y) != shadow;
+            const std::string where = std::to_string(window.width()) + "x" + std::to_string(window.height()) + " at " +
+                                      std::to_string(int(scale * 100)) + " %, zoom " + std::to_string(form->Zoom());
+            EXPECT_EQ(missing[0], 0) << "top, " << where;
+            EXPECT_EQ(missing[1], 0) << "left, " << where;
+            EXPECT_EQ(missing[2], 0) << "bottom, " << where;
+            EXPECT_EQ(missing[3], 0) << "right, " << where;
+        }
+    }
 }
 
 // --- The context menu ---------------------------------------------------------

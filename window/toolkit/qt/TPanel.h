@@ -1,5 +1,5 @@
 // A rectangle filled with its own colour, with an optional raised bevel one
-// pixel wide. Panels take no focus.
+// pixel wide (or wider). Panels take no focus.
 #pragma once
 
 #include "TControl.h"
@@ -18,6 +18,10 @@ public:
     TColor Color() const { return color_; }
     void SetBevelRaised(bool raised);
     void SetBevelWidth(int pixels);
+    // Inside: the bevel's lines filled over the panel's own pixels, where a
+    // screen scaled by a fraction cannot lose them (see paintEvent); else
+    // stroked, as the window is drawn at its design size.
+    void SetBevelInside(bool inside);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -26,6 +30,7 @@ private:
     TColor color_ = 0;
     bool bevelRaised_ = true;
     int bevelWidth_ = 1;
+    bool bevelInside_ = false;
 };
 
 }  // namespace toolkit
