@@ -46,6 +46,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -80,11 +82,31 @@ long ResidentKilobytes()
     return 0;
 }
 
+// What the program holds from malloc, in kB (glibc's count over all arenas);
+// what the resident set has beyond it is code, Qt's caches outside malloc,
+// and memory malloc keeps for reuse. -1 where malloc does not tell.
+long HeapInUseKilobytes()
+{
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    const struct mallinfo2 info = mallinfo2();
+    return long((info.uordblks + info.hblkhd) / 1024);
+#else
+    return -1;
+#endif
+}
+
 std::string Mebibytes(long kilobytes)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f MiB", kilobytes / 1024.0);
     return text;
+}
+
+// "52.7 MiB (malloc: 20.3 MiB in use)"
+std::string MemoryText()
+{
+    const long heap = HeapInUseKilobytes();
+    return Mebibytes(ResidentKilobytes()) + (heap >= 0 ? " (malloc: " + Mebibytes(heap) + " in use)" : "");
 }
 
 // What the program's event loop does between two inputs: repaints, timers,
@@ -711,7 +733,7 @@ TEST(RandomActions, TheWindowsStayConsistent)
     ASSERT_FALSE(::testing::Test::HasFailure());
     const long startKilobytes = ResidentKilobytes();
     if (reportMemory)
-        std::cout << "RSS at start: " << Mebibytes(startKilobytes) << std::endl;
+        std::cout << "RSS at start: " << MemoryText() << std::endl;
 
     const int tenth = std::max(1, actions / 10);
     for (int action = 1; action <= actions; ++action) {
@@ -721,13 +743,13 @@ TEST(RandomActions, TheWindowsStayConsistent)
         if (::testing::Test::HasFailure())
             break;
         if (reportMemory && action % tenth == 0 && action != actions)
-            std::cout << "RSS after " << action << " actions: " << Mebibytes(ResidentKilobytes()) << std::endl;
+            std::cout << "RSS after " << action << " actions: " << MemoryText() << std::endl;
     }
     run.Finish();
     run.PrintCounts();
     if (reportMemory) {
         const long endKilobytes = ResidentKilobytes();
-        std::cout << "RSS at end: " << Mebibytes(endKilobytes) << std::endl;
+        std::cout << "RSS at end: " << MemoryText() << std::endl;
         std::cout << "RSS difference: " << (endKilobytes >= startKilobytes ? "+" : "-")
                   << Mebibytes(std::labs(endKilobytes - startKilobytes)) << " over " << actions << " actions"
                   << std::endl;
