@@ -62,13 +62,7 @@ void TProgressBar::SetSpokenValue(TSpokenValue spoken)
 
 void TProgressBar::Tell()
 {
-    // The meter's own level too, for scripts that read it.
-    Attribute("data-position", std::to_string(position_));
-    Attribute("aria-valuemin", SpokenNumber(spoken_.LowestValue(min_, max_)));
-    Attribute("aria-valuemax", SpokenNumber(spoken_.HighestValue(min_, max_)));
-    Attribute("aria-valuenow", SpokenNumber(spoken_.ValueAt(position_)));
-    if (spoken_.text)
-        Attribute("aria-valuetext", spoken_.text(position_));
+    TellSpokenValue(spoken_, min_, max_, position_);
 }
 
 void TProgressBar::SetBarColor(TColor color) { bar_["style"].set("backgroundColor", CssColor(color)); }

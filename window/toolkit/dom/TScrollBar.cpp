@@ -85,15 +85,9 @@ void TScrollBar::SetSpokenValue(TSpokenValue spoken)
 
 void TScrollBar::Tell()
 {
-    // The bar's own positions too, for scripts that drive it.
-    Attribute("data-position", std::to_string(position_));
+    TellSpokenValue(spoken_, min_, max_, position_);
     Attribute("data-min", std::to_string(min_));
     Attribute("data-max", std::to_string(max_));
-    Attribute("aria-valuemin", SpokenNumber(spoken_.LowestValue(min_, max_)));
-    Attribute("aria-valuemax", SpokenNumber(spoken_.HighestValue(min_, max_)));
-    Attribute("aria-valuenow", SpokenNumber(spoken_.ValueAt(position_)));
-    if (spoken_.text)
-        Attribute("aria-valuetext", spoken_.text(position_));
 }
 
 int TScrollBar::ArrowLength() const { return std::min(Height(), Width() / 2); }

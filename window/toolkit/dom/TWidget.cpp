@@ -249,9 +249,17 @@ void TWidget::Attribute(const char* name, const std::string& value)
     element_.call<void>("setAttribute", val(name), val(value));
 }
 
-std::string TWidget::SpokenNumber(double value)
+void TWidget::TellSpokenValue(const TSpokenValue& spoken, int min, int max, int position)
 {
-    return val(value).call<std::string>("toString");
+    // Numbers as the page writes them, the shortest that read back: "50.7".
+    const auto number = [](double value) { return val(value).call<std::string>("toString"); };
+    Attribute("aria-valuemin", number(spoken.LowestValue(min, max)));
+    Attribute("aria-valuemax", number(spoken.HighestValue(min, max)));
+    Attribute("aria-valuenow", number(spoken.ValueAt(position)));
+    if (spoken.text)
+        Attribute("aria-valuetext", spoken.text(position));
+    // The control's own position too, for scripts that drive or read it.
+    Attribute("data-position", std::to_string(position));
 }
 
 void TWidget::On(val target, const char* type, std::function<void(val)> reaction)

@@ -12,6 +12,7 @@
 #include "TColor.h"
 #include "TFont.h"
 #include "TNotifyEvent.h"
+#include "TSpokenValue.h"
 
 #include <emscripten/val.h>
 
@@ -94,8 +95,9 @@ public:
 protected:
     void Style(const char* property, const std::string& value);
     void Attribute(const char* name, const std::string& value);
-    // A number as the page writes it, the shortest that reads back: "50.7".
-    static std::string SpokenNumber(double value);
+    // aria-valuenow, -min, -max and -valuetext of the spoken value at
+    // `position` of min .. max, and the position itself as data-position.
+    void TellSpokenValue(const TSpokenValue& spoken, int min, int max, int position);
     // A listener removed with the widget.
     void On(emscripten::val target, const char* type, std::function<void(emscripten::val)> reaction);
 

@@ -9,18 +9,18 @@
 
 #include <QAccessibleWidget>
 
+#include <type_traits>
+
 namespace toolkit {
 
 namespace {
 
-QString SpokenText(const TSpokenValue& spoken, int position)
-{
-    return spoken.text ? QString::fromStdString(spoken.text(position)) : QString::number(spoken.ValueAt(position));
-}
-
-class AccessibleMeter : public QAccessibleWidget, public QAccessibleValueInterface {
+// A bar or the meter heard in the units of what it shows: the incidence
+// bar's position 89 is 1 degree, the detector bar's 507 is 50.7 degrees.
+template <class Control>
+class AccessibleSpokenValue : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
-    explicit AccessibleMeter(TProgressBar* meter) : QAccessibleWidget(meter, QAccessible::ProgressBar) {}
+    AccessibleSpokenValue(Control* control, QAccessible::Role role) : QAccessibleWidget(control, role) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
@@ -30,58 +30,39 @@ public:
     }
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Value)
-            return SpokenText(Meter()->Spoken(), Meter()->Position());
-        return QAccessibleWidget::text(t);
+        if (t != QAccessible::Value)
+            return QAccessibleWidget::text(t);
+        const TSpokenValue& spoken = Shown()->Spoken();
+        const int position = Shown()->Position();
+        return spoken.text ? QString::fromStdString(spoken.text(position)) : QString::number(spoken.ValueAt(position));
     }
-    QVariant currentValue() const override { return Meter()->Spoken().ValueAt(Meter()->Position()); }
-    void setCurrentValue(const QVariant&) override {}  // the meter shows; it is not set by hand
-    QVariant maximumValue() const override { return Meter()->Spoken().HighestValue(Meter()->Min(), Meter()->Max()); }
-    QVariant minimumValue() const override { return Meter()->Spoken().LowestValue(Meter()->Min(), Meter()->Max()); }
-    QVariant minimumStepSize() const override { return Meter()->Spoken().Step(1); }
-
-private:
-    TProgressBar* Meter() const { return static_cast<TProgressBar*>(widget()); }
-};
-
-// A scroll bar heard in the units of what it sets: the incidence bar's
-// position 89 is 1 degree, the detector bar's 507 is 50.7 degrees.
-class AccessibleScrollBar : public QAccessibleWidget, public QAccessibleValueInterface {
-public:
-    explicit AccessibleScrollBar(TScrollBar* bar) : QAccessibleWidget(bar, QAccessible::ScrollBar) {}
-
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::ValueInterface)
-            return static_cast<QAccessibleValueInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Value)
-            return SpokenText(Bar()->Spoken(), Bar()->Position());
-        return QAccessibleWidget::text(t);
-    }
-    QVariant currentValue() const override { return Bar()->Spoken().ValueAt(Bar()->Position()); }
-    // A screen reader's own setting moves the bar as a key would.
+    QVariant currentValue() const override { return Shown()->Spoken().ValueAt(Shown()->Position()); }
+    // A screen reader's own setting moves a bar as a key would; the meter
+    // only shows.
     void setCurrentValue(const QVariant& value) override
     {
-        Bar()->SetPosition(Bar()->Spoken().PositionOf(value.toDouble()));
+        if constexpr (std::is_same_v<Control, TScrollBar>)
+            Shown()->SetPosition(Shown()->Spoken().PositionOf(value.toDouble()));
     }
-    QVariant maximumValue() const override { return Bar()->Spoken().HighestValue(Bar()->Min(), Bar()->Max()); }
-    QVariant minimumValue() const override { return Bar()->Spoken().LowestValue(Bar()->Min(), Bar()->Max()); }
-    QVariant minimumStepSize() const override { return Bar()->Spoken().Step(Bar()->SmallChange()); }
+    QVariant maximumValue() const override { return Shown()->Spoken().HighestValue(Shown()->Min(), Shown()->Max()); }
+    QVariant minimumValue() const override { return Shown()->Spoken().LowestValue(Shown()->Min(), Shown()->Max()); }
+    QVariant minimumStepSize() const override
+    {
+        if constexpr (std::is_same_v<Control, TScrollBar>)
+            return Shown()->Spoken().Step(Shown()->SmallChange());
+        return Shown()->Spoken().Step(1);
+    }
 
 private:
-    TScrollBar* Bar() const { return static_cast<TScrollBar*>(widget()); }
+    Control* Shown() const { return static_cast<Control*>(widget()); }
 };
 
 QAccessibleInterface* Factory(const QString&, QObject* object)
 {
     if (auto* meter = qobject_cast<TProgressBar*>(object))
-        return new AccessibleMeter(meter);
+        return new AccessibleSpokenValue<TProgressBar>(meter, QAccessible::ProgressBar);
     if (auto* bar = qobject_cast<TScrollBar*>(object))
-        return new AccessibleScrollBar(bar);
+        return new AccessibleSpokenValue<TScrollBar>(bar, QAccessible::ScrollBar);
     if (auto* panel = qobject_cast<TPanel*>(object))
         return new QAccessibleWidget(panel, QAccessible::Grouping);
     if (auto* image = qobject_cast<TImage*>(object))
