@@ -102,6 +102,19 @@ std::string Mebibytes(long kilobytes)
     return text;
 }
 
+// Hands the free memory malloc keeps back to the system, so that the
+// resident set shows what a long session really holds; false where there is
+// no such call.
+bool ReturnFreeHeap()
+{
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    malloc_trim(0);
+    return true;
+#else
+    return false;
+#endif
+}
+
 // "52.7 MiB (malloc: 20.3 MiB in use)"
 std::string MemoryText()
 {
@@ -753,6 +766,8 @@ TEST(RandomActions, TheWindowsStayConsistent)
         std::cout << "RSS difference: " << (endKilobytes >= startKilobytes ? "+" : "-")
                   << Mebibytes(std::labs(endKilobytes - startKilobytes)) << " over " << actions << " actions"
                   << std::endl;
+        if (ReturnFreeHeap())
+            std::cout << "RSS at end after malloc_trim: " << MemoryText() << std::endl;
     }
 }
 
