@@ -258,6 +258,15 @@ TEST_F(AccessibilityTree, EachChangeIsHeardWithItsOwnValueAndTheReadingIsAnnounc
         }
     }
     EXPECT_TRUE(heard);
+    // The meter's too: each of its value changes with its own level.
+    EXPECT_TRUE(listener.WaitFor([](const QJsonObject& e) {
+        return e["name"] == "Intensitätsanzeige" && e["type"].toString().contains("value");
+    }));
+    for (const QJsonObject& e : listener.events()) {
+        if (e["name"] == "Intensitätsanzeige" && e["type"].toString().contains("value")) {
+            EXPECT_EQ(e["description"].toString(), QStringLiteral("Stufe %1 von 440").arg(e["value"].toInt()));
+        }
+    }
 
     // The new reading is announced politely.
     EXPECT_TRUE(listener.WaitFor([&](const QJsonObject& e) {
