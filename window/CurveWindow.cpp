@@ -85,7 +85,7 @@ CurveWindow::CurveWindow(TForm1& form) : form_(form), fontFamily_(resources::Reg
     refreshTimer_ = new QTimer(this);
     refreshTimer_->setSingleShot(true);
     refreshTimer_->setInterval(RefreshIntervalMs);
-    connect(refreshTimer_, &QTimer::timeout, this, &CurveWindow::Refresh);
+    connect(refreshTimer_, &QTimer::timeout, this, [this] { Refresh(false); });
     progressTimer_ = new QTimer(this);
     progressTimer_->setInterval(ProgressIntervalMs);
     connect(progressTimer_, &QTimer::timeout, this, &CurveWindow::UpdateProgress);
@@ -93,7 +93,9 @@ CurveWindow::CurveWindow(TForm1& form) : form_(form), fontFamily_(resources::Reg
     connect(CancelButton, &QPushButton::clicked, this, &CurveWindow::CancelCurve);
     connect(ClearButton, &QPushButton::clicked, this, &CurveWindow::ClearSeries);
     connect(SaveButton, &QPushButton::clicked, this, &CurveWindow::SaveWithDialog);
-    connect(MeanBox, &QCheckBox::toggled, this, [this] { Rebuild(true); });
+    // Rebuilding takes in the readings the refresh was waiting for; the
+    // buttons follow them as after a refresh.
+    connect(MeanBox, &QCheckBox::toggled, this, [this] { Refresh(true); });
     connect(&computation_, &CurveComputation::Finished, this, &CurveWindow::OnCurveFinished);
 
     // Watching, not handling: runs after ComputeIntensity has finished its
@@ -163,9 +165,9 @@ void CurveWindow::OnIntensityComputed()
         refreshTimer_->start();
 }
 
-void CurveWindow::Refresh()
+void CurveWindow::Refresh(bool staticChanged)
 {
-    Rebuild(false);
+    Rebuild(staticChanged);
     UpdateButtons();
 }
 

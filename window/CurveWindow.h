@@ -81,7 +81,7 @@ protected:
 
 private:
     void OnIntensityComputed();
-    void Refresh();
+    void Refresh(bool staticChanged);
     void OnCurveFinished(SettingKind axis, const ApparatusSetting& fixed, std::vector<ComputedPoint> points);
     void UpdateProgress();
     void Rebuild(bool staticChanged);

@@ -259,6 +259,16 @@ TEST_F(CurveWindowTest, SavedFilesParse)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
 }
 
+TEST_F(CurveWindowTest, TheMeanSwitchedRightAfterAReadingLeavesTheButtonsRight)
+{
+    curves->ClearSeries();
+    EXPECT_FALSE(curves->ComputeButton->isEnabled());
+    // A reading, and the switch before the window's refresh has come.
+    form->ScrollBar1->SetPosition(508);
+    curves->MeanBox->click();
+    EXPECT_TRUE(curves->ComputeButton->isEnabled());
+}
+
 TEST_F(CurveWindowTest, SavingKeepsLinksPipesAndProtectedFiles)
 {
     // The same rules as the command line's outputs, on the same targets.
