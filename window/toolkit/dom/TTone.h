@@ -11,18 +11,14 @@
 // events (TWidget.h).
 #pragma once
 
+#include "TToneShape.h"
+
 #include <emscripten/val.h>
 
 namespace toolkit {
 
-class TTone {
+class TTone : public TToneShape {
 public:
-    static constexpr double GlideSeconds = 0.02;
-    static constexpr double FadeSeconds = 0.01;
-    static constexpr double PingSeconds = 0.15;
-    static constexpr double SteadyVolume = 0.3;  // of full scale
-    static constexpr double PingVolume = 0.25;
-
     TTone();
     ~TTone();
 

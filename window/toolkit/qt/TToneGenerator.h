@@ -13,20 +13,15 @@
 #pragma once
 
 #include "TTone.h"
+#include "TToneShape.h"
 
 #include <QAudioFormat>
 #include <QIODevice>
 
 namespace toolkit {
 
-class TToneGenerator : public QIODevice {
+class TToneGenerator : public QIODevice, public TToneShape {
 public:
-    static constexpr double GlideSeconds = 0.02;
-    static constexpr double FadeSeconds = 0.01;
-    static constexpr double PingSeconds = 0.15;
-    static constexpr double SteadyVolume = 0.3;  // of full scale
-    static constexpr double PingVolume = 0.25;
-
     // 48 kHz, one channel, 16-bit: what it makes without a sound device.
     static QAudioFormat DefaultFormat();
 
