@@ -45,7 +45,7 @@ QPointF LegendCorner(const QRectF& plot, const QSizeF& size, double inset,
 
 }  // namespace
 
-Scale CartesianDiagram::paint(QPainter& painter, const PlotContent& content, const DiagramArea& frame, Layer layer,
+Placement CartesianDiagram::paint(QPainter& painter, const PlotContent& content, const DiagramArea& frame, Layer layer,
                             const Scale* pinned) const
 {
     const QRectF& area = frame.area;
@@ -57,20 +57,38 @@ Scale CartesianDiagram::paint(QPainter& painter, const PlotContent& content, con
 
     // Intensity ticks, then the room their labels need on the left.
     QRectF plot(area);
-    const Scale scale = pinned != nullptr ? *pinned
-                                          : IntensityScale(content.curves, std::max(2.0, area.height() / (5.5 * unit)));
+    const Scale scale =
+        pinned != nullptr ? *pinned : IntensityScale(content, std::max(2.0, area.height() / (5.5 * unit)));
+    const std::vector<double> yTicks = scale.Ticks();
     double widest = 0;
-    for (double y = 0; y <= scale.top * (1 + 1e-9); y += scale.step)
-        widest = std::max(widest, TextSize(type.tick, FormatNumber(y, scale.decimals)).width());
+    for (double y : yTicks)
+        widest = std::max(widest, TextSize(type.tick, scale.Label(y)).width());
     plot.setLeft(area.left() + type.labelHeight + type.gap + widest + type.gap + 0.4 * unit);
     plot.setBottom(area.bottom() - type.labelHeight - type.gap - type.tickHeight - 0.7 * unit);
     plot.setTop(area.top() + 0.5 * unit);
     plot.setRight(area.right() - 1.5 * unit);
 
-    const auto mapX = [&](double x) { return plot.left() + (x - xMin) / (xMax - xMin) * plot.width(); };
-    const auto mapY = [&](double y) { return plot.bottom() - y / scale.top * plot.height(); };
-    const auto map = [&](const QPointF& p) { return QPointF(mapX(p.x()), mapY(p.y())); };
     const QRectF clip = plot.adjusted(-0.2 * unit, -0.2 * unit, 0.2 * unit, 0.2 * unit);
+    Placement placement;
+    placement.scale = scale;
+    placement.kind = PlotKind::Cartesian;
+    placement.plot = plot;
+    placement.xMin = xMin;
+    placement.xMax = xMax;
+    const auto mapX = [&](double x) { return plot.left() + (x - xMin) / (xMax - xMin) * plot.width(); };
+    const auto mapY = [&](double y) { return plot.bottom() - scale.Fraction(y) * plot.height(); };
+    const auto map = [&](const QPointF& p) { return QPointF(mapX(p.x()), mapY(p.y())); };
+    const auto paintLive = [&] {
+        painter.save();
+        painter.setClipRect(clip);
+        PaintCurves(painter, content, true, unit, map, nullptr);
+        painter.restore();
+        if (content.current)
+            PaintCurrent(painter, map(*content.current), content.currentColorIndex, unit);
+        if (content.cursor)
+            PaintCursor(painter, map(*content.cursor), content.cursorText, content.cursorColorIndex, unit, plot,
+                        type.legend);
+    };
 
     // Curves, clipped to the frame; the live ones only in the live layer.
     const auto paintCurves = [&](bool live, std::vector<std::vector<QPointF>>* drawn) {
@@ -81,10 +99,8 @@ Scale CartesianDiagram::paint(QPainter& painter, const PlotContent& content, con
     };
 
     if (layer == Layer::Live) {
-        paintCurves(true, nullptr);
-        if (content.current)
-            PaintCurrent(painter, map(*content.current), content.currentColorIndex, unit);
-        return scale;
+        paintLive();
+        return placement;
     }
 
     // Grid and ticks.
@@ -101,7 +117,7 @@ Scale CartesianDiagram::paint(QPainter& painter, const PlotContent& content, con
         DrawText(painter, QPointF(px, plot.bottom() + 0.4 * unit + 0.3 * unit), Qt::AlignHCenter | Qt::AlignTop,
                  FormatNumber(x, xDecimals));
     }
-    for (double y = 0; y <= scale.top * (1 + 1e-9); y += scale.step) {
+    for (double y : yTicks) {
         const double py = mapY(y);
         painter.setPen(QPen(Grid, 0.08 * unit));
         painter.drawLine(QPointF(plot.left(), py), QPointF(plot.right(), py));
@@ -109,7 +125,7 @@ Scale CartesianDiagram::paint(QPainter& painter, const PlotContent& content, con
         painter.drawLine(QPointF(plot.left() - 0.4 * unit, py), QPointF(plot.left(), py));
         painter.setPen(Ink);
         DrawText(painter, QPointF(plot.left() - 0.4 * unit - type.gap, py), Qt::AlignRight | Qt::AlignVCenter,
-                 FormatNumber(y, scale.decimals));
+                 scale.Label(y));
     }
 
     // Axis titles.
@@ -167,12 +183,9 @@ Scale CartesianDiagram::paint(QPainter& painter, const PlotContent& content, con
     const QPointF corner = LegendCorner(plot.adjusted(0, row * 1.8 * unit, 0, 0), legend.size, unit, drawn);
     PaintLegend(painter, content, legend, type.legend, corner, unit);
 
-    if (layer == Layer::All) {
-        paintCurves(true, nullptr);
-        if (content.current)
-            PaintCurrent(painter, map(*content.current), content.currentColorIndex, unit);
-    }
-    return scale;
+    if (layer == Layer::All)
+        paintLive();
+    return placement;
 }
 
 }  // namespace beugung::plot

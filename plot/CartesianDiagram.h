@@ -8,7 +8,7 @@ namespace beugung::plot {
 
 class CartesianDiagram : public Diagram {
 public:
-    style::Scale paint(QPainter& painter, const PlotContent& content, const DiagramArea& frame, Layer layer,
+    Placement paint(QPainter& painter, const PlotContent& content, const DiagramArea& frame, Layer layer,
                        const style::Scale* pinned = nullptr) const override;
 };
 

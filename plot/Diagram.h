@@ -50,13 +50,31 @@ struct DiagramType {
     double gap;          // between a scale, its numbers and its title
 };
 
+// Where the diagram put its values in the target: for a widget that points
+// at them, zooms a dragged box or rings the point under the mouse.
+struct Placement {
+    style::Scale scale;
+    PlotKind kind = PlotKind::Cartesian;
+    QRectF plot;  // Cartesian: the frame the values lie in
+    double xMin = 0;
+    double xMax = 1;
+    QPointF centre;  // Polar: the foot of the normal and the rim's radius
+    double radius = 0;
+
+    // A value (x, intensity) in target pixels.
+    QPointF ToPixel(const QPointF& value) const;
+    // The value at a target pixel: (x, intensity); polar: (angle, intensity).
+    QPointF ToValue(const QPointF& pixel) const;
+};
+
 class Diagram {
 public:
     virtual ~Diagram() = default;
-    // Paints `layer`; returns the intensity scale it drew with. `pinned`: the
-    // scale to draw with instead of the one the content asks for, so that a
-    // live layer matches the static picture beneath it.
-    virtual style::Scale paint(QPainter& painter, const PlotContent& content, const DiagramArea& frame, Layer layer,
+    // Paints `layer`; returns where it put the values, with the intensity
+    // scale it drew with. `pinned`: the scale to draw with instead of the
+    // one the content asks for, so that a live layer matches the static
+    // picture beneath it.
+    virtual Placement paint(QPainter& painter, const PlotContent& content, const DiagramArea& frame, Layer layer,
                                const style::Scale* pinned = nullptr) const = 0;
 };
 

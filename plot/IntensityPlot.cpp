@@ -7,6 +7,9 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <cmath>
+#include <numbers>
+
 namespace beugung::plot {
 
 using namespace style;
@@ -43,7 +46,7 @@ QString IntensityPlot::formatNumber(double value, int decimals)
     return FormatNumber(value, decimals);
 }
 
-Scale IntensityPlot::paint(QPainter& painter, const QRectF& target, Layer layer, const Scale* pinned) const
+Placement IntensityPlot::paint(QPainter& painter, const QRectF& target, Layer layer, const Scale* pinned) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -78,9 +81,31 @@ Scale IntensityPlot::paint(QPainter& painter, const QRectF& target, Layer layer,
     const DiagramArea frame{QRectF(QPointF(target.left() + padding, top + 1.2 * unit),
                                    QPointF(target.right() - padding, target.bottom() - padding)),
                             unit, fontFamily_};
-    const Scale scale = DiagramOf(content_.kind).paint(painter, content_, frame, layer, pinned);
+    const Placement placement = DiagramOf(content_.kind).paint(painter, content_, frame, layer, pinned);
     painter.restore();
-    return scale;
+    return placement;
+}
+
+QPointF Placement::ToPixel(const QPointF& value) const
+{
+    if (kind == PlotKind::Polar) {
+        const double r = std::max(0.0, scale.Fraction(value.y())) * radius;
+        const double angle = value.x() * std::numbers::pi / 180;
+        return {centre.x() + r * std::sin(angle), centre.y() - r * std::cos(angle)};
+    }
+    return {plot.left() + (value.x() - xMin) / (xMax - xMin) * plot.width(),
+            plot.bottom() - scale.Fraction(value.y()) * plot.height()};
+}
+
+QPointF Placement::ToValue(const QPointF& pixel) const
+{
+    if (kind == PlotKind::Polar) {
+        const QPointF d = pixel - centre;
+        const double r = std::hypot(d.x(), d.y());
+        return {std::atan2(d.x(), -d.y()) * 180 / std::numbers::pi, scale.ValueAt(r / radius)};
+    }
+    return {xMin + (pixel.x() - plot.left()) / plot.width() * (xMax - xMin),
+            scale.ValueAt((plot.bottom() - pixel.y()) / plot.height())};
 }
 
 }  // namespace beugung::plot

@@ -25,8 +25,9 @@ public:
 
     // Paints the titles and the diagram of the content's kind into `target`;
     // the background too unless only the live layer is asked for. Returns
-    // the intensity scale drawn; `pinned` imposes one (Diagram.h).
-    style::Scale paint(QPainter& painter, const QRectF& target, Layer layer = Layer::All,
+    // where the values lie and the intensity scale drawn; `pinned` imposes
+    // one (Diagram.h).
+    Placement paint(QPainter& painter, const QRectF& target, Layer layer = Layer::All,
                        const style::Scale* pinned = nullptr) const;
 
     const PlotContent& content() const { return content_; }

@@ -2,6 +2,7 @@
 
 #include "IntensityPlot.h"
 
+#include <QBuffer>
 #include <QIODevice>
 #include <QImage>
 #include <QPainter>
@@ -13,8 +14,10 @@ QString WritePicture(const IntensityPlot& plot, PictureFormat format, QSize size
 {
     const QRectF target(0, 0, size.width(), size.height());
     if (format == PictureFormat::Svg) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
         QSvgGenerator svg;
-        svg.setOutputDevice(&device);
+        svg.setOutputDevice(&buffer);
         // At 96 dots per inch the picture's size is its pixel size in CSS
         // units, the size a browser or office program shows it at.
         svg.setResolution(96);
@@ -25,6 +28,14 @@ QString WritePicture(const IntensityPlot& plot, PictureFormat format, QSize size
         QPainter painter(&svg);
         plot.paint(painter, target);
         painter.end();
+        // The generator names only the family painted with; a machine
+        // without it would fall back to a serif face. Fonts of the same
+        // widths come next.
+        QByteArray text = buffer.data();
+        text.replace(QByteArrayLiteral("font-family=\"Liberation Sans\""),
+                     QByteArrayLiteral("font-family=\"Liberation Sans, Arial, Helvetica, sans-serif\""));
+        if (device.write(text) != text.size())
+            return QStringLiteral("SVG nicht vollst\u00E4ndig geschrieben");
         return {};
     }
     QImage image(size, QImage::Format_RGB32);

@@ -19,6 +19,9 @@ struct PlotCurve {
     // The time-averaged intensity beside a curve drawn solid in the same
     // colour.
     bool dashed = false;
+    // Drawn in a lighter tone of its colour: the time-averaged curve beside a
+    // measured series, told apart from it by more than the dash.
+    bool light = false;
     // Drawn only in the live layer (see IntensityPlot::Layer): the series that
     // grows while the user drags.
     bool live = false;
@@ -28,6 +31,8 @@ struct PlotCurve {
     // colour with `markLabel` beside it (the first-order voltage).
     std::optional<double> markX;
     QString markLabel;
+    // The curve's highest point, marked with a triangle pointing at it.
+    std::optional<QPointF> peak;
 };
 
 enum class PlotKind {
@@ -46,6 +51,13 @@ struct PlotContent {
     QString yLabel;     // polar: the radius
     double xMin = 0;    // Cartesian only
     double xMax = 1;
+    // The intensity axis: logarithmic (in decades) instead of linear, and the
+    // range shown when the user has zoomed. Without a range a linear axis
+    // runs from 0 and a logarithmic one from a decade below the smallest
+    // value to a tick at or above the largest. Polar: yMax is the rim.
+    bool logarithmic = false;
+    std::optional<double> yMin;
+    std::optional<double> yMax;
     // Polar only: the direction the electrons come from, in degrees from the
     // normal; drawn on the side of negative detector angles, where the source
     // sits.
@@ -63,6 +75,11 @@ struct PlotContent {
     // The current reading, ringed in the live layer.
     std::optional<QPointF> current;
     int currentColorIndex = 0;
+    // The point the user points at with the mouse or the arrow keys, drawn
+    // in the live layer with `cursorText` beside it.
+    std::optional<QPointF> cursor;
+    QString cursorText;
+    int cursorColorIndex = 0;
 };
 
 }  // namespace beugung::plot

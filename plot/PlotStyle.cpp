@@ -18,10 +18,11 @@ double UnitOf(const QRectF& target)
 QColor CurveColor(int index)
 {
     // The colour-blind safe set of Okabe and Ito, without its yellow, which
-    // vanishes on white paper.
-    static const std::array<QColor, 7> colors = {
+    // vanishes on white paper, and with a dark wine red in its place, which
+    // stays apart from the others by its lightness.
+    static const std::array<QColor, PaletteSize> colors = {
         QColor(0, 114, 178),   QColor(213, 94, 0),   QColor(0, 158, 115), QColor(204, 121, 167),
-        QColor(230, 159, 0),   QColor(86, 180, 233), QColor(0, 0, 0),
+        QColor(230, 159, 0),   QColor(86, 180, 233), QColor(0, 0, 0),     QColor(136, 34, 85),
     };
     return colors[static_cast<std::size_t>(std::abs(index)) % colors.size()];
 }
@@ -31,12 +32,15 @@ int ColorIndexOf(const PlotCurve& curve, std::size_t position)
     return curve.colorIndex >= 0 ? curve.colorIndex : static_cast<int>(position);
 }
 
-QPen CurvePen(int colorIndex, bool dashed, double width)
+QPen CurvePen(int colorIndex, bool dashed, double width, bool light)
 {
-    QPen pen(CurveColor(colorIndex), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QColor color = CurveColor(colorIndex);
+    if (light)
+        color = QColor((color.red() + 255) / 2, (color.green() + 255) / 2, (color.blue() + 255) / 2);
+    QPen pen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     if (dashed)
         pen.setDashPattern({4.0, 2.5});
-    else if (colorIndex >= 7)
+    else if (colorIndex >= PaletteSize)
         pen.setStyle(Qt::DashLine);
     return pen;
 }
@@ -73,14 +77,80 @@ int DecimalsFor(double step)
     return 6;
 }
 
-Scale IntensityScale(const std::vector<PlotCurve>& curves, double ticks)
+double Scale::Fraction(double value) const
+{
+    if (!logarithmic)
+        return (value - bottom) / (top - bottom);
+    if (!(value > 0))
+        return -1e3;
+    return std::log10(value / bottom) / std::log10(top / bottom);
+}
+
+double Scale::ValueAt(double fraction) const
+{
+    if (!logarithmic)
+        return bottom + fraction * (top - bottom);
+    return bottom * std::pow(top / bottom, fraction);
+}
+
+std::vector<double> Scale::Ticks() const
+{
+    std::vector<double> ticks;
+    if (logarithmic) {
+        for (double decade = std::ceil(std::log10(bottom) - 1e-9); decade <= std::log10(top) + 1e-9; decade += 1)
+            ticks.push_back(std::pow(10.0, decade));
+        return ticks;
+    }
+    for (double y = std::ceil(bottom / step - 1e-9) * step; y <= top + 1e-9 * step; y += step)
+        ticks.push_back(std::abs(y) < 1e-9 * step ? 0.0 : y);
+    return ticks;
+}
+
+QString Scale::Label(double tick) const
+{
+    if (!logarithmic)
+        return FormatNumber(tick, decimals);
+    return FormatNumber(tick, std::max(0, -static_cast<int>(std::lround(std::log10(tick)))));
+}
+
+Scale IntensityScale(const PlotContent& content, double ticks)
 {
     double maximum = 0;
-    for (const PlotCurve& curve : curves)
+    double smallest = 0;
+    for (const PlotCurve& curve : content.curves)
         for (const QPointF& p : curve.points)
-            if (std::isfinite(p.y()))
+            if (std::isfinite(p.y()) && p.y() > 0) {
                 maximum = std::max(maximum, p.y());
+                smallest = smallest > 0 ? std::min(smallest, p.y()) : p.y();
+            }
     Scale scale;
+    if (content.logarithmic) {
+        scale.logarithmic = true;
+        if (content.yMin && content.yMax && *content.yMin > 0 && *content.yMax > *content.yMin) {
+            scale.bottom = *content.yMin;
+            scale.top = *content.yMax;
+            return scale;
+        }
+        if (!(maximum > 0)) {
+            scale.bottom = 0.01;
+            scale.top = 1;
+            return scale;
+        }
+        // A decade below the smallest value, but no more than six decades
+        // in all: the side maxima lie four below the main one, the zeros
+        // between them are of no interest.
+        scale.top = std::pow(10.0, std::ceil(std::log10(maximum) - 1e-12));
+        scale.bottom = std::max(std::pow(10.0, std::floor(std::log10(smallest)) - 1), scale.top * 1e-6);
+        scale.bottom = std::min(scale.bottom, scale.top / 10);
+        return scale;
+    }
+    if (content.yMax && *content.yMax > content.yMin.value_or(0)) {
+        scale.bottom = content.yMin.value_or(0);
+        scale.top = *content.yMax;
+        scale.step = NiceStep(scale.top - scale.bottom, ticks);
+        scale.decimals = DecimalsFor(scale.step);
+        return scale;
+    }
     if (!(maximum > 0))
         return scale;
     scale.step = NiceStep(maximum, ticks);
@@ -136,7 +206,7 @@ std::vector<LegendRow> LegendRows(const PlotContent& content, double unit)
     for (std::size_t i = 0; i < content.curves.size(); ++i) {
         const PlotCurve& curve = content.curves[i];
         if (!curve.label.isEmpty())
-            rows.push_back({curve.label, CurvePen(ColorIndexOf(curve, i), curve.dashed, 0.25 * unit)});
+            rows.push_back({curve.label, CurvePen(ColorIndexOf(curve, i), curve.dashed, 0.25 * unit, curve.light)});
     }
     const bool anyDashed = std::any_of(content.curves.begin(), content.curves.end(),
                                        [](const PlotCurve& curve) { return curve.dashed; });
@@ -231,6 +301,47 @@ void PaintCurrent(QPainter& painter, const QPointF& at, int colorIndex, double u
     painter.setBrush(Qt::NoBrush);
 }
 
+void PaintPeak(QPainter& painter, const QPointF& at, int colorIndex, double unit)
+{
+    const double size = 0.9 * unit;
+    const QPointF tip(at.x(), at.y() - 0.5 * unit);
+    painter.setPen(QPen(Qt::white, 0.12 * unit));
+    painter.setBrush(CurveColor(colorIndex));
+    painter.drawPolygon(QPolygonF{tip, tip + QPointF(-0.6 * size, -size), tip + QPointF(0.6 * size, -size)});
+    painter.setBrush(Qt::NoBrush);
+}
+
+void PaintCursor(QPainter& painter, const QPointF& at, const QString& text, int colorIndex, double unit,
+                 const QRectF& bounds, const QFont& font)
+{
+    const QColor color = CurveColor(colorIndex);
+    painter.setPen(QPen(color, 0.18 * unit));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(at, 0.9 * unit, 0.9 * unit);
+    painter.drawLine(at - QPointF(1.6 * unit, 0), at - QPointF(0.9 * unit, 0));
+    painter.drawLine(at + QPointF(0.9 * unit, 0), at + QPointF(1.6 * unit, 0));
+    painter.drawLine(at - QPointF(0, 1.6 * unit), at - QPointF(0, 0.9 * unit));
+    painter.drawLine(at + QPointF(0, 0.9 * unit), at + QPointF(0, 1.6 * unit));
+    if (text.isEmpty())
+        return;
+    painter.setFont(font);
+    const QSizeF size = TextSize(font, text) + QSizeF(unit, 0.4 * unit);
+    // Above right of the point, or wherever the box stays inside the bounds.
+    QRectF box(QPointF(at.x() + 1.2 * unit, at.y() - 1.2 * unit - size.height()), size);
+    if (box.right() > bounds.right())
+        box.moveRight(at.x() - 1.2 * unit);
+    if (box.top() < bounds.top())
+        box.moveTop(at.y() + 1.2 * unit);
+    box.moveLeft(std::max(box.left(), bounds.left()));
+    box.moveBottom(std::min(box.bottom(), bounds.bottom()));
+    painter.setPen(QPen(color, 0.1 * unit));
+    painter.setBrush(QColor(255, 255, 255, 240));
+    painter.drawRoundedRect(box, 0.3 * unit, 0.3 * unit);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(Ink);
+    DrawText(painter, box.center(), Qt::AlignCenter, text);
+}
+
 void PaintPointMarks(QPainter& painter, const std::vector<QPointF>& points, int colorIndex, double unit)
 {
     // Without antialiasing: thousands of small squares stay cheap to draw.
@@ -268,9 +379,11 @@ void PaintCurves(QPainter& painter, const PlotContent& content, bool live, doubl
             drawn->emplace_back(line.begin(), line.end());
         const int color = ColorIndexOf(curve, i);
         StrokeCurve(painter, content.segmentStrokes ? Thinned(line, 1.0) : line,
-                    CurvePen(color, curve.dashed, 0.22 * unit), content.segmentStrokes);
+                    CurvePen(color, curve.dashed, 0.22 * unit, curve.light), content.segmentStrokes);
         if (curve.pointMarks)
             PaintPointMarks(painter, {line.begin(), line.end()}, color, unit);
+        if (curve.peak)
+            PaintPeak(painter, map(*curve.peak), color, unit);
     }
 }
 

@@ -35,15 +35,16 @@ inline const QColor CrystalHatching(160, 168, 178);
 inline const QColor Beam(110, 110, 110);
 
 // The colour of palette entry `index`: colours that stay apart for
-// colour-blind readers and in greyscale print; after seven they repeat.
+// colour-blind readers and in greyscale print; after eight they repeat.
+inline constexpr int PaletteSize = 8;
 QColor CurveColor(int index);
 
 // The palette entry of curve `position` in the content's list.
 int ColorIndexOf(const PlotCurve& curve, std::size_t position);
 
 // Solid, or dashed for a time-averaged curve and for the palette's second
-// round (entries 7 and up).
-QPen CurvePen(int colorIndex, bool dashed, double width);
+// round (entries 8 and up); `light` mixes the colour halfway to white.
+QPen CurvePen(int colorIndex, bool dashed, double width, bool light = false);
 
 // "1,5", "−20", "0": a comma and a true minus sign, `decimals` places.
 QString FormatNumber(double value, int decimals);
@@ -55,13 +56,29 @@ double NiceStep(double span, double count);
 // The decimals a multiple of `step` needs: 0.25 -> 2, 2.5 -> 1, 20 -> 0.
 int DecimalsFor(double step);
 
-// The intensity scale: from 0 to a tick at or above every value.
+// The intensity scale. Linear: from `bottom` (0 unless zoomed) to `top` in
+// `step`s. Logarithmic: from `bottom` to `top`, both powers of ten unless
+// zoomed, a tick at each decade.
 struct Scale {
     double top = 1;
     double step = 0.2;
     int decimals = 1;
+    double bottom = 0;
+    bool logarithmic = false;
+
+    // Where `value` lies between bottom (0) and top (1); values at or below
+    // 0 on a logarithmic scale lie far below it.
+    double Fraction(double value) const;
+    // The inverse of Fraction.
+    double ValueAt(double fraction) const;
+    // The values that carry a tick, from the bottom up.
+    std::vector<double> Ticks() const;
+    // Its number: "0,5"; on a logarithmic scale "0,001", "10".
+    QString Label(double tick) const;
 };
-Scale IntensityScale(const std::vector<PlotCurve>& curves, double ticks);
+// The scale of the content's curves with about `ticks` steps, following its
+// logarithmic flag and zoomed range.
+Scale IntensityScale(const PlotContent& content, double ticks);
 
 // `family` empty: the painter's default sans serif.
 QFont FontOf(const QString& family, double pixels, bool bold = false);
@@ -99,6 +116,14 @@ void StrokeCurve(QPainter& painter, const QPolygonF& line, QPen pen, bool segmen
 
 // A small ring about the current reading.
 void PaintCurrent(QPainter& painter, const QPointF& at, int colorIndex, double unit);
+
+// A triangle above the highest point of a curve, its tip on the point.
+void PaintPeak(QPainter& painter, const QPointF& at, int colorIndex, double unit);
+
+// The pointed-at point: a cross-hair ring and its text in a box beside it,
+// kept inside `bounds`.
+void PaintCursor(QPainter& painter, const QPointF& at, const QString& text, int colorIndex, double unit,
+                 const QRectF& bounds, const QFont& font);
 
 // Dots on the points of a curve measured one by one.
 void PaintPointMarks(QPainter& painter, const std::vector<QPointF>& points, int colorIndex, double unit);

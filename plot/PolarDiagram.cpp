@@ -58,7 +58,10 @@ struct PolarLayout {
         return QPointF(centre.x() + r * std::sin(angle), centre.y() - r * std::cos(angle));
     }
     // A reading (degrees, intensity) on the scale.
-    QPointF Of(const QPointF& reading) const { return At(reading.x(), reading.y() / scale.top * radius); }
+    QPointF Of(const QPointF& reading) const
+    {
+        return At(reading.x(), std::max(0.0, scale.Fraction(reading.y())) * radius);
+    }
 };
 
 PolarLayout LayOut(const PlotContent& content, const DiagramArea& frame, const DiagramType& type,
@@ -100,9 +103,8 @@ PolarLayout LayOut(const PlotContent& content, const DiagramArea& frame, const D
     layout.crystal = QRectF(centre.x() - radius - unit, centre.y(), 2 * radius + 2 * unit, layout.band);
     layout.tickTop = layout.crystal.bottom() + 0.3 * unit;
 
-    layout.scale = pinned != nullptr
-                       ? *pinned
-                       : IntensityScale(content.curves, std::max(2.0, std::min(6.0, radius / (6.0 * unit))));
+    layout.scale = pinned != nullptr ? *pinned
+                                     : IntensityScale(content, std::max(2.0, std::min(6.0, radius / (6.0 * unit))));
     return layout;
 }
 
@@ -129,11 +131,15 @@ void PaintCurvesInDisc(QPainter& painter, const PlotContent& content, const Pola
     painter.restore();
 }
 
-void PaintLive(QPainter& painter, const PlotContent& content, const PolarLayout& layout)
+void PaintLive(QPainter& painter, const PlotContent& content, const PolarLayout& layout, const QRectF& bounds,
+               const QFont& font)
 {
     PaintCurvesInDisc(painter, content, layout, true);
     if (content.current)
         PaintCurrent(painter, layout.Of(*content.current), content.currentColorIndex, layout.unit);
+    if (content.cursor)
+        PaintCursor(painter, layout.Of(*content.cursor), content.cursorText, content.cursorColorIndex, layout.unit,
+                    bounds, font);
 }
 
 // Spokes: every 5 degrees faint, every 15 with a label; the normal stronger.
@@ -167,8 +173,10 @@ void PaintRings(QPainter& painter, const PolarLayout& layout)
 {
     const Scale& scale = layout.scale;
     const QPointF& centre = layout.centre;
-    for (double r = scale.step; r <= scale.top * (1 + 1e-9); r += scale.step) {
-        const double pixels = r / scale.top * layout.radius;
+    for (double r : scale.Ticks()) {
+        const double pixels = scale.Fraction(r) * layout.radius;
+        if (!(pixels > 0))
+            continue;
         const bool outer = r > scale.top * (1 - 1e-9);
         painter.setPen(QPen(outer ? Frame : Grid, (outer ? 0.12 : 0.08) * layout.unit));
         painter.drawArc(QRectF(centre.x() - pixels, centre.y() - pixels, 2 * pixels, 2 * pixels), 0, 180 * 16);
@@ -213,21 +221,28 @@ void PaintIntensityTicks(QPainter& painter, const PolarLayout& layout, const Dia
     const Scale& scale = layout.scale;
     const QPointF& centre = layout.centre;
     painter.setFont(type.tick);
-    const double labelWidth = TextSize(type.tick, FormatNumber(scale.top, scale.decimals)).width();
-    const int every = std::max(1, static_cast<int>(std::ceil((labelWidth + unit) / (scale.step / scale.top * radius))));
+    const std::vector<double> ticks = scale.Ticks();
+    // On a linear scale the top's number is the widest.
+    double labelWidth = TextSize(type.tick, scale.Label(scale.top)).width();
+    if (scale.logarithmic)
+        for (double r : ticks)
+            labelWidth = std::max(labelWidth, TextSize(type.tick, scale.Label(r)).width());
+    const double spacing = ticks.size() > 1 ? (scale.Fraction(ticks[1]) - scale.Fraction(ticks[0])) * radius : radius;
+    const int every = std::max(1, static_cast<int>(std::ceil((labelWidth + unit) / spacing)));
     int index = 0;
-    for (double r = 0; r <= scale.top * (1 + 1e-9); r += scale.step, ++index) {
-        const double pixels = r / scale.top * radius;
+    for (const double r : ticks) {
+        const double pixels = scale.Fraction(r) * radius;
+        const int at = index++;
         for (int sign : {-1, 1}) {
-            if (r == 0 && sign < 0)
+            if (pixels == 0 && sign < 0)
                 continue;
             const double x = centre.x() + sign * pixels;
             painter.setPen(QPen(Frame, 0.1 * unit));
             painter.drawLine(QPointF(x, centre.y()), QPointF(x, layout.tickTop));
-            if (index % every == 0 || r > scale.top * (1 - 1e-9)) {
+            if (at % every == 0 || r > scale.top * (1 - 1e-9)) {
                 painter.setPen(Ink);
                 DrawText(painter, QPointF(x, layout.tickTop + 0.15 * unit), Qt::AlignHCenter | Qt::AlignTop,
-                         FormatNumber(r, scale.decimals));
+                         scale.Label(r));
             }
         }
     }
@@ -280,14 +295,22 @@ void PaintBeam(QPainter& painter, const PolarLayout& layout, double incidence, c
 
 }  // namespace
 
-Scale PolarDiagram::paint(QPainter& painter, const PlotContent& content, const DiagramArea& frame, Layer layer,
-                            const Scale* pinned) const
+Placement PolarDiagram::paint(QPainter& painter, const PlotContent& content, const DiagramArea& frame, Layer layer,
+                              const Scale* pinned) const
 {
     const DiagramType type(frame);
     const PolarLayout layout = LayOut(content, frame, type, pinned);
+    Placement placement;
+    placement.scale = layout.scale;
+    placement.kind = PlotKind::Polar;
+    placement.plot = layout.disc;
+    placement.xMin = -90;
+    placement.xMax = 90;
+    placement.centre = layout.centre;
+    placement.radius = layout.radius;
     if (layer == Layer::Live) {
-        PaintLive(painter, content, layout);
-        return layout.scale;
+        PaintLive(painter, content, layout, frame.area, type.legend);
+        return placement;
     }
 
     const QFont smallFont = FontOf(frame.fontFamily, 1.1 * frame.unit);
@@ -301,8 +324,8 @@ Scale PolarDiagram::paint(QPainter& painter, const PlotContent& content, const D
     PaintCurvesInDisc(painter, content, layout, false);
     PaintLegend(painter, content, layout.legend, type.legend, layout.legendTopLeft, frame.unit);
     if (layer == Layer::All)
-        PaintLive(painter, content, layout);
-    return layout.scale;
+        PaintLive(painter, content, layout, frame.area, type.legend);
+    return placement;
 }
 
 }  // namespace beugung::plot

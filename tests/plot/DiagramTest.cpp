@@ -49,7 +49,7 @@ QImage Painted(const IntensityPlot& plot, bool layered)
     QPainter painter(&image);
     const QRectF target(0, 0, 640, 480);
     if (layered) {
-        const style::Scale scale = plot.paint(painter, target, Layer::Static);
+        const style::Scale scale = plot.paint(painter, target, Layer::Static).scale;
         plot.paint(painter, target, Layer::Live, &scale);
     } else {
         plot.paint(painter, target, Layer::All);
