@@ -37,19 +37,20 @@ struct SettingDescription {
     int positionOffset;
     int positionSign;
     std::string_view spokenUnit;  // what a screen reader says after a value: "Grad", "Volt"
+    std::string_view noun;        // short, for table heads: "Detektorwinkel", "Spannung"
 };
 
 inline constexpr SettingDescription DetectorSetting{
     SettingKind::Detector, "detector", "--detector", "Winkel des Detektors (zum Lot)", "Detektor bei ",
     "Intensit\u00E4t in Abh\u00E4ngigkeit vom Winkel des Detektors", "\u00B0", "Grad",
-    -900, 900, 507, 1, 10, 10, 0, 1, "Grad"};
+    -900, 900, 507, 1, 10, 10, 0, 1, "Grad", "Detektorwinkel"};
 inline constexpr SettingDescription VoltageSetting{
     SettingKind::Voltage, "voltage", "--voltage", "Beschleunigungsspannung U", "U = ",
-    "Intensit\u00E4t in Abh\u00E4ngigkeit von der Beschleunigungsspannung", " V", "V", 8, 640, 54, 1, 1, 1, 0, 1, "Volt"};
+    "Intensit\u00E4t in Abh\u00E4ngigkeit von der Beschleunigungsspannung", " V", "V", 8, 640, 54, 1, 1, 1, 0, 1, "Volt", "Spannung"};
 inline constexpr SettingDescription IncidenceSetting{
     SettingKind::Incidence, "incidence", "--incidence", "Einfallswinkel (zum Lot)", "Einfallswinkel ",
     "Intensit\u00E4t in Abh\u00E4ngigkeit vom Einfallswinkel", "\u00B0", "Grad",
-    0, 90, 0, 1, 1, 1, 90, -1, "Grad"};
+    0, 90, 0, 1, 1, 1, 90, -1, "Grad", "Einfallswinkel"};
 
 // A setting of the whole apparatus in held units, with the crystal mode.
 struct ApparatusSetting {

@@ -33,9 +33,19 @@ Series* CurveRecorder::Find(SettingKind axis, const ApparatusSetting& setting)
 
 int CurveRecorder::FreeColor() const
 {
+    const std::size_t recent = std::min(series_.size(), ColorsApart - 1);
+    const auto from = series_.end() - static_cast<std::ptrdiff_t>(recent);
     for (int color = 0;; ++color)
-        if (std::none_of(series_.begin(), series_.end(), [&](const Series& s) { return s.colorIndex == color; }))
+        if (std::none_of(from, series_.end(), [&](const Series& s) { return s.colorIndex == color; }))
             return color;
+}
+
+std::size_t CurveRecorder::PointCount() const
+{
+    std::size_t points = 0;
+    for (const Series& series : series_)
+        points += series.measured.size();
+    return points;
 }
 
 namespace {
@@ -77,11 +87,6 @@ CurveRecorder::Change CurveRecorder::Record(const ApparatusSetting& setting, dou
     Change change = Change::Point;
     Series* series = Find(axis, setting);
     if (series == nullptr) {
-        if (series_.size() == MaxSeries) {
-            series_.erase(series_.begin());
-            if (current_ && *current_ > 0)
-                --*current_;
-        }
         Series fresh;
         fresh.axis = axis;
         fresh.fixed = setting;
@@ -99,14 +104,49 @@ CurveRecorder::Change CurveRecorder::Record(const ApparatusSetting& setting, dou
     Insert(series->measured, ValueOf(setting, axis), intensity);
     last_ = setting;
     lastIntensity_ = intensity;
+    ++generation_;
     return change;
 }
 
 void CurveRecorder::Clear()
 {
+    if (PointCount() > 0)
+        undone_ = std::move(series_);
     series_.clear();
     current_.reset();
     last_.reset();
+    ++generation_;
+}
+
+bool CurveRecorder::Undo()
+{
+    if (undone_.empty())
+        return false;
+    std::vector<Series> since = std::move(series_);
+    const std::optional<std::size_t> currentSince = current_;
+    series_ = std::move(undone_);
+    undone_.clear();
+    current_.reset();
+    for (std::size_t i = 0; i < since.size(); ++i) {
+        Series& later = since[i];
+        Series* old = Find(later.axis, later.fixed);
+        if (old == nullptr) {
+            later.colorIndex = FreeColor();
+            series_.push_back(std::move(later));
+            old = &series_.back();
+        } else {
+            for (const MeasuredPoint& p : later.measured)
+                Insert(old->measured, p.value, p.intensity);
+            if (!later.computed.empty())
+                old->computed = std::move(later.computed);
+        }
+        if (currentSince && *currentSince == i)
+            current_ = static_cast<std::size_t>(old - series_.data());
+    }
+    if (!current_ && !series_.empty())
+        current_ = series_.size() - 1;
+    ++generation_;
+    return true;
 }
 
 bool CurveRecorder::SetComputed(SettingKind axis, const ApparatusSetting& fixed, std::vector<ComputedPoint> points)
@@ -115,6 +155,7 @@ bool CurveRecorder::SetComputed(SettingKind axis, const ApparatusSetting& fixed,
     if (series == nullptr)
         return false;
     series->computed = std::move(points);
+    ++generation_;
     return true;
 }
 
@@ -158,18 +199,28 @@ std::string SeriesCsv(const std::vector<Series>& series, bool german)
         }
         return text + "\n";
     };
-    std::string text = line({"series", "axis", "source", "voltage", "incidence", "detector", "lattice", "intensity",
-                             "intensity_raw", "mean_intensity", "mean_intensity_raw"});
+    const auto head = [](const SettingDescription& setting) {
+        return std::string(setting.noun) + " in " + std::string(setting.unitName);
+    };
+    std::string text =
+        german ? line({"Reihe", "Achse", "Quelle", head(VoltageSetting), head(IncidenceSetting), head(DetectorSetting),
+                       "Kristall", "Intensit\u00E4t", "Intensit\u00E4t ungerundet", "zeitlich gemittelt",
+                       "zeitlich gemittelt ungerundet"})
+               : line({"series", "axis", "source", "voltage", "incidence", "detector", "lattice", "intensity",
+                       "intensity_raw", "mean_intensity", "mean_intensity_raw"});
     for (std::size_t i = 0; i < series.size(); ++i) {
         const Series& s = series[i];
         const auto row = [&](int value, const char* source, double intensity, const double* mean) {
             ApparatusSetting setting = s.fixed;
             SetValue(setting, s.axis, value);
-            return line({std::to_string(i + 1), std::string(Describe(s.axis).name), source,
+            const SettingDescription& axis = Describe(s.axis);
+            return line({std::to_string(i + 1), std::string(german ? axis.noun : axis.name), source,
                          ValueText(VoltageSetting, setting.voltage, decimal),
                          ValueText(IncidenceSetting, setting.incidence, decimal),
                          ValueText(DetectorSetting, setting.detector, decimal),
-                         setting.surfaceOnly ? "surface" : "space", IntensityReadout(intensity, decimal),
+                         german ? (setting.surfaceOnly ? "Oberfl\u00E4che" : "Raumgitter")
+                                : (setting.surfaceOnly ? "surface" : "space"),
+                         IntensityReadout(intensity, decimal),
                          Number(intensity, german), mean ? MeanIntensityReadout(*mean, decimal) : std::string(),
                          mean ? Number(*mean, german) : std::string()});
         };

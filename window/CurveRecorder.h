@@ -14,6 +14,7 @@
 #include "Settings.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,9 +46,10 @@ struct Series {
 
 class CurveRecorder {
 public:
-    // More series than the eye can tell apart in one diagram; the oldest
-    // goes first.
-    static constexpr std::size_t MaxSeries = 8;
+    // Series are never dropped; a new one takes a colour that none of the
+    // last ColorsApart - 1 series has, so that the newest ColorsApart series,
+    // which the diagram shows, are told apart by colour.
+    static constexpr std::size_t ColorsApart = 8;
 
     enum class Change {
         Point,   // a point of the current series added or renewed
@@ -57,8 +59,21 @@ public:
     // Records the reading of `setting` with the intensity `intensity`.
     Change Record(const ApparatusSetting& setting, double intensity);
 
-    // Forgets every series; the next reading starts afresh.
+    // Forgets every series; the next reading starts afresh. Undo brings
+    // them back.
     void Clear();
+    // Whether there is a Clear to undo: one that removed points.
+    bool CanUndo() const { return !undone_.empty(); }
+    // The series the last Clear removed, back in their places before the
+    // series recorded since; a later series with the same settings gives its
+    // points to the old one. Returns whether anything came back.
+    bool Undo();
+
+    // The measured points of all series.
+    std::size_t PointCount() const;
+    // Grows with every change of what a file of the series would hold, so
+    // that a window can tell whether it has been saved since.
+    std::uint64_t Generation() const { return generation_; }
 
     const std::vector<Series>& AllSeries() const { return series_; }
     // The series the last reading went to; none before the first reading and
@@ -78,6 +93,8 @@ private:
     std::optional<std::size_t> current_;
     std::optional<ApparatusSetting> last_;
     double lastIntensity_ = 0;
+    std::vector<Series> undone_;
+    std::uint64_t generation_ = 0;
 };
 
 // The fixed settings of a series in words, for legends and the CSV:
@@ -85,8 +102,9 @@ private:
 std::string FixedSettingsText(const Series& series, std::string_view decimalSeparator = ",");
 
 // Every point of every series, measured and computed, one line each. With
-// `german` the fields are separated by ';' and numbers carry a decimal comma,
-// as German spreadsheet programs read them; otherwise ',' and a point.
+// `german` the fields are separated by ';', numbers carry a decimal comma and
+// heads and words are German, as German spreadsheet programs and pupils read
+// them; otherwise ',', a point and the English column names scripts read.
 std::string SeriesCsv(const std::vector<Series>& series, bool german);
 
 }  // namespace beugung

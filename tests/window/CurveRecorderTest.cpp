@@ -53,7 +53,7 @@ TEST(CurveRecorderTest, PointsStaySortedAndOnePerValue)
     EXPECT_EQ(points[1].intensity, 505.0);
 }
 
-TEST(CurveRecorderTest, AtMostEightSeriesTheOldestGoingFirst)
+TEST(CurveRecorderTest, NoSeriesIsDroppedAndTheNewestEightKeepTheirColoursApart)
 {
     CurveRecorder recorder;
     for (int voltage = 50; voltage < 60; ++voltage) {
@@ -61,15 +61,63 @@ TEST(CurveRecorderTest, AtMostEightSeriesTheOldestGoingFirst)
         recorder.Record(At(voltage, 0, 508), 1.0);  // a polar series per voltage
     }
     const auto& all = recorder.AllSeries();
-    // Every voltage step also opened a voltage series: the newest eight
-    // alternate between the two kinds.
-    ASSERT_EQ(all.size(), CurveRecorder::MaxSeries);
+    // Both settings change between the voltages: the detector stays the free
+    // one, and each voltage has its polar series of two points.
+    ASSERT_EQ(all.size(), 10u);
+    EXPECT_EQ(all.front().fixed.voltage, 50);
     EXPECT_EQ(recorder.Current(), &all.back());
     EXPECT_EQ(all.back().fixed.voltage, 59);
-    // Colours stay apart.
-    for (std::size_t i = 0; i < all.size(); ++i)
-        for (std::size_t j = i + 1; j < all.size(); ++j)
-            EXPECT_NE(all[i].colorIndex, all[j].colorIndex);
+    EXPECT_EQ(recorder.PointCount(), 20u);
+    for (std::size_t from = 0; from + CurveRecorder::ColorsApart <= all.size(); ++from)
+        for (std::size_t i = from; i < from + CurveRecorder::ColorsApart; ++i)
+            for (std::size_t j = i + 1; j < from + CurveRecorder::ColorsApart; ++j)
+                EXPECT_NE(all[i].colorIndex, all[j].colorIndex) << i << " " << j;
+}
+
+TEST(CurveRecorderTest, UndoBringsBackWhatClearRemoved)
+{
+    CurveRecorder recorder;
+    EXPECT_FALSE(recorder.CanUndo());
+    for (int voltage = 30; voltage <= 80; ++voltage)
+        recorder.Record(At(voltage, 0, 507), voltage * 1e5);
+    recorder.Record(At(80, 0, 508), 7.0);
+    const std::vector<Series> before = recorder.AllSeries();
+    const std::size_t points = recorder.PointCount();
+    const auto generation = recorder.Generation();
+
+    recorder.Clear();
+    EXPECT_EQ(recorder.PointCount(), 0u);
+    EXPECT_GT(recorder.Generation(), generation);
+    ASSERT_TRUE(recorder.CanUndo());
+    ASSERT_TRUE(recorder.Undo());
+    EXPECT_FALSE(recorder.CanUndo());
+    EXPECT_EQ(recorder.PointCount(), points);
+    ASSERT_EQ(recorder.AllSeries().size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(recorder.AllSeries()[i].fixed, before[i].fixed);
+        EXPECT_EQ(recorder.AllSeries()[i].measured.size(), before[i].measured.size());
+    }
+
+    // Readings between the two join the old series with the same settings:
+    // the voltage series at 50.7 degrees goes on to 82 V; the polar series
+    // at 81 V and the two at 20 V are new. A second Clear of nothing leaves
+    // the first one's undo alone.
+    ASSERT_EQ(before[1].axis, SettingKind::Voltage);
+    recorder.Clear();
+    recorder.Record(At(81, 0, 507), 1.0);
+    recorder.Record(At(82, 0, 507), 2.0);
+    recorder.Record(At(20, 0, 333), 3.0);
+    recorder.Record(At(20, 0, 334), 4.0);
+    ASSERT_TRUE(recorder.Undo());
+    EXPECT_EQ(recorder.PointCount(), points + 6);
+    EXPECT_EQ(recorder.AllSeries().size(), before.size() + 3);
+    EXPECT_EQ(recorder.AllSeries()[1].measured.size(), before[1].measured.size() + 2);
+    EXPECT_EQ(recorder.AllSeries()[1].measured.back().value, 82);
+    EXPECT_EQ(recorder.Current(), &recorder.AllSeries().back());
+    recorder.Clear();
+    recorder.Clear();
+    EXPECT_TRUE(recorder.Undo());
+    EXPECT_EQ(recorder.PointCount(), points + 6);
 }
 
 TEST(CurveRecorderTest, ComputedCurveGoesToItsSeriesIfStillThere)
@@ -95,10 +143,10 @@ TEST(CurveRecorderTest, CsvInBothForms)
               "1,detector,gemessen,54,0,50.7,surface,9.392,93920713.3,,\n"
               "1,detector,berechnet,54,0,-0.5,surface,1.500,1.5e+07,2.250,22500000\n");
     EXPECT_EQ(SeriesCsv(recorder.AllSeries(), true),
-              "series;axis;source;voltage;incidence;detector;lattice;intensity;intensity_raw;mean_intensity;"
-              "mean_intensity_raw\n"
-              "1;detector;gemessen;54;0;50,7;surface;9,392;93920713,3;;\n"
-              "1;detector;berechnet;54;0;-0,5;surface;1,500;1,5e+07;2,250;22500000\n");
+              "Reihe;Achse;Quelle;Spannung in V;Einfallswinkel in Grad;Detektorwinkel in Grad;Kristall;"
+              "Intensit\u00E4t;Intensit\u00E4t ungerundet;zeitlich gemittelt;zeitlich gemittelt ungerundet\n"
+              "1;Detektorwinkel;gemessen;54;0;50,7;Oberfl\u00E4che;9,392;93920713,3;;\n"
+              "1;Detektorwinkel;berechnet;54;0;-0,5;Oberfl\u00E4che;1,500;1,5e+07;2,250;22500000\n");
     EXPECT_EQ(FixedSettingsText(series), "U = 54 V, Einfallswinkel 0\u00B0, 2D-Reflexionsgitter");
 }
 
