@@ -1,16 +1,27 @@
 // The diagram of the window "Messkurve". While the user drags, only the
 // current series grows: the rest of the diagram (axes, grid, titles, legend,
-// the other series) is kept as a picture and only the growing series and the
-// mark of the current reading are painted over it. The picture is renewed
-// when anything else changes, when the size changes, and when a new point
-// rises above the top of its intensity scale.
+// the other series) is kept as a picture and only the growing series, the
+// mark of the current reading and the cursor are painted over it. The
+// picture is renewed when anything else changes, when the size changes, and
+// when a new point rises above the top of its intensity scale.
+//
+// The user reads the diagram with it: the mouse wheel, a dragged box and the
+// keys + and - zoom, 0 shows the whole curve again; hovering a point or
+// stepping through the points with the arrow keys puts the cursor on it.
 #pragma once
 
+#include "Diagram.h"
 #include "PlotContent.h"
 #include "PlotStyle.h"
 
 #include <QPixmap>
 #include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QRubberBand;
 
 namespace beugung {
 
@@ -19,14 +30,46 @@ class CurvePlotWidget : public QWidget {
 public:
     explicit CurvePlotWidget(QString fontFamily, QWidget* parent = nullptr);
 
-    // New content. `staticChanged`: more than the live curves and the current
-    // reading differ from the content before.
+    // New content, its axes spanning all it shows. `staticChanged`: more
+    // than the live curves and the current reading differ from the content
+    // before. A zoom the user chose stays.
     void SetContent(plot::PlotContent content, bool staticChanged);
-    const plot::PlotContent& Content() const { return content_; }
+    // The content as shown: zoomed, with the cursor.
+    const plot::PlotContent& Content() const { return shown_; }
 
-    // Paints the whole diagram as the widget shows it, for tests and
-    // benchmarks that need no screen.
+    // Every length of the diagram times `factor`: the window's zoom.
+    void SetScale(double factor);
+    double Scale() const { return scale_; }
+
+    // Zoom: `factor` > 1 enlarges about `around` (a value: x and
+    // intensity), or about the middle.
+    void ZoomBy(double factor, std::optional<QPointF> around = std::nullopt);
+    // Shows the values inside `box` (x and intensity), Cartesian only.
+    void ZoomTo(const QRectF& box);
+    void ShowWhole();
+    bool Zoomed() const { return xRange_.has_value() || yRange_.has_value(); }
+    std::function<void()> ZoomChanged;
+
+    // The points the cursor visits, in their order along the axis, with the
+    // text shown beside each. The cursor stays on the point with the same x
+    // when the list changes.
+    struct CursorPoint {
+        QPointF value;
+        QString text;
+        int colorIndex = 0;
+    };
+    void SetCursorPoints(std::vector<CursorPoint> points);
+    std::optional<std::size_t> CursorIndex() const { return cursor_; }
+    void SetCursorIndex(std::optional<std::size_t> index);
+    std::function<void()> CursorChanged;
+    // Ctrl+C in the diagram.
+    std::function<void()> CopyRequested;
+
+    // Paints the whole diagram as the widget shows it, for tests, files,
+    // printing and benchmarks that need no screen.
     void PaintTo(QPainter& painter, const QRectF& target) const;
+    // Where the last paint put the values, in widget pixels.
+    const plot::Placement& LastPlacement() const { return placement_; }
 
     // How often the static picture was renewed.
     int StaticRenders() const { return staticRenders_; }
@@ -34,14 +77,35 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    plot::PlotContent content_;
+    void Compose(bool staticChanged);
+    QRectF Target() const;
+    QPointF ValueAt(const QPointF& pixel) const;
+    void SetRanges(std::optional<std::pair<double, double>> x, std::optional<std::pair<double, double>> y);
+
+    plot::PlotContent whole_;
+    plot::PlotContent shown_;
     QString fontFamily_;
+    double scale_ = 1;
+    std::optional<std::pair<double, double>> xRange_;
+    std::optional<std::pair<double, double>> yRange_;
+    std::vector<CursorPoint> cursorPoints_;
+    std::optional<std::size_t> cursor_;
     QPixmap cache_;
     bool cacheValid_ = false;
-    plot::style::Scale cachedScale_;
+    plot::Placement cachedPlacement_;
+    plot::Placement placement_;
+    plot::style::Scale wholeScale_;  // the intensity scale without a zoom
+    bool painted_ = false;
     int staticRenders_ = 0;
+    QRubberBand* band_ = nullptr;
+    QPoint pressedAt_;
 };
 
 // The largest intensity of all curves.

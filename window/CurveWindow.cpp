@@ -1,28 +1,52 @@
 #include "CurveWindow.h"
 
+#include "CurveAnalysis.h"
 #include "CurvePlotWidget.h"
 #include "Unit1.h"
+#include "Zoom.h"
 
 #include "Intensity.h"
 #include "IntensityPlot.h"
+#include "MeanIntensity.h"
 #include "PictureWriter.h"
+#include "PlotStyle.h"
+#include "TFocusFrame.h"
 #include "Resources.h"
 #include "SafeFile.h"
 
+#include <QAbstractTableModel>
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
+#include <QShortcut>
+#include <QSplitter>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace beugung {
 
@@ -40,7 +64,112 @@ constexpr int ProgressIntervalMs = 100;
 // The pictures' size: that of the command line's diagrams.
 constexpr QSize PictureSize(1200, 900);
 
+// The series one diagram shows at most: the newest, told apart by colour.
+constexpr std::size_t ShownSeries = CurveRecorder::ColorsApart;
+
+// The subtitle of the diagram; pictures leave out the ring and its note.
+const QString SubtitleOnScreen = QStringLiteral("Messreihen: jede Ablesung ein Punkt, der Kreis die aktuelle");
+const QString SubtitleInPictures = QStringLiteral("Messreihen: jede Ablesung ein Punkt");
+
+struct FileFilter {
+    CurveFileFormat format;
+    const char* text;
+    const char* suffix;
+    const char* key;  // remembered between runs
+};
+constexpr FileFilter Filters[] = {
+    {CurveFileFormat::CsvGerman, "CSV f\u00FCr deutsche Tabellenkalkulation, Semikolon und Dezimalkomma (*.csv)",
+     ".csv", "csv-de"},
+    {CurveFileFormat::Csv, "CSV mit Komma und Dezimalpunkt (*.csv)", ".csv", "csv"},
+    {CurveFileFormat::Png, "PNG-Bild (*.png)", ".png", "png"},
+    {CurveFileFormat::Svg, "SVG-Grafik (*.svg)", ".svg", "svg"},
+};
+
+const FileFilter& FilterOf(CurveFileFormat format)
+{
+    for (const FileFilter& filter : Filters)
+        if (filter.format == format)
+            return filter;
+    return Filters[0];
+}
+
+// The settings stored between runs: the last folder and format of "Speichern".
+QSettings Remembered() { return QSettings(QStringLiteral("Elektronenbeugung"), QStringLiteral("Messkurve")); }
+
+// The range an axis spans for `low` .. `high`, out to round ticks; a single
+// value gets a few steps of the setting on either side.
+std::pair<double, double> RoundRange(double low, double high, const SettingDescription& setting)
+{
+    const double whole = Shown(setting, setting.max) - Shown(setting, setting.min);
+    if (high - low < 1e-9) {
+        const double reach = 5.0 * setting.largeChange / setting.unitsPerShown;
+        low -= reach;
+        high += reach;
+    }
+    const double step = plot::style::NiceStep(high - low, 10);
+    low = std::floor(low / step + 1e-9) * step;
+    high = std::ceil(high / step - 1e-9) * step;
+    low = std::max(low, Shown(setting, setting.min));
+    high = std::min(high, Shown(setting, setting.max));
+    if (high - low > whole)
+        return {Shown(setting, setting.min), Shown(setting, setting.max)};
+    return {low, high};
+}
+
 }  // namespace
+
+// The measured points of the chosen series as the table shows them: the
+// setting and the intensity, with the readout's decimal comma.
+class SeriesTableModel : public QAbstractTableModel {
+public:
+    explicit SeriesTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+    void SetSeries(const Series* series)
+    {
+        beginResetModel();
+        series_ = series ? std::optional<Series>(*series) : std::nullopt;
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() || !series_ ? 0 : static_cast<int>(series_->measured.size());
+    }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 2; }
+
+    QString Text(int row, int column) const
+    {
+        const MeasuredPoint& p = series_->measured[static_cast<std::size_t>(row)];
+        return column == 0 ? Q(ValueText(Describe(series_->axis), p.value, ","))
+                           : Q(IntensityReadout(p.intensity, ","));
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!series_ || !index.isValid())
+            return {};
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+            return Text(index.row(), index.column());
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        if (orientation == Qt::Vertical)
+            return section + 1;
+        if (section == 1)
+            return QStringLiteral("Intensit\u00E4t");
+        const SettingDescription& setting = Describe(series_ ? series_->axis : SettingKind::Detector);
+        return Q(setting.noun) + QStringLiteral(" in ") + Q(setting.unitName);
+    }
+
+private:
+    std::optional<Series> series_;
+};
 
 CurveWindow::CurveWindow(TForm1& form) : form_(form), fontFamily_(resources::RegisterFonts())
 {
@@ -48,35 +177,95 @@ CurveWindow::CurveWindow(TForm1& form) : form_(form), fontFamily_(resources::Reg
     setWindowIcon(resources::ApplicationIcon());
     // The program ends with its main window, whatever this one does.
     setAttribute(Qt::WA_QuitOnClose, false);
+    baseFont_ = font();
 
     Plot = new CurvePlotWidget(fontFamily_, this);
-    ComputeButton = new QPushButton(QStringLiteral("Kurve berechnen"), this);
-    CancelButton = new QPushButton(QStringLiteral("Abbrechen"), this);
+    Plot->setAccessibleName(QStringLiteral("Diagramm der Messreihen"));
+    ComputeButton = new QPushButton(QStringLiteral("&Kurve berechnen"), this);
+    CancelButton = new QPushButton(QStringLiteral("&Abbrechen"), this);
     Progress = new QProgressBar(this);
-    MeanBox = new QCheckBox(QStringLiteral("zeitlich gemittelt"), this);
-    ClearButton = new QPushButton(QStringLiteral("L\u00F6schen"), this);
-    SaveButton = new QPushButton(QStringLiteral("Speichern \u2026"), this);
+    Progress->setAccessibleName(QStringLiteral("Fortschritt der Berechnung"));
+    MeanBox = new QCheckBox(QStringLiteral("zeitlich ge&mittelt"), this);
+    LogBox = new QCheckBox(QStringLiteral("&logarithmisch"), this);
+    WholeButton = new QPushButton(QStringLiteral("&Ganze Kurve"), this);
+    SeriesBox = new QComboBox(this);
+    SeriesBox->setAccessibleName(QStringLiteral("Reihe"));
+    auto* seriesLabel = new QLabel(QStringLiteral("R&eihe:"), this);
+    seriesLabel->setBuddy(SeriesBox);
+    TableButton = new QPushButton(QStringLiteral("&Tabelle"), this);
+    TableButton->setCheckable(true);
+    ClearButton = new QPushButton(QStringLiteral("L\u00F6sc&hen"), this);
+    UndoButton = new QPushButton(QStringLiteral("&R\u00FCckg\u00E4ngig"), this);
+    SaveButton = new QPushButton(QStringLiteral("&Speichern \u2026"), this);
+    PrintButton = new QPushButton(QStringLiteral("&Drucken \u2026"), this);
+    SideBySideButton = new QPushButton(QStringLiteral("&Nebeneinander"), this);
+    MaximumLabel = new QLabel(this);
+    EvaluationLabel = new QLabel(this);
+    CursorLabel = new QLabel(this);
     Status = new QLabel(this);
+    for (QLabel* label : {MaximumLabel, EvaluationLabel, CursorLabel, Status}) {
+        label->setWordWrap(true);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    QFont bold = MaximumLabel->font();
+    bold.setBold(true);
+    MaximumLabel->setFont(bold);
+
+    tableModel_ = new SeriesTableModel(this);
+    Table = new QTableView(this);
+    Table->setModel(tableModel_);
+    Table->setAccessibleName(QStringLiteral("Tabelle der Messpunkte"));
+    Table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Table->horizontalHeader()->setStretchLastSection(true);
+    Table->installEventFilter(this);
+    Table->hide();
+
     Progress->setRange(0, 1);
     Progress->setValue(0);
     Progress->setTextVisible(true);
     ComputeButton->setToolTip(QStringLiteral("berechnet die ganze Kurve der aktuellen Reihe \u00FCber den vollen Bereich"));
     MeanBox->setToolTip(QStringLiteral("zeigt gestrichelt die \u00FCber eine Schwingung gemittelte Intensit\u00E4t der "
                                        "berechneten Kurven"));
+    LogBox->setToolTip(QStringLiteral("Intensit\u00E4t in Zehnerpotenzen: zeigt auch die schwachen Nebenmaxima"));
+    WholeButton->setToolTip(QStringLiteral("zeigt wieder alle Punkte (Taste 0 im Diagramm); Mausrad, ein "
+                                           "aufgezogenes Rechteck oder + und \u2212 vergr\u00F6\u00DFern"));
+    UndoButton->setToolTip(QStringLiteral("holt die zuletzt gel\u00F6schten Messpunkte zur\u00FCck (Strg+Z)"));
+    SideBySideButton->setToolTip(QStringLiteral("stellt Hauptfenster und Messkurve nebeneinander"));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ComputeButton);
-    buttons->addWidget(Progress, 1);
-    buttons->addWidget(CancelButton);
-    buttons->addSpacing(12);
-    buttons->addWidget(MeanBox);
-    buttons->addSpacing(12);
-    buttons->addWidget(ClearButton);
-    buttons->addWidget(SaveButton);
+    auto* top = new QHBoxLayout;
+    top->addWidget(ComputeButton);
+    top->addWidget(Progress, 1);
+    top->addWidget(CancelButton);
+    top->addSpacing(12);
+    top->addWidget(MeanBox);
+    top->addWidget(LogBox);
+    top->addWidget(WholeButton);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(seriesLabel);
+    bottom->addWidget(SeriesBox, 1);
+    bottom->addWidget(TableButton);
+    bottom->addSpacing(12);
+    bottom->addWidget(ClearButton);
+    bottom->addWidget(UndoButton);
+    bottom->addWidget(SaveButton);
+    bottom->addWidget(PrintButton);
+    bottom->addWidget(SideBySideButton);
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(Plot);
+    splitter->addWidget(Table);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
+    splitter->setChildrenCollapsible(false);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(buttons);
-    layout->addWidget(Plot, 1);
+    layout->addLayout(top);
+    layout->addWidget(splitter, 1);
+    layout->addWidget(MaximumLabel);
+    layout->addWidget(EvaluationLabel);
+    layout->addWidget(CursorLabel);
     layout->addWidget(Status);
+    layout->addLayout(bottom);
 
     // A drag in the space lattice brings a new reading every 15 ms or so;
     // the diagram follows at most 40 times a second, so that redrawing
@@ -92,19 +281,56 @@ CurveWindow::CurveWindow(TForm1& form) : form_(form), fontFamily_(resources::Reg
     connect(ComputeButton, &QPushButton::clicked, this, &CurveWindow::ComputeCurve);
     connect(CancelButton, &QPushButton::clicked, this, &CurveWindow::CancelCurve);
     connect(ClearButton, &QPushButton::clicked, this, &CurveWindow::ClearSeries);
-    connect(SaveButton, &QPushButton::clicked, this, &CurveWindow::SaveWithDialog);
+    connect(UndoButton, &QPushButton::clicked, this, &CurveWindow::Undo);
+    connect(SaveButton, &QPushButton::clicked, this, [this] { SaveWithDialog(); });
+    connect(PrintButton, &QPushButton::clicked, this, &CurveWindow::PrintWithDialog);
+    connect(SideBySideButton, &QPushButton::clicked, this, &CurveWindow::PlaceSideBySide);
+    connect(WholeButton, &QPushButton::clicked, this, [this] { Plot->ShowWhole(); });
+    connect(TableButton, &QPushButton::toggled, this, [this](bool on) {
+        Table->setVisible(on);
+        UpdateReadings();
+    });
     // Rebuilding takes in the readings the refresh was waiting for; the
     // buttons follow them as after a refresh.
     connect(MeanBox, &QCheckBox::toggled, this, [this] { Refresh(true); });
+    connect(LogBox, &QCheckBox::toggled, this, [this] {
+        Plot->ShowWhole();
+        Refresh(true);
+    });
+    connect(SeriesBox, &QComboBox::activated, this, [this](int index) {
+        chosen_ = static_cast<std::size_t>(index);
+        Refresh(true);
+    });
     connect(&computation_, &CurveComputation::Finished, this, &CurveWindow::OnCurveFinished);
+    Plot->CursorChanged = [this] { UpdateReadings(); };
+    Plot->ZoomChanged = [this] { UpdateButtons(); };
+    Plot->CopyRequested = [this] { CopyDiagram(); };
+
+    const auto shortcut = [this](QKeySequence keys, auto run) {
+        auto* s = new QShortcut(keys, this);
+        connect(s, &QShortcut::activated, this, run);
+    };
+    shortcut(QKeySequence::Undo, [this] { Undo(); });
+    shortcut(QKeySequence::Save, [this] { SaveWithDialog(); });
+    shortcut(QKeySequence::Print, [this] { PrintWithDialog(); });
+    shortcut(QKeySequence(Qt::Key_Escape), [this] { close(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { ZoomIn(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { ZoomIn(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { ZoomOut(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { ZoomReset(); });
+
+    // The same frame about the focused control as in the main window.
+    FocusFrame = new toolkit::TFocusFrame(this, [](const QWidget*) { return true; });
 
     // Watching, not handling: runs after ComputeIntensity has finished its
     // work, inside the same chain, and changes nothing of the main window.
     form_.OnIntensityComputed = [this] { OnIntensityComputed(); };
+    form_.OnZoomChanged = [this] { SetZoom(form_.Zoom()); };
     form_.installEventFilter(this);
     // F2 and the context menu's "Messkurve …" are the form's one action.
     form_.SetMeasurementCurveHandler([this] { ShowCurveWindow(); });
 
+    SetZoom(form_.Zoom());
     Rebuild(true);
     UpdateButtons();
 }
@@ -113,6 +339,7 @@ CurveWindow::~CurveWindow()
 {
     form_.removeEventFilter(this);
     form_.OnIntensityComputed = nullptr;
+    form_.OnZoomChanged = nullptr;
     form_.SetMeasurementCurveHandler({});
 }
 
@@ -126,31 +353,127 @@ const plot::PlotContent& CurveWindow::Content() const
     return Plot->Content();
 }
 
+const Series* CurveWindow::Chosen() const
+{
+    const auto& all = recorder_.AllSeries();
+    if (chosen_ && *chosen_ < all.size())
+        return &all[*chosen_];
+    return recorder_.Current();
+}
+
+bool CurveWindow::Unsaved() const
+{
+    return recorder_.PointCount() > 1 && recorder_.Generation() != savedGeneration_;
+}
+
 bool CurveWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // "Ende", the close box or Alt+F4 on the main window close this one too.
+    // "Ende", the close box or Alt+F4 on the main window end the program:
+    // first the question for unsaved series, then this window closes too.
     if (watched == &form_ && event->type() == QEvent::Close) {
+        if (!MayQuit()) {
+            event->ignore();
+            return true;
+        }
         computation_.Cancel();
         close();
     }
+    if (watched == Table && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        CopyTable();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+bool CurveWindow::MayQuit()
+{
+    if (!Unsaved() || quitting_)
+        return true;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Messkurve"), QStringLiteral("Messreihen speichern?"),
+                    QMessageBox::NoButton, isVisible() ? this : static_cast<QWidget*>(&form_));
+    box.setInformativeText(QStringLiteral("%1 Messpunkte sind noch nicht gespeichert.").arg(recorder_.PointCount()));
+    QPushButton* save = box.addButton(QStringLiteral("&Speichern \u2026"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("&Verwerfen"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == discard)
+        return quitting_ = true;
+    if (box.clickedButton() == save && SaveWithDialog())
+        return quitting_ = true;
+    return false;
 }
 
 void CurveWindow::ShowCurveWindow()
 {
     if (!placed_) {
-        // Beside the main window: the right part of its screen.
         const QScreen* screen = form_.screen() ? form_.screen() : QGuiApplication::primaryScreen();
         const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
-        const QSize size(std::min(900, available.width() - 40), std::min(640, available.height() - 60));
+        const QRect main = form_.frameGeometry();
+        // Beside the main window where the screen leaves room for a usable
+        // diagram; else over the right part of the screen.
+        const int room = available.right() - main.right() - 8;
+        QSize size(std::min(900, available.width() - 40), std::min(700, available.height() - 60));
+        QPoint at(available.right() - size.width() - 20, available.top() + 40);
+        if (form_.isVisible() && room >= 560) {
+            size.setWidth(std::min(room - 8, 900));
+            at = QPoint(main.right() + 12, std::max(available.top(), main.top()));
+        }
         resize(size);
-        move(available.right() - size.width() - 20, available.top() + 40);
+        move(at);
         placed_ = true;
     }
     show();
     raise();
     activateWindow();
 }
+
+void CurveWindow::PlaceSideBySide()
+{
+    const QScreen* screen = form_.screen() ? form_.screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect available = screen->availableGeometry();
+    const int half = available.width() / 2;
+    // The frames take their decoration beyond the client area.
+    const auto place = [](QWidget& window, const QRect& frame) {
+        const QMargins decoration(window.geometry().left() - window.frameGeometry().left(),
+                                  window.geometry().top() - window.frameGeometry().top(),
+                                  window.frameGeometry().right() - window.geometry().right(),
+                                  window.frameGeometry().bottom() - window.geometry().bottom());
+        window.showNormal();
+        window.setGeometry(frame.marginsRemoved(decoration));
+    };
+    place(form_, QRect(available.left(), available.top(), half, available.height()));
+    form_.ZoomToFit();
+    place(*this, QRect(available.left() + half, available.top(), available.width() - half, available.height()));
+    placed_ = true;
+    show();
+    raise();
+    activateWindow();
+}
+
+void CurveWindow::SetZoom(double factor)
+{
+    zoom_ = std::clamp(factor, zoom::Smallest, zoom::Largest);
+    QFont font = baseFont_;
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(baseFont_.pointSizeF() * zoom_);
+    else
+        font.setPixelSize(std::max(1, static_cast<int>(std::lround(baseFont_.pixelSize() * zoom_))));
+    setFont(font);
+    QFont bold = font;
+    bold.setBold(true);
+    MaximumLabel->setFont(bold);
+    Plot->SetScale(zoom_);
+    FocusFrame->SetWidth(std::max(3, zoom::Edge(3, zoom_)));
+}
+
+void CurveWindow::ZoomIn() { SetZoom(zoom::Next(zoom_)); }
+void CurveWindow::ZoomOut() { SetZoom(zoom::Previous(zoom_)); }
+void CurveWindow::ZoomReset() { SetZoom(1.0); }
 
 void CurveWindow::OnIntensityComputed()
 {
@@ -160,7 +483,11 @@ void CurveWindow::OnIntensityComputed()
     setting.detector = form_.ScrollBar1->Position();
     setting.surfaceOnly = form_.RadioButton4->Checked();
     const CurveRecorder::Change change = recorder_.Record(setting, form_.Model().Intensity);
-    staticPending_ = staticPending_ || change == CurveRecorder::Change::Series;
+    if (change == CurveRecorder::Change::Series) {
+        // The new current series is the one to read off.
+        chosen_.reset();
+        staticPending_ = true;
+    }
     if (!refreshTimer_->isActive())
         refreshTimer_->start();
 }
@@ -177,54 +504,95 @@ void CurveWindow::Rebuild(bool staticChanged)
     refreshTimer_->stop();
     staticChanged = staticChanged || staticPending_;
     staticPending_ = false;
-    plot::PlotContent content;
+    const Series* chosen = Chosen();
     const Series* current = recorder_.Current();
-    const SettingKind axis = current ? current->axis : SettingKind::Detector;
+    const SettingKind axis = chosen ? chosen->axis : SettingKind::Detector;
     const SettingDescription& description = Describe(axis);
+
+    // The newest series along this axis, the chosen one always among them.
+    std::vector<const Series*> along;
+    for (const Series& series : recorder_.AllSeries())
+        if (series.axis == axis)
+            along.push_back(&series);
+    const std::size_t alongCount = along.size();
+    if (along.size() > ShownSeries) {
+        const bool chosenIncluded =
+            std::find(along.end() - ShownSeries, along.end(), chosen) != along.end();
+        along.erase(along.begin(), along.end() - static_cast<std::ptrdiff_t>(ShownSeries));
+        if (!chosenIncluded && chosen)
+            along.front() = chosen;
+    }
+
+    plot::PlotContent content;
     content.kind = axis == SettingKind::Detector ? plot::PlotKind::Polar : plot::PlotKind::Cartesian;
     content.title = Q(description.plotTitle);
-    content.subtitle = QStringLiteral("Messreihen: jede Ablesung ein Punkt, der Kreis die aktuelle");
+    content.subtitle = SubtitleOnScreen;
+    if (alongCount > ShownSeries)
+        content.subtitle += QStringLiteral(" \u2013 %1 Reihen, die neuesten %2 gezeigt").arg(alongCount).arg(ShownSeries);
     content.xLabel = Q(description.label) + QStringLiteral(" in ") + Q(description.unitName);
     content.yLabel = QStringLiteral("Intensit\u00E4t");
-    content.xMin = Shown(description, description.min);
-    content.xMax = Shown(description, description.max);
-    content.dashedLegend = QStringLiteral("zeitlich gemittelt");
+    content.logarithmic = LogBox->isChecked();
     content.segmentStrokes = true;
-    if (current && axis == SettingKind::Detector)
-        content.beamAngle = current->fixed.incidence;
+    if (chosen && axis == SettingKind::Detector)
+        content.beamAngle = chosen->fixed.incidence;
 
-    const auto add = [&](const Series& series) {
-        const bool live = &series == current;
-        if (!series.computed.empty()) {
+    // The axes span what is shown.
+    double low = INFINITY;
+    double high = -INFINITY;
+    const auto take = [&](int value) {
+        low = std::min(low, Shown(description, value));
+        high = std::max(high, Shown(description, value));
+    };
+    for (const Series* series : along) {
+        for (const MeasuredPoint& p : series->measured)
+            take(p.value);
+        for (const ComputedPoint& p : series->computed)
+            take(p.value);
+    }
+    if (low <= high) {
+        const auto [from, to] = RoundRange(low, high, description);
+        content.xMin = from;
+        content.xMax = to;
+    } else {
+        content.xMin = Shown(description, description.min);
+        content.xMax = Shown(description, description.max);
+    }
+
+    for (const Series* series : along) {
+        const QString settings = QString::fromStdString(FixedSettingsText(*series));
+        if (!series->computed.empty()) {
             plot::PlotCurve computed;
-            computed.colorIndex = series.colorIndex;
-            for (const ComputedPoint& p : series.computed)
+            computed.colorIndex = series->colorIndex;
+            for (const ComputedPoint& p : series->computed)
                 computed.points.emplace_back(Shown(description, p.value), Readout(p.intensity));
             content.curves.push_back(std::move(computed));
             if (ShowsMean()) {
                 plot::PlotCurve mean;
-                mean.colorIndex = series.colorIndex;
+                mean.label = QStringLiteral("zeitlich gemittelt, ") + settings;
+                mean.colorIndex = series->colorIndex;
                 mean.dashed = true;
-                for (const ComputedPoint& p : series.computed)
+                mean.light = true;
+                for (const ComputedPoint& p : series->computed)
                     mean.points.emplace_back(Shown(description, p.value), Readout(p.meanIntensity));
+                if (const auto peak = MeanPeak(*series))
+                    mean.peak = QPointF(Shown(description, peak->value), Readout(peak->intensity));
                 content.curves.push_back(std::move(mean));
             }
         }
         plot::PlotCurve measured;
-        measured.label = QString::fromStdString(FixedSettingsText(series));
-        measured.colorIndex = series.colorIndex;
+        measured.label = settings;
+        measured.colorIndex = series->colorIndex;
         measured.pointMarks = true;
-        measured.live = live;
-        measured.points.reserve(series.measured.size());
-        for (const MeasuredPoint& p : series.measured)
+        measured.live = series == current;
+        measured.points.reserve(series->measured.size());
+        for (const MeasuredPoint& p : series->measured)
             measured.points.emplace_back(Shown(description, p.value), Readout(p.intensity));
+        if (const auto peak = MeasuredPeak(*series))
+            measured.peak = QPointF(Shown(description, peak->value), Readout(peak->intensity));
         content.curves.push_back(std::move(measured));
-    };
-    for (const Series& series : recorder_.AllSeries())
-        if (series.axis == axis)
-            add(series);
+    }
 
-    if (current && recorder_.LastSetting()) {
+    if (current && current->axis == axis && recorder_.LastSetting()) {
         const ApparatusSetting last = *recorder_.LastSetting();
         const auto at = std::lower_bound(current->measured.begin(), current->measured.end(), ValueOf(last, axis),
                                          [](const MeasuredPoint& p, int v) { return p.value < v; });
@@ -234,31 +602,116 @@ void CurveWindow::Rebuild(bool staticChanged)
     }
     Plot->SetContent(std::move(content), staticChanged);
 
-    std::size_t points = 0;
-    for (const Series& series : recorder_.AllSeries())
-        points += series.measured.size();
+    std::vector<CurvePlotWidget::CursorPoint> cursorPoints;
+    if (chosen)
+        for (const MeasuredPoint& p : chosen->measured)
+            cursorPoints.push_back({QPointF(Shown(description, p.value), Readout(p.intensity)),
+                                    Q(PointText(*chosen, {p.value, p.intensity})), chosen->colorIndex});
+    Plot->SetCursorPoints(std::move(cursorPoints));
+
+    UpdateSeriesBox();
+    UpdateReadings();
     if (!Computing()) {
+        const std::size_t points = recorder_.PointCount();
         const std::size_t series = recorder_.AllSeries().size();
-        Status->setText((points == 1 ? QStringLiteral("1 Punkt") : QStringLiteral("%1 Punkte").arg(points)) +
-                        (series == 1 ? QStringLiteral(" in 1 Reihe") : QStringLiteral(" in %1 Reihen").arg(series)));
+        QString text = (points == 1 ? QStringLiteral("1 Punkt") : QStringLiteral("%1 Punkte").arg(points)) +
+                       (series == 1 ? QStringLiteral(" in 1 Reihe") : QStringLiteral(" in %1 Reihen").arg(series));
+        if (alongCount > ShownSeries)
+            text += QStringLiteral("; im Diagramm %1 Reihen, die neuesten %2 gezeigt").arg(alongCount).arg(ShownSeries);
+        Status->setText(text);
     }
+}
+
+void CurveWindow::UpdateSeriesBox()
+{
+    const auto& all = recorder_.AllSeries();
+    QStringList names;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        names << QStringLiteral("%1: %2 \u2013 %3 Punkte")
+                     .arg(i + 1)
+                     .arg(QString::fromStdString(FixedSettingsText(all[i])))
+                     .arg(all[i].measured.size());
+    const Series* chosen = Chosen();
+    const int index = chosen ? static_cast<int>(chosen - all.data()) : -1;
+    bool same = SeriesBox->count() == names.size();
+    for (int i = 0; same && i < names.size(); ++i)
+        same = SeriesBox->itemText(i) == names[i];
+    if (!same) {
+        const QSignalBlocker quiet(SeriesBox);
+        SeriesBox->clear();
+        SeriesBox->addItems(names);
+    }
+    if (SeriesBox->currentIndex() != index) {
+        const QSignalBlocker quiet(SeriesBox);
+        SeriesBox->setCurrentIndex(index);
+    }
+}
+
+// The maximum line, the Auswertung, the cursor's point, the table and what
+// a screen reader hears of the diagram.
+void CurveWindow::UpdateReadings()
+{
+    const Series* chosen = Chosen();
+    QString maximum;
+    QString evaluation;
+    if (chosen) {
+        if (const auto peak = MeasuredPeak(*chosen)) {
+            maximum = Q(PeakText(*chosen, *peak));
+            evaluation = Q(EvaluationText(*chosen, *peak));
+        }
+        if (ShowsMean())
+            if (const auto peak = MeanPeak(*chosen))
+                maximum += QStringLiteral("; zeitlich gemittelt: ") + Q(PeakText(*chosen, *peak));
+    }
+    MaximumLabel->setText(maximum);
+    EvaluationLabel->setText(evaluation);
+    QString cursor;
+    const plot::PlotContent& shown = Plot->Content();
+    if (shown.cursor)
+        cursor = QStringLiteral("Cursor: ") + shown.cursorText;
+    CursorLabel->setText(cursor);
+    CursorLabel->setVisible(!cursor.isEmpty());
+    if (Table->isVisible())
+        tableModel_->SetSeries(chosen);
+
+    const SettingDescription& description = Describe(chosen ? chosen->axis : SettingKind::Detector);
+    QString description_ = shown.title + QStringLiteral(". ");
+    if (chosen) {
+        description_ += QStringLiteral("Reihe %1: %2, %3 Punkte. ")
+                            .arg(static_cast<int>(chosen - recorder_.AllSeries().data()) + 1)
+                            .arg(QString::fromStdString(FixedSettingsText(*chosen)))
+                            .arg(chosen->measured.size());
+        if (shown.kind == plot::PlotKind::Cartesian)
+            description_ += QStringLiteral("%1 von %2 bis %3 %4. ")
+                                .arg(Q(description.noun))
+                                .arg(plot::style::FormatNumber(shown.xMin, description.unitsPerShown > 1 ? 1 : 0))
+                                .arg(plot::style::FormatNumber(shown.xMax, description.unitsPerShown > 1 ? 1 : 0))
+                                .arg(Q(description.unitName));
+        description_ += maximum + QStringLiteral(". ") + evaluation;
+    } else {
+        description_ += QStringLiteral("Noch keine Messpunkte.");
+    }
+    Plot->setAccessibleDescription(description_);
 }
 
 void CurveWindow::UpdateButtons()
 {
-    ComputeButton->setEnabled(!Computing() && recorder_.Current() != nullptr);
+    ComputeButton->setEnabled(!Computing() && Chosen() != nullptr);
     CancelButton->setEnabled(Computing());
+    UndoButton->setEnabled(recorder_.CanUndo());
+    WholeButton->setEnabled(Plot->Zoomed());
+    ClearButton->setEnabled(recorder_.PointCount() > 0);
 }
 
 void CurveWindow::ComputeCurve()
 {
-    const Series* current = recorder_.Current();
-    if (current == nullptr)
+    const Series* series = Chosen();
+    if (series == nullptr)
         return;
-    computation_.Start(current->axis, current->fixed);
+    computation_.Start(series->axis, series->fixed);
     Progress->setRange(0, computation_.Total());
     Progress->setValue(0);
-    Status->setText(QStringLiteral("Berechne die Kurve bei ") + QString::fromStdString(FixedSettingsText(*current)) +
+    Status->setText(QStringLiteral("Berechne die Kurve bei ") + QString::fromStdString(FixedSettingsText(*series)) +
                     QStringLiteral(" \u2026"));
     progressTimer_->start();
     UpdateButtons();
@@ -290,12 +743,51 @@ void CurveWindow::OnCurveFinished(SettingKind axis, const ApparatusSetting& fixe
 
 void CurveWindow::ClearSeries()
 {
+    const std::size_t points = recorder_.PointCount();
+    if (points == 0)
+        return;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Messkurve"),
+                    points == 1 ? QStringLiteral("Den Messpunkt l\u00F6schen?")
+                                : QStringLiteral("Alle %1 Messpunkte l\u00F6schen?").arg(points),
+                    QMessageBox::NoButton, this);
+    box.setInformativeText(QStringLiteral("\u201ER\u00FCckg\u00E4ngig\u201C (Strg+Z) holt sie zur\u00FCck."));
+    QPushButton* yes = box.addButton(QStringLiteral("L\u00F6sc&hen"), QMessageBox::DestructiveRole);
+    QPushButton* no = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    if (box.clickedButton() != yes)
+        return;
     computation_.Cancel();
     progressTimer_->stop();
     Progress->setValue(0);
     recorder_.Clear();
+    chosen_.reset();
+    Plot->ShowWhole();
     UpdateButtons();
     Rebuild(true);
+    Status->setText(QStringLiteral("%1 Messpunkte gel\u00F6scht \u2013 \u201ER\u00FCckg\u00E4ngig\u201C holt sie zur\u00FCck")
+                        .arg(points));
+}
+
+void CurveWindow::Undo()
+{
+    if (!recorder_.Undo())
+        return;
+    chosen_.reset();
+    UpdateButtons();
+    Rebuild(true);
+}
+
+plot::PlotContent CurveWindow::PictureContent() const
+{
+    plot::PlotContent content = Content();
+    content.current.reset();
+    content.cursor.reset();
+    content.subtitle.replace(SubtitleOnScreen, SubtitleInPictures);
+    // Files are not redrawn while dragging: round joins.
+    content.segmentStrokes = false;
+    return content;
 }
 
 QString CurveWindow::SaveTo(const QString& path, CurveFileFormat format)
@@ -311,7 +803,7 @@ QString CurveWindow::SaveTo(const QString& path, CurveFileFormat format)
     } else {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        const plot::IntensityPlot plot(Content(), fontFamily_);
+        const plot::IntensityPlot plot(PictureContent(), fontFamily_);
         const QString failure = plot::WritePicture(
             plot, format == CurveFileFormat::Svg ? plot::PictureFormat::Svg : plot::PictureFormat::Png, PictureSize,
             buffer);
@@ -324,39 +816,184 @@ QString CurveWindow::SaveTo(const QString& path, CurveFileFormat format)
         error = file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (error == 0)
         error = file.Commit();
+    if (error == 0 && (format == CurveFileFormat::Csv || format == CurveFileFormat::CsvGerman))
+        savedGeneration_ = recorder_.Generation();
     return error == 0 ? QString() : QString::fromStdString(files::SystemErrorText(error));
 }
 
-void CurveWindow::SaveWithDialog()
+CurveWindow::SaveTarget CurveWindow::ResolveSaveTarget(const QString& typed, CurveFileFormat filtered)
 {
-    const QString csv = QStringLiteral("CSV mit Komma und Dezimalpunkt (*.csv)");
-    const QString csvGerman = QStringLiteral("CSV f\u00FCr deutsche Tabellenkalkulation, Semikolon und "
-                                             "Dezimalkomma (*.csv)");
-    const QString png = QStringLiteral("PNG-Bild (*.png)");
-    const QString svg = QStringLiteral("SVG-Grafik (*.svg)");
-    QString filter = csvGerman;
-    QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Messkurve speichern"),
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/messkurve.csv"),
-        QStringList{csvGerman, csv, png, svg}.join(QStringLiteral(";;")), &filter);
-    if (path.isEmpty())
-        return;
-    CurveFileFormat format = CurveFileFormat::CsvGerman;
-    QString suffix = QStringLiteral(".csv");
-    if (filter == csv) {
-        format = CurveFileFormat::Csv;
-    } else if (filter == png) {
-        format = CurveFileFormat::Png;
-        suffix = QStringLiteral(".png");
-    } else if (filter == svg) {
-        format = CurveFileFormat::Svg;
-        suffix = QStringLiteral(".svg");
+    const QString suffix = QFileInfo(typed).suffix().toLower();
+    if (suffix == QStringLiteral("csv"))
+        return {typed, filtered == CurveFileFormat::Csv ? CurveFileFormat::Csv : CurveFileFormat::CsvGerman};
+    if (suffix == QStringLiteral("png"))
+        return {typed, CurveFileFormat::Png};
+    if (suffix == QStringLiteral("svg"))
+        return {typed, CurveFileFormat::Svg};
+    return {typed + QString::fromLatin1(FilterOf(filtered).suffix), filtered};
+}
+
+bool CurveWindow::SaveWithDialog()
+{
+    if (recorder_.PointCount() == 0) {
+        QMessageBox::information(this, QStringLiteral("Messkurve speichern"),
+                                 QStringLiteral("Es gibt noch keine Messpunkte zum Speichern."));
+        return false;
     }
-    if (!path.endsWith(suffix, Qt::CaseInsensitive))
-        path += suffix;
-    const QString failure = SaveTo(path, format);
-    Status->setText(failure.isEmpty() ? QStringLiteral("Gespeichert: ") + path
-                                      : QStringLiteral("Nicht gespeichert: ") + failure);
+    QSettings settings = Remembered();
+    QString folder = settings.value(QStringLiteral("Ordner")).toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    CurveFileFormat format = CurveFileFormat::CsvGerman;
+    const QString key = settings.value(QStringLiteral("Format")).toString();
+    for (const FileFilter& filter : Filters)
+        if (key == QString::fromLatin1(filter.key))
+            format = filter.format;
+
+    QFileDialog dialog(this, QStringLiteral("Messkurve speichern"), folder);
+    dialog.setObjectName(QStringLiteral("Speicherdialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The question comes below, once the ending is known.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    QStringList names;
+    for (const FileFilter& filter : Filters)
+        names << QString::fromUtf8(filter.text);
+    dialog.setNameFilters(names);
+    dialog.selectNameFilter(QString::fromUtf8(FilterOf(format).text));
+    dialog.selectFile(QStringLiteral("messkurve") + QString::fromLatin1(FilterOf(format).suffix));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    for (const FileFilter& filter : Filters)
+        if (dialog.selectedNameFilter() == QString::fromUtf8(filter.text))
+            format = filter.format;
+    const SaveTarget target = ResolveSaveTarget(dialog.selectedFiles().constFirst(), format);
+    const QFileInfo info(target.path);
+    if (info.exists() || info.isSymLink()) {
+        const auto answer = QMessageBox::question(
+            this, QStringLiteral("Messkurve speichern"),
+            QStringLiteral("\u201E%1\u201C gibt es schon. Ersetzen?").arg(info.fileName()),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
+    const QString failure = SaveTo(target.path, target.format);
+    if (!failure.isEmpty()) {
+        Status->setText(QStringLiteral("Nicht gespeichert: ") + failure);
+        QMessageBox::warning(this, QStringLiteral("Messkurve speichern"),
+                             QStringLiteral("\u201E%1\u201C wurde nicht gespeichert: %2").arg(target.path, failure));
+        return false;
+    }
+    settings.setValue(QStringLiteral("Ordner"), info.absolutePath());
+    settings.setValue(QStringLiteral("Format"), QString::fromLatin1(FilterOf(target.format).key));
+    Status->setText(QStringLiteral("Gespeichert: ") + target.path);
+    // A picture keeps the curves, not the numbers: only a CSV file counts as
+    // the series saved.
+    if (target.format == CurveFileFormat::Png || target.format == CurveFileFormat::Svg)
+        Status->setText(Status->text() + QStringLiteral(" (die Messwerte selbst nur als CSV)"));
+    return target.format == CurveFileFormat::Csv || target.format == CurveFileFormat::CsvGerman;
+}
+
+void CurveWindow::CopyDiagram()
+{
+    QImage image(PictureSize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    plot::IntensityPlot(PictureContent(), fontFamily_).paint(painter, QRectF(QPointF(0, 0), QSizeF(PictureSize)));
+    painter.end();
+    QGuiApplication::clipboard()->setImage(image);
+    Status->setText(QStringLiteral("Diagramm als Bild kopiert"));
+}
+
+void CurveWindow::CopyTable() const
+{
+    const Series* chosen = Chosen();
+    if (chosen == nullptr)
+        return;
+    std::vector<int> rows;
+    for (const QModelIndex& index : Table->selectionModel()->selectedIndexes())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.empty())
+        for (int row = 0; row < tableModel_->rowCount({}); ++row)
+            rows.push_back(row);
+    QString text = tableModel_->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString() + QLatin1Char('\t') +
+                   tableModel_->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString() + QLatin1Char('\n');
+    for (int row : rows)
+        text += tableModel_->Text(row, 0) + QLatin1Char('\t') + tableModel_->Text(row, 1) + QLatin1Char('\n');
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void CurveWindow::PaintPage(QPainter& painter, const QRectF& page) const
+{
+    const QRectF diagram(page.topLeft(), QSizeF(page.width(), page.height() * 0.55));
+    plot::IntensityPlot(PictureContent(), fontFamily_).paint(painter, diagram);
+    const Series* chosen = Chosen();
+    if (chosen == nullptr)
+        return;
+    // The table below in as many columns as its rows need, in a type the
+    // page's width allows.
+    const double unit = plot::style::UnitOf(diagram);
+    const QFont font = plot::style::FontOf(fontFamily_, 1.15 * unit);
+    const QFont bold = plot::style::FontOf(fontFamily_, 1.15 * unit, true);
+    painter.save();
+    painter.setPen(plot::style::Ink);
+    double y = diagram.bottom() + unit;
+    painter.setFont(bold);
+    const QString heading = QString::fromStdString(FixedSettingsText(*chosen)) + QStringLiteral(" \u2013 ") +
+                            MaximumLabel->text();
+    y = plot::style::DrawText(painter, QPointF(page.left(), y), Qt::AlignLeft | Qt::AlignTop, heading).bottom();
+    painter.setFont(font);
+    y = plot::style::DrawText(painter, QPointF(page.left(), y + 0.3 * unit), Qt::AlignLeft | Qt::AlignTop,
+                              EvaluationLabel->text())
+            .bottom() +
+        unit;
+    const double row = QFontMetricsF(font).height();
+    const int perColumn = std::max(1, static_cast<int>((page.bottom() - y) / row) - 1);
+    SeriesTableModel model(nullptr);
+    model.SetSeries(chosen);
+    const int rows = model.rowCount({});
+    const int columns = std::max(1, (rows + perColumn - 1) / perColumn);
+    const double width = page.width() / std::max(columns, 4);
+    const auto line = [&](double x, double top, const QString& value, const QString& intensity) {
+        plot::style::DrawText(painter, QPointF(x + 0.45 * width - unit, top), Qt::AlignRight | Qt::AlignTop, value);
+        plot::style::DrawText(painter, QPointF(x + 0.95 * width - unit, top), Qt::AlignRight | Qt::AlignTop, intensity);
+    };
+    for (int c = 0; c < columns; ++c) {
+        const double x = page.left() + c * width;
+        painter.setFont(bold);
+        line(x, y, model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+             model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString());
+        painter.setFont(font);
+        for (int r = 0; r < perColumn && c * perColumn + r < rows; ++r)
+            line(x, y + (r + 1) * row, model.Text(c * perColumn + r, 0), model.Text(c * perColumn + r, 1));
+    }
+    painter.restore();
+}
+
+void CurveWindow::PrintWithDialog()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setDocName(QStringLiteral("Messkurve"));
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Messkurve drucken"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        QMessageBox::warning(this, QStringLiteral("Messkurve drucken"),
+                             QStringLiteral("Der Drucker lie\u00DF sich nicht ansprechen."));
+        return;
+    }
+    // Lay out in points, scaled to the printer's resolution.
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    const double scale = printer.resolution() / 72.0;
+    painter.scale(scale, scale);
+    PaintPage(painter, QRectF(0, 0, page.width() / scale, page.height() / scale));
+    painter.end();
+    Status->setText(QStringLiteral("Gedruckt"));
 }
 
 }  // namespace beugung

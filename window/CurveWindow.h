@@ -1,4 +1,5 @@
-// The window "Messkurve": the readings of the simulation as measured curves.
+// The window "Messkurve": the readings of the simulation as measured curves,
+// and the instrument a pupil reads them with.
 //
 // Every intensity the main window computes becomes a measured point (see
 // CurveRecorder.h): a polar diagram when the detector angle is the free
@@ -6,6 +7,11 @@
 // window only watches the main window after each intensity computation; it
 // runs and changes none of its handlers, and the main window's activation
 // stays once per run.
+//
+// Under the diagram stand the maximum of the chosen series and its check
+// against the grating (CurveAnalysis.h); beside it, on request, a table of
+// its points. Nothing recorded is lost without a question: "Löschen" asks
+// and can be undone, and quitting with unsaved series asks to save them.
 #pragma once
 
 #include "CurveComputation.h"
@@ -16,20 +22,31 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
+#include <optional>
+
 class QCheckBox;
+class QComboBox;
 class QLabel;
+class QPainter;
 class QProgressBar;
 class QPushButton;
+class QTableView;
 class QTimer;
 class TForm1;
+
+namespace toolkit {
+class TFocusFrame;
+}
 
 namespace beugung {
 
 class CurvePlotWidget;
+class SeriesTableModel;
 
 enum class CurveFileFormat {
-    Csv,        // ',' between fields, decimal point
-    CsvGerman,  // ';' between fields, decimal comma
+    Csv,        // ',' between fields, decimal point, English heads
+    CsvGerman,  // ';' between fields, decimal comma, German heads
     Png,
     Svg,
 };
@@ -47,34 +64,77 @@ public:
     bool Computing() const { return computation_.Running(); }
     const CurveComputation& Computation() const { return computation_; }
 
-    // Writes the series (CSV) or the diagram as shown (PNG, SVG at the
-    // widget's size, at least 800 x 600) to `path` as files::SafeFile
-    // writes. Returns an empty text, or what failed, in German.
+    // The series the maximum line, the Auswertung and the table speak of:
+    // the current one, unless the user chose another since it became current.
+    const Series* Chosen() const;
+    // Whether recorded points would be lost by quitting: more than the one
+    // reading of the start, changed since they were last saved.
+    bool Unsaved() const;
+
+    // Writes the series (CSV) or the diagram as shown without the live marks
+    // (PNG, SVG) to `path` as files::SafeFile writes. Returns an empty text,
+    // or what failed, in German.
     QString SaveTo(const QString& path, CurveFileFormat format);
+    // The format a typed name's ending asks for, else the one of the
+    // dialog's filter; and the name with the filter's ending where it had
+    // none of the three.
+    struct SaveTarget {
+        QString path;
+        CurveFileFormat format;
+    };
+    static SaveTarget ResolveSaveTarget(const QString& typed, CurveFileFormat filtered);
+
+    // The printed page: the diagram above, the chosen series' table below.
+    void PaintPage(QPainter& painter, const QRectF& page) const;
 
     // The diagram as the window shows it. New readings reach it within
     // RefreshIntervalMs.
     const plot::PlotContent& Content() const;
     static constexpr int RefreshIntervalMs = 25;
+    // The window's zoom: the main window's, changed by its own Ctrl+Plus,
+    // Ctrl+Minus and Ctrl+0.
+    double Zoom() const { return zoom_; }
 
     CurvePlotWidget* Plot = nullptr;
     QPushButton* ComputeButton = nullptr;  // "Kurve berechnen"
     QPushButton* CancelButton = nullptr;   // "Abbrechen"
     QProgressBar* Progress = nullptr;
     QCheckBox* MeanBox = nullptr;          // "zeitlich gemittelt"
+    QCheckBox* LogBox = nullptr;           // "logarithmisch"
+    QPushButton* WholeButton = nullptr;    // "Ganze Kurve"
+    QComboBox* SeriesBox = nullptr;        // "Reihe"
+    QPushButton* TableButton = nullptr;    // "Tabelle", checkable
     QPushButton* ClearButton = nullptr;    // "Löschen"
+    QPushButton* UndoButton = nullptr;     // "Rückgängig"
     QPushButton* SaveButton = nullptr;     // "Speichern …"
+    QPushButton* PrintButton = nullptr;    // "Drucken …"
+    QPushButton* SideBySideButton = nullptr;  // "Nebeneinander"
+    QTableView* Table = nullptr;
+    QLabel* MaximumLabel = nullptr;        // "Maximum: 54 V – Intensität 9,392"
+    QLabel* EvaluationLabel = nullptr;     // "Auswertung: …"
+    QLabel* CursorLabel = nullptr;         // the point under the cursor
     QLabel* Status = nullptr;
+    toolkit::TFocusFrame* FocusFrame = nullptr;
 
 public slots:
-    // Shows the window beside the main one and brings it to the front: F2,
-    // and the main window's menu item "Messkurve …".
+    // Shows the window where it leaves the main window's controls free, if
+    // the screen has room, and brings it to the front: F2, and the main
+    // window's menu item "Messkurve …".
     void ShowCurveWindow();
-    // "Kurve berechnen", "Abbrechen", "Löschen", "Speichern …".
     void ComputeCurve();
     void CancelCurve();
+    // Asks first; Undo brings the points back.
     void ClearSeries();
-    void SaveWithDialog();
+    void Undo();
+    // Returns whether a file was written.
+    bool SaveWithDialog();
+    void PrintWithDialog();
+    void CopyDiagram();
+    // Both windows side by side on the screen, the main one fitted.
+    void PlaceSideBySide();
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomReset();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,16 +145,28 @@ private:
     void OnCurveFinished(SettingKind axis, const ApparatusSetting& fixed, std::vector<ComputedPoint> points);
     void UpdateProgress();
     void Rebuild(bool staticChanged);
+    void UpdateSeriesBox();
+    void UpdateReadings();
     void UpdateButtons();
+    void SetZoom(double factor);
+    void CopyTable() const;
+    bool MayQuit();
+    plot::PlotContent PictureContent() const;
 
     TForm1& form_;
     CurveRecorder recorder_;
     CurveComputation computation_;
+    SeriesTableModel* tableModel_ = nullptr;
     QTimer* progressTimer_ = nullptr;
     QTimer* refreshTimer_ = nullptr;
     bool staticPending_ = false;
     QString fontFamily_;
     bool placed_ = false;
+    double zoom_ = 1;
+    QFont baseFont_;
+    std::optional<std::size_t> chosen_;  // index into the recorder's series
+    std::uint64_t savedGeneration_ = 0;
+    bool quitting_ = false;
 };
 
 }  // namespace beugung

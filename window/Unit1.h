@@ -166,6 +166,8 @@ public:
     // The measurement-curve window is opened through this; the menu item and
     // F2 stay disabled until it is set.
     void SetMeasurementCurveHandler(std::function<void()> open);
+    // After every change of the zoom: lets another window follow it.
+    std::function<void()> OnZoomChanged;
 
     // The right-click menu of the simulation, the meter strip and the grey
     // of the form, and its items (their shortcuts work anywhere in the window).

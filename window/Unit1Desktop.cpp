@@ -193,6 +193,8 @@ void TForm1::ApplyZoom()
     FocusFrame->SetWidth(std::max(3, zoom::Edge(3, zoom_)));
     PaintBox2->update();
     EnableZoomSteps(ZoomInAction, ZoomOutAction, zoom_);
+    if (OnZoomChanged)
+        OnZoomChanged();
 }
 
 void TForm1::ToggleFullScreen()

@@ -5,6 +5,7 @@
 // run on xcb under Xvfb).
 #include <QApplication>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QStyleFactory>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,9 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale::c());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // What the windows remember between runs (QSettings) goes to a test
+    // folder, not into the user's settings.
+    QStandardPaths::setTestModeEnabled(true);
     QApplication application(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     ::testing::InitGoogleTest(&argc, argv);

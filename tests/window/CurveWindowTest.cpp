@@ -1,5 +1,6 @@
 // The window "Messkurve" beside the main window: what it records, what it
 // computes and saves, and that the main window's chains stay as they are.
+#include "AnswerDialog.h"
 #include "CurvePlotWidget.h"
 #include "CurveWindow.h"
 #include "WindowFixture.h"
@@ -11,6 +12,9 @@
 #include "MeanIntensity.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QTableView>
+#include <QWheelEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QTimer>
@@ -137,6 +141,7 @@ TEST_F(CurveWindowTest, ChangingAFixedSettingStartsANewSeriesAndKeepsTheOld)
     EXPECT_EQ(curves->Recorder().Current()->fixed.voltage, 54);
     EXPECT_EQ(curves->Recorder().Current()->axis, SettingKind::Detector);
 
+    AnswerNextQuestion(QStringLiteral("L\u00F6schen"));
     curves->ClearButton->click();
     EXPECT_TRUE(curves->Recorder().AllSeries().empty());
 }
@@ -226,8 +231,9 @@ TEST_F(CurveWindowTest, SavedFilesParse)
         const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
         ASSERT_EQ(lines.size(), 4);  // header and three points
         const QStringList header = lines[0].split(c.separator);
-        const int detector = header.indexOf("detector");
-        const int intensity = header.indexOf("intensity");
+        const bool german = c.format == CurveFileFormat::CsvGerman;
+        const int detector = header.indexOf(german ? QStringLiteral("Detektorwinkel in Grad") : "detector");
+        const int intensity = header.indexOf(german ? QStringLiteral("Intensit\u00E4t") : "intensity");
         ASSERT_GE(detector, 0);
         ASSERT_GE(intensity, 0);
         for (int i = 1; i < lines.size(); ++i) {
@@ -261,6 +267,7 @@ TEST_F(CurveWindowTest, SavedFilesParse)
 
 TEST_F(CurveWindowTest, TheMeanSwitchedRightAfterAReadingLeavesTheButtonsRight)
 {
+    AnswerNextQuestion(QStringLiteral("L\u00F6schen"));
     curves->ClearSeries();
     EXPECT_FALSE(curves->ComputeButton->isEnabled());
     // A reading, and the switch before the window's refresh has come.
@@ -309,7 +316,7 @@ TEST_F(CurveWindowTest, SaveDialogTakesTheFormatFromTheChosenFilter)
         const char* written;      // the file that appears
         const char* firstLineStart;
     } cases[] = {
-        {"CSV f\u00FCr deutsche", "tabelle", "tabelle.csv", "series;axis;"},
+        {"CSV f\u00FCr deutsche", "tabelle", "tabelle.csv", "Reihe;Achse;"},
         {"CSV mit Komma", "kurve", "kurve.csv", "series,axis,"},
         {"PNG", "bild", "bild.png", "\x89PNG"},
         {"SVG", "grafik", "grafik.svg", "<?xml"},
@@ -335,6 +342,311 @@ TEST_F(CurveWindowTest, SaveDialogTakesTheFormatFromTheChosenFilter)
         EXPECT_TRUE(file.readAll().startsWith(QByteArray(c.firstLineStart)));
         EXPECT_TRUE(curves->Status->text().startsWith(QStringLiteral("Gespeichert: ")));
     }
+}
+
+// The classic task: the maximum of a voltage series at 50.7 degrees.
+class VoltageSeriesTest : public CurveWindowTest {
+protected:
+    void SetUp() override
+    {
+        CurveWindowTest::SetUp();
+        for (int voltage = 53; voltage >= 30; --voltage)
+            form->ScrollBar2->SetPosition(voltage);
+        for (int voltage = 31; voltage <= 80; ++voltage)
+            form->ScrollBar2->SetPosition(voltage);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Shown() == 51; }, 5000));
+    }
+    // The points of the current series in the diagram.
+    std::size_t Shown() const
+    {
+        for (const plot::PlotCurve& curve : curves->Content().curves)
+            if (curve.live)
+                return curve.points.size();
+        return 0;
+    }
+};
+
+TEST_F(VoltageSeriesTest, TheMaximumItsCheckAndAxesThatFollowTheData)
+{
+    EXPECT_EQ(curves->MaximumLabel->text(), QStringLiteral("Maximum: 54 V \u2013 Intensit\u00E4t 9,392"));
+    const QString evaluation = curves->EvaluationLabel->text();
+    EXPECT_TRUE(evaluation.contains(QStringLiteral("166,9 pm"))) << evaluation.toStdString();
+    EXPECT_TRUE(evaluation.contains(QStringLiteral("= 167,0 pm (1. Ordnung, d = 215,8 pm)"))) << evaluation.toStdString();
+    EXPECT_TRUE(evaluation.contains(QStringLiteral("erwartet das Maximum bei 53,9 V"))) << evaluation.toStdString();
+    const plot::PlotContent& content = curves->Content();
+    EXPECT_EQ(content.kind, plot::PlotKind::Cartesian);
+    EXPECT_EQ(content.xMin, 30);
+    EXPECT_EQ(content.xMax, 80);
+    const auto live = std::find_if(content.curves.begin(), content.curves.end(), [](auto& c) { return c.live; });
+    ASSERT_TRUE(live->peak);
+    EXPECT_EQ(live->peak->x(), 54);
+    // What a screen reader hears of the diagram.
+    const QString description = curves->Plot->accessibleDescription();
+    EXPECT_TRUE(description.contains(QStringLiteral("Spannung von 30 bis 80 V"))) << description.toStdString();
+    EXPECT_TRUE(description.contains(curves->MaximumLabel->text()));
+    EXPECT_TRUE(description.contains(QStringLiteral("166,9 pm")));
+}
+
+TEST_F(VoltageSeriesTest, ZoomLogarithmicAxisAndTheCursor)
+{
+    curves->ShowCurveWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(curves.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return curves->Plot->LastPlacement().plot.width() > 0; }, 5000));
+    curves->Plot->setFocus();
+    EXPECT_FALSE(curves->WholeButton->isEnabled());
+
+    QTest::keyClick(curves->Plot, Qt::Key_Plus);
+    const plot::PlotContent& zoomed = curves->Content();
+    EXPECT_NEAR(zoomed.xMax - zoomed.xMin, 50 / 1.5, 1e-9);
+    ASSERT_TRUE(zoomed.yMax);
+    EXPECT_TRUE(curves->WholeButton->isEnabled());
+    // New readings leave a zoom alone.
+    form->ScrollBar2->SetPosition(81);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Shown() == 52; }, 5000));
+    EXPECT_NEAR(curves->Content().xMax - curves->Content().xMin, 50 / 1.5, 1e-9);
+    QTest::keyClick(curves->Plot, Qt::Key_0);
+    EXPECT_FALSE(curves->Content().yMax);
+    EXPECT_EQ(curves->Content().xMax, 90) << "30 to 81 V in steps of 10";
+
+    // A dragged box: its values, Cartesian.
+    curves->Plot->ZoomTo(QRectF(QPointF(50, 2), QPointF(60, 10)));
+    EXPECT_EQ(curves->Content().xMin, 50);
+    EXPECT_EQ(curves->Content().xMax, 60);
+    EXPECT_EQ(curves->Content().yMax.value_or(0), 10);
+    curves->WholeButton->click();
+    EXPECT_FALSE(curves->Plot->Zoomed());
+
+    // The wheel zooms about the point under the mouse.
+    curves->Plot->repaint();
+    const plot::Placement placement = curves->Plot->LastPlacement();
+    const QPointF at = placement.ToPixel(QPointF(54, 5));
+    QWheelEvent wheel(at, curves->Plot->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(curves->Plot, &wheel);
+    EXPECT_NEAR(curves->Content().xMax - curves->Content().xMin, (90 - 30) / 1.25, 1e-9);
+    EXPECT_LT(curves->Content().xMin, 54);
+    EXPECT_GT(curves->Content().xMax, 54);
+    curves->Plot->ShowWhole();
+
+    // Logarithmic: decades from below the smallest point to above 9,392.
+    curves->LogBox->click();
+    curves->Plot->repaint();
+    const plot::style::Scale log = curves->Plot->LastPlacement().scale;
+    EXPECT_TRUE(log.logarithmic);
+    EXPECT_EQ(log.top, 10);
+    EXPECT_LE(log.bottom, 1e-3);
+
+    // The arrow keys walk through the points of the series.
+    QTest::keyClick(curves->Plot, Qt::Key_Home);
+    EXPECT_EQ(curves->CursorLabel->text(), QStringLiteral("Cursor: 30 V \u2013 Intensit\u00E4t ") +
+                                               Expected(true, 90, 507, 30).replace('.', ','));
+    for (int i = 0; i < 24; ++i)
+        QTest::keyClick(curves->Plot, Qt::Key_Right);
+    EXPECT_EQ(curves->CursorLabel->text(), QStringLiteral("Cursor: 54 V \u2013 Intensit\u00E4t 9,392"));
+    ASSERT_TRUE(curves->Content().cursor);
+    EXPECT_EQ(curves->Content().cursor->x(), 54);
+    // Hovering another point moves the cursor there.
+    curves->Plot->repaint();
+    const QPointF over = curves->Plot->LastPlacement().ToPixel(QPointF(40, Expected(true, 90, 507, 40).toDouble()));
+    QMouseEvent move(QEvent::MouseMove, over + QPointF(3, -2), curves->Plot->mapToGlobal(over), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(curves->Plot, &move);
+    EXPECT_EQ(curves->Content().cursor->x(), 40);
+}
+
+TEST_F(VoltageSeriesTest, TheTableCopiesTabSeparatedGermanNumbers)
+{
+    curves->ShowCurveWindow();
+    curves->TableButton->click();
+    ASSERT_TRUE(curves->Table->isVisible());
+    ASSERT_EQ(curves->Table->model()->rowCount(), 51);
+    curves->Table->selectRow(24);
+    curves->Table->setFocus();
+    QTest::keyClick(curves->Table, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("Spannung in V\tIntensit\u00E4t\n54\t9,392\n"));
+}
+
+TEST_F(VoltageSeriesTest, ClearAsksAndUndoGivesEveryPointBack)
+{
+    const std::size_t points = curves->Recorder().PointCount();
+    auto asked = std::make_shared<QString>();
+    AnswerNextQuestion(QStringLiteral("Abbrechen"), asked);
+    curves->ClearButton->click();
+    EXPECT_EQ(*asked, QStringLiteral("Alle %1 Messpunkte l\u00F6schen?").arg(points));
+    EXPECT_EQ(curves->Recorder().PointCount(), points);
+
+    AnswerNextQuestion(QStringLiteral("L\u00F6schen"));
+    curves->ClearButton->click();
+    EXPECT_EQ(curves->Recorder().PointCount(), 0u);
+    EXPECT_TRUE(curves->MaximumLabel->text().isEmpty());
+    curves->ShowCurveWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(curves.get()));
+    QTest::keyClick(curves.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(curves->Recorder().PointCount(), points);
+    EXPECT_EQ(curves->MaximumLabel->text(), QStringLiteral("Maximum: 54 V \u2013 Intensit\u00E4t 9,392"));
+    EXPECT_FALSE(curves->UndoButton->isEnabled());
+}
+
+TEST_F(VoltageSeriesTest, QuittingWithUnsavedSeriesAsks)
+{
+    auto asked = std::make_shared<QString>();
+    AnswerNextQuestion(QStringLiteral("Abbrechen"), asked);
+    form->Button2->click();  // "Ende"
+    EXPECT_EQ(*asked, QStringLiteral("Messreihen speichern?"));
+    EXPECT_TRUE(form->isVisible());
+
+    // Saved, nothing is asked.
+    QTemporaryDir dir;
+    ASSERT_TRUE(curves->SaveTo(dir.filePath("kurve.csv"), CurveFileFormat::CsvGerman).isEmpty());
+    EXPECT_FALSE(curves->Unsaved());
+    form->ScrollBar2->SetPosition(82);
+    EXPECT_TRUE(curves->Unsaved());
+    AnswerNextQuestion(QStringLiteral("Verwerfen"));
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(curves->isVisible());
+}
+
+TEST_F(VoltageSeriesTest, SavingOverAnExistingNameAsksAndTheTypedEndingChoosesTheFormat)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString existing = dir.filePath("kurve.csv");
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("alt\n");
+    }
+    const auto save = [&](const char* filterStart, const QString& typed) {
+        QTimer::singleShot(0, [&, filterStart, typed] {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; }, 5000));
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            for (const QString& filter : dialog->nameFilters())
+                if (filter.startsWith(QString::fromUtf8(filterStart)))
+                    dialog->selectNameFilter(filter);
+            dialog->selectFile(typed);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+    };
+    // "kurve" becomes kurve.csv, which exists: asked, and "No" keeps it.
+    auto asked = std::make_shared<QString>();
+    save("CSV f\u00FCr deutsche", dir.filePath("kurve"));
+    AnswerNextQuestion(QStringLiteral("No"), asked);
+    EXPECT_FALSE(curves->SaveWithDialog());
+    EXPECT_EQ(*asked, QStringLiteral("\u201Ekurve.csv\u201C gibt es schon. Ersetzen?"));
+    QFile kept(existing);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("alt\n"));
+
+    // A typed .png wins over the CSV filter.
+    save("CSV f\u00FCr deutsche", dir.filePath("bild.png"));
+    curves->SaveWithDialog();
+    EXPECT_FALSE(QImage(dir.filePath("bild.png")).isNull());
+
+    // The German CSV: German heads with units, German words and numbers.
+    save("CSV f\u00FCr deutsche", dir.filePath("tabelle"));
+    EXPECT_TRUE(curves->SaveWithDialog());
+    QFile table(dir.filePath("tabelle.csv"));
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(table.readAll()).split('\n', Qt::SkipEmptyParts);
+    const QStringList head = lines.value(0).split(';');
+    ASSERT_GE(head.size(), 8);
+    EXPECT_EQ(head.mid(0, 8), (QStringList{"Reihe", "Achse", "Quelle", "Spannung in V", "Einfallswinkel in Grad",
+                                           "Detektorwinkel in Grad", "Kristall", "Intensit\u00E4t"}));
+    const QStringList at54 = lines.filter(QStringLiteral(";Spannung;gemessen;54;0;50,7;")).value(0).split(';');
+    ASSERT_GE(at54.size(), 8) << lines.join('\n').toStdString();
+    EXPECT_EQ(at54[1], QStringLiteral("Spannung"));
+    EXPECT_EQ(at54[6], curves->Recorder().AllSeries()[1].fixed.surfaceOnly ? QStringLiteral("Oberfl\u00E4che")
+                                                                            : QStringLiteral("Raumgitter"));
+    EXPECT_EQ(at54[7], QStringLiteral("9,392"));
+    // Remembered: the next dialog opens in that folder with that format.
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; }, 5000));
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
+        EXPECT_TRUE(dialog->selectedNameFilter().startsWith(QStringLiteral("CSV f\u00FCr deutsche")));
+        dialog->reject();
+    });
+    EXPECT_FALSE(curves->SaveWithDialog());
+}
+
+TEST_F(VoltageSeriesTest, PicturesLeaveOutTheLiveRingAndNameFallbackFonts)
+{
+    QTemporaryDir dir;
+    const QString svg = dir.filePath("kurve.svg");
+    ASSERT_TRUE(curves->SaveTo(svg, CurveFileFormat::Svg).isEmpty());
+    QFile file(svg);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_FALSE(text.contains("der Kreis")) << "the note on the live ring";
+    EXPECT_TRUE(text.contains("font-family=\"Liberation Sans, Arial, Helvetica, sans-serif\""));
+    EXPECT_TRUE(curves->Content().current) << "the window itself keeps the ring";
+}
+
+TEST_F(CurveWindowTest, EveryDiagramSaysHowManySeriesItLeavesOut)
+{
+    // Twelve voltage series, one per detector angle.
+    for (int detector = 400; detector < 412; ++detector) {
+        form->ScrollBar1->SetPosition(detector);
+        form->ScrollBar2->SetPosition(55);
+        form->ScrollBar2->SetPosition(54);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return curves->Content().kind == plot::PlotKind::Cartesian; }, 5000));
+    std::size_t voltageSeries = 0;
+    for (const Series& series : curves->Recorder().AllSeries())
+        voltageSeries += series.axis == SettingKind::Voltage ? 1 : 0;
+    EXPECT_EQ(voltageSeries, 12u);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return curves->Content().subtitle.contains(QStringLiteral("12 Reihen, die neuesten 8 gezeigt")); }, 5000))
+        << curves->Content().subtitle.toStdString();
+    int labelled = 0;
+    for (const plot::PlotCurve& curve : curves->Content().curves)
+        labelled += curve.label.isEmpty() ? 0 : 1;
+    EXPECT_EQ(labelled, 8);
+    EXPECT_TRUE(curves->Status->text().contains(QStringLiteral("12 Reihen, die neuesten 8 gezeigt")));
+}
+
+TEST_F(CurveWindowTest, TheWindowFollowsTheMainWindowsZoomAndHasItsOwn)
+{
+    form->ZoomIn();
+    EXPECT_EQ(curves->Zoom(), form->Zoom());
+    EXPECT_EQ(curves->Plot->Scale(), form->Zoom());
+    curves->ShowCurveWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(curves.get()));
+    QTest::keyClick(curves.get(), Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(curves->Zoom(), 1.0);
+    EXPECT_EQ(form->Zoom(), 1.25) << "the main window keeps its own";
+    QTest::keyClick(curves.get(), Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(curves->Zoom(), 1.25);
+    // Escape closes it.
+    QTest::keyClick(curves.get(), Qt::Key_Escape);
+    EXPECT_FALSE(curves->isVisible());
+}
+
+TEST_F(CurveWindowTest, ThePrintedPageHasTheDiagramAndTheTable)
+{
+    for (int voltage = 55; voltage <= 60; ++voltage)
+        form->ScrollBar2->SetPosition(voltage);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !curves->MaximumLabel->text().isEmpty(); }, 5000));
+    // A4 at 72 dots per inch.
+    QImage page(595, 842, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    curves->PaintPage(painter, QRectF(0, 0, 595, 842));
+    painter.end();
+    // Ink below the diagram: the table's rows.
+    const auto inkIn = [&](int top, int bottom) {
+        int ink = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < page.width(); ++x)
+                ink += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+        return ink;
+    };
+    EXPECT_GT(inkIn(0, 460), 1000);
+    EXPECT_GT(inkIn(480, 842), 200);
 }
 
 }  // namespace
