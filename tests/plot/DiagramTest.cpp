@@ -108,12 +108,21 @@ TEST(DiagramTest, ThinningKeepsEndsAndSpacing)
 
 TEST(DiagramTest, DashedCurvesTakeTheirCurvesColour)
 {
-    for (int color = 0; color < 9; ++color) {
+    for (int color = 0; color < style::PaletteSize + 2; ++color) {
         const QPen mean = style::CurvePen(color, true, 2);
         EXPECT_EQ(mean.color(), style::CurveColor(color));
         EXPECT_EQ(mean.style(), Qt::CustomDashLine);
-        EXPECT_EQ(style::CurvePen(color, false, 2).style(), color >= 7 ? Qt::DashLine : Qt::SolidLine);
+        EXPECT_EQ(style::CurvePen(color, false, 2).style(),
+                  color >= style::PaletteSize ? Qt::DashLine : Qt::SolidLine);
+        // Lighter, in the same hue: halfway to white.
+        const QColor light = style::CurvePen(color, true, 2, true).color();
+        EXPECT_EQ(light.red(), (style::CurveColor(color).red() + 255) / 2);
+        EXPECT_EQ(light.blue(), (style::CurveColor(color).blue() + 255) / 2);
     }
+    // The palette's colours differ from each other.
+    for (int a = 0; a < style::PaletteSize; ++a)
+        for (int b = a + 1; b < style::PaletteSize; ++b)
+            EXPECT_NE(style::CurveColor(a), style::CurveColor(b));
     PlotCurve curve;
     EXPECT_EQ(style::ColorIndexOf(curve, 4), 4);
     curve.colorIndex = 1;

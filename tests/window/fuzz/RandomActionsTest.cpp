@@ -20,6 +20,7 @@
 // the same seed gives the same actions. With BEUGUNG_FUZZ_REPORT_RSS=1 the
 // run prints its resident set size at the start, after every tenth of the
 // actions and at the end (./dev soak); nothing is asserted on it.
+#include "../AnswerDialog.h"
 #include "CurveWindow.h"
 #include "Unit1.h"
 
@@ -325,8 +326,16 @@ private:
             return;
         }
         const bool running = curves_->Computing();
+        // Unsaved series make "Ende" ask; now and then the user stays.
+        const bool asks = button == form_.Button2 && curves_->Unsaved();
+        const bool stays = asks && random_() % 2 == 0;
+        if (asks)
+            beugung::AnswerNextQuestion(stays ? QStringLiteral("Abbrechen") : QStringLiteral("Verwerfen"));
         button->click();
-        if (button == form_.Button2) {
+        if (stays) {
+            EXPECT_TRUE(form_.isVisible());
+            EXPECT_TRUE(curves_->Unsaved());
+        } else if (button == form_.Button2) {
             // "Ende" closes both windows and stops the worker.
             EXPECT_FALSE(form_.isVisible());
             EXPECT_FALSE(curves_->isVisible());
@@ -650,6 +659,9 @@ private:
     void Clear()
     {
         const bool running = curves_->Computing();
+        const std::size_t points = curves_->Recorder().PointCount();
+        if (points > 0)
+            beugung::AnswerNextQuestion(QStringLiteral("L\u00F6schen"));
         curves_->ClearButton->click();
         EXPECT_TRUE(curves_->Recorder().AllSeries().empty());
         EXPECT_EQ(curves_->Recorder().Current(), nullptr);
@@ -662,6 +674,12 @@ private:
             pending_.reset();
         }
         EXPECT_TRUE(curves_->Recorder().AllSeries().empty()) << "a cancelled curve came back after \"Löschen\"";
+        // Now and then the user takes it back.
+        if (points > 0 && random_() % 3 == 0) {
+            curves_->UndoButton->click();
+            EXPECT_EQ(curves_->Recorder().PointCount(), points);
+            EXPECT_FALSE(curves_->UndoButton->isEnabled());
+        }
     }
 
     void ToggleMean()
@@ -720,7 +738,7 @@ private:
         for (const Series& series : curves_->Recorder().AllSeries())
             points += series.measured.size() + series.computed.size();
         EXPECT_EQ(std::size_t(text.count('\n')), 1 + points);
-        EXPECT_TRUE(text.startsWith(f.format == CurveFileFormat::CsvGerman ? "series;axis;" : "series,axis,"));
+        EXPECT_TRUE(text.startsWith(f.format == CurveFileFormat::CsvGerman ? "Reihe;Achse;" : "series,axis,"));
     }
 
     std::mt19937 random_;

@@ -1,5 +1,6 @@
 // The window as a screen reader sees it: the accessibility tree read over
 // AT-SPI (D-Bus) by a separate process, not through Qt's own interfaces.
+#include "CurveWindow.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -227,6 +228,35 @@ TEST_F(AccessibilityTree, BarsAreHeardInDegreesAndVolts)
         EXPECT_DOUBLE_EQ(n->step.toDouble(), bar.step);
         EXPECT_EQ(n->description.toStdString(), bar.text);
     }
+}
+
+TEST_F(AccessibilityTree, TheCurveDiagramIsNamedAndTellsItsMaximum)
+{
+    beugung::CurveWindow curves(*form);
+    for (int voltage = 50; voltage <= 58; ++voltage)
+        form->ScrollBar2->SetPosition(voltage);
+    curves.ShowCurveWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !curves.MaximumLabel->text().isEmpty(); }, 5000));
+    std::vector<Node> nodes;
+    const Node* diagram = nullptr;
+    QDeadlineTimer deadline(60000);
+    do {
+        nodes = Read();
+        diagram = nullptr;
+        for (const Node& n : nodes)
+            if (n.name == QStringLiteral("Diagramm der Messreihen"))
+                diagram = &n;
+    } while ((diagram == nullptr || diagram->description.isEmpty()) && !deadline.hasExpired());
+    ASSERT_NE(diagram, nullptr);
+    EXPECT_TRUE(diagram->description.contains(QStringLiteral("Maximum: 54 V \u2013 Intensit\u00E4t 9,392")))
+        << diagram->description.toStdString();
+    EXPECT_TRUE(diagram->description.contains(QStringLiteral("166,9 pm"))) << diagram->description.toStdString();
+    // The maximum line is text a reader can reach, the bar and table are named.
+    bool line = false;
+    for (const Node& n : nodes)
+        line = line || n.name == curves.MaximumLabel->text();
+    EXPECT_TRUE(line);
+    EXPECT_NE(Named(nodes, "progress bar", "Fortschritt der Berechnung"), nullptr);
 }
 
 TEST_F(AccessibilityTree, EachChangeIsHeardWithItsOwnValueAndTheReadingIsAnnounced)

@@ -6,6 +6,8 @@
 #include "X11Input.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QMessageBox>
 #include <QImage>
 #include <QGuiApplication>
 #include <QProcess>
@@ -16,8 +18,11 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -127,6 +132,106 @@ TEST(CurveWindowRealInput, RecordsClicksComputesInTheBackgroundAndSaves)
     // "Ende" closes both.
     ClickOn(form.Button2);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible() && !curves.isVisible(); }, 5000));
+}
+
+// Presses `keys` as soon as a question is asked and has the keyboard: the
+// question runs its own event loop, from which only a timer reaches out.
+void AnswerWithKeys(const char* keys, std::shared_ptr<QString> asked)
+{
+    auto* poll = new QTimer(QApplication::instance());
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, keys, asked] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isActiveWindow())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        *asked = box->text();
+        XDoTool({"key", QString::fromLatin1(keys)});
+    });
+    poll->start();
+}
+
+// The classic task with the keyboard alone: a voltage series at 50.7 degrees
+// from 30 to 80 V with the arrow keys on the voltage bar, its maximum and
+// its check against the grating read off the curve window; "Löschen" and
+// Ctrl+Z; quitting with unsaved points asks.
+TEST(CurveWindowRealInput, TheMaximumOfAVoltageSeriesWithRealKeys)
+{
+    TForm1 form(true);
+    beugung::CurveWindow curves(form);
+    ShowMainWindow(form);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Trace.contains("FormActivate"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.isActiveWindow() && form.windowHandle()->isExposed(); }, 10000));
+    ClickOn(form.Button6);  // "Zur Simulation"
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Panel7->isVisible(); }, 5000));
+
+    XDoTool({"key", "F2"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return curves.isActiveWindow(); }, 5000)) << "F2 opened no window";
+    ClickAt(form.mapToGlobal(QPoint(4, 300)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.isActiveWindow(); }, 5000));
+    // Tab to the voltage bar.
+    for (int i = 0; i < 20 && !form.ScrollBar2->hasFocus(); ++i) {
+        QWidget* before = QApplication::focusWidget();
+        XDoTool({"key", "Tab"});
+        (void)QTest::qWaitFor([&] { return QApplication::focusWidget() != before; }, 2000);
+    }
+    ASSERT_TRUE(form.ScrollBar2->hasFocus());
+    const auto press = [&](const char* key, int times, int step) {
+        for (int i = 0; i < times; ++i) {
+            const int from = form.ScrollBar2->Position();
+            XDoTool({"key", key});
+            ASSERT_TRUE(QTest::qWaitFor([&] { return form.ScrollBar2->Position() == from + step; }, 5000));
+        }
+    };
+    press("Left", 24, -1);
+    press("Right", 50, 1);
+    ASSERT_EQ(form.ScrollBar2->Position(), 80);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return curves.Recorder().Current()->measured.size() == 51; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return curves.Content().xMax == 80; }, 5000)) << curves.Content().xMax;
+    EXPECT_EQ(curves.Content().xMin, 30);
+    EXPECT_EQ(curves.MaximumLabel->text(), QStringLiteral("Maximum: 54 V \u2013 Intensit\u00E4t 9,392"));
+    EXPECT_TRUE(curves.EvaluationLabel->text().contains(QStringLiteral("= 166,9 pm")))
+        << curves.EvaluationLabel->text().toStdString();
+    EXPECT_TRUE(curves.EvaluationLabel->text().contains(QStringLiteral("= 167,0 pm (1. Ordnung")))
+        << curves.EvaluationLabel->text().toStdString();
+
+    // In the curve window: "Löschen" by its mnemonic asks; Alt+H there
+    // confirms; Ctrl+Z gives every point back.
+    const std::size_t points = curves.Recorder().PointCount();
+    XDoTool({"key", "F2"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return curves.isActiveWindow(); }, 5000));
+    auto asked = std::make_shared<QString>();
+    AnswerWithKeys("alt+h", asked);
+    XDoTool({"key", "alt+h"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return curves.Recorder().PointCount() == 0; }, 5000));
+    EXPECT_EQ(*asked, QStringLiteral("Alle %1 Messpunkte l\u00F6schen?").arg(points));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return curves.isActiveWindow(); }, 5000));
+    XDoTool({"key", "ctrl+z"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return curves.Recorder().PointCount() == points; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return curves.MaximumLabel->text() == QStringLiteral("Maximum: 54 V \u2013 Intensit\u00E4t 9,392"); },
+        5000));
+
+    // Alt+F4 on the main window asks; Escape stays; "Verwerfen" ends.
+    ClickAt(form.mapToGlobal(QPoint(4, 300)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.isActiveWindow(); }, 5000));
+    asked->clear();
+    AnswerWithKeys("Escape", asked);
+    XDoTool({"key", "alt+F4"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked->isEmpty() && QApplication::activeModalWidget() == nullptr; },
+                                5000));
+    EXPECT_EQ(*asked, QStringLiteral("Messreihen speichern?"));
+    EXPECT_TRUE(form.isVisible());
+    // The main window to the front, then "Ende".
+    const auto ende = [&] { return QApplication::widgetAt(form.Button2->mapToGlobal(form.Button2->rect().center())); };
+    ClickAt(form.mapToGlobal(QPoint(4, 300)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ende() == form.Button2; }, 5000));
+    AnswerWithKeys("alt+v", asked);
+    ClickOn(form.Button2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible() && !curves.isVisible(); }, 5000))
+        << "asked: " << asked->toStdString();
 }
 
 }  // namespace
