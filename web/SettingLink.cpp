@@ -95,7 +95,9 @@ std::string Refused(const std::string& key, const std::string& value, const std:
 ReadLink Read(const std::vector<std::pair<std::string, std::string>>& entries)
 {
     ReadLink read;
-    for (const auto& [key, value] : entries) {
+    for (const auto& entry : entries) {
+        const std::string& key = entry.first;
+        const std::string& value = entry.second;
         const auto number = [&](const SettingDescription& setting, std::optional<int>& into) {
             if (const std::optional<int> held = HeldValue(value, setting))
                 into = held;

@@ -83,6 +83,7 @@ TForm::TForm(int clientWidth, int clientHeight, TColor color) : client_(std::mak
     client_->Element()["style"].set("backgroundColor", CssColor(color));
     client_->Element()["style"].set("overflow", "hidden");
     client_->Element().call<void>("setAttribute", val("role"), val("application"));
+    client_->Element()["classList"].call<void>("add", val("tk-form"));
     body.call<void>("append", client_->Element());
     // A press on what takes no focus (the drawing, a picture, a label, a
     // panel's ground) leaves the focus where it is, as on the desktop; the
