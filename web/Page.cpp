@@ -27,13 +27,14 @@ constexpr double PortraitWidth = 700;
 
 val Document() { return val::global("document"); }
 
+// Texts as std::string: embind reads a plain char pointer as Latin-1, not UTF-8.
 val Element(const char* tag, const char* id, const char* text)
 {
     val element = Document().call<val>("createElement", val(tag));
     if (id)
-        element.set("id", id);
+        element.set("id", std::string(id));
     if (text)
-        element.set("textContent", text);
+        element.set("textContent", std::string(text));
     return element;
 }
 
@@ -106,7 +107,7 @@ void Page::MakeBar()
         val b = Element("button", id, text);
         b.set("type", "button");
         if (name)
-            b.call<void>("setAttribute", val("aria-label"), val(name));
+            b.call<void>("setAttribute", val("aria-label"), val(std::string(name)));
         toolkit::Listen(b, "click", [act = std::move(act)](val) { act(); });
         bar_.call<void>("append", b);
         return b;

@@ -410,6 +410,9 @@ def test_the_window_fits_the_viewport(context):
     canvas = page.eval("document.getElementById('PaintBox2').width")
     check(abs(canvas - layout.by_name["PaintBox2"]["width"] * zoom) <= 2, f"canvas {canvas} pixels at {zoom:.3f}")
     check(page.eval("document.getElementById('Anpassen').getAttribute('aria-pressed')") == "true", "fit not shown")
+    check(page.eval("[document.getElementById('Verkleinern').textContent, "
+                    "document.getElementById('Vergroessern').getAttribute('aria-label')]") == ["\u2212", "Vergrößern"],
+          "the zoom buttons' texts")
     page.clear_trace()
     page.key("0", CTRL)
     check(window_box(page)[:2] == [layout.client_width, layout.client_height], f"Ctrl+0: {window_box(page)}")
@@ -524,9 +527,22 @@ def test_a_bad_link_starts_normally_with_a_note(context):
 # ---------------------------------------------------------------------------
 # Offline.
 
+class ServerAt(chromium.Server):
+    """chromium.Server on a given port: the same origin again."""
+
+    def __init__(self, folder, port):
+        super().__init__(folder)
+        handler = self._server.RequestHandlerClass
+        self._server.server_close()
+        self._server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+        import threading
+        self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
+
+
 def test_offline_after_one_visit(context):
     """After one visit the site starts without its server: the service
-    worker has kept it."""
+    worker has kept it. Once the server is back with a new version, the
+    next visit shows that."""
     browser = context.browser
     with tempfile.TemporaryDirectory(prefix="beugung-site-") as folder:
         site = Path(folder) / "site"
@@ -556,6 +572,17 @@ def test_offline_after_one_visit(context):
         finally:
             browser.send("Network.emulateNetworkConditions", {"offline": False, "latency": 0,
                                                               "downloadThroughput": -1, "uploadThroughput": -1})
+        # A new version on the server: the next visit has it.
+        info = site / "info.svg"
+        info.write_text(info.read_text(encoding="utf-8").replace("<desc>", "<desc>Neue Fassung\n", 1),
+                        encoding="utf-8")
+        port = int(server.origin.rsplit(":", 1)[1])
+        with ServerAt(site, port):
+            browser.send("Page.reload", {"ignoreCache": False})
+            chromium.wait_for(lambda: browser.evaluate(
+                "!!document.querySelector('#Image2 .tk-readable') && "
+                "document.querySelector('#Image2 .tk-readable').textContent.startsWith('Neue Fassung')"),
+                30, "the new version of the info page")
     browser.problems[:] = [p for p in browser.problems if MISSING_FILE_LOG not in p and "ERR_" not in p]
 
 
