@@ -113,6 +113,9 @@ void Page::MakeBar()
         return b;
     };
     fitButton_ = button("Anpassen", "An Fenster anpassen", nullptr, [this] { ZoomToFit(); });
+    // Tab stays inside the window, as on the desktop; the keyboard reaches
+    // the bar's two buttons by the browser's access keys (Alt+A, Alt+L).
+    fitButton_.set("accessKey", std::string("a"));
     val steps = Element("div", nullptr, nullptr);
     steps["classList"].call<void>("add", val("page-steps"));
     bar_.call<void>("append", steps);
@@ -120,7 +123,7 @@ void Page::MakeBar()
     shown_ = Element("span", "Zoomstufe", nullptr);
     enlarge_ = button("Vergroessern", "+", "Vergr\u00F6\u00DFern", [this] { SetZoom(zoom::Next(zoom_)); });
     steps.call<void>("append", reduce_, shown_, enlarge_);
-    button("LinkKopieren", "Link kopieren", nullptr, [this] { CopyLink(); });
+    button("LinkKopieren", "Link kopieren", nullptr, [this] { CopyLink(); }).set("accessKey", std::string("l"));
     val turn = Element("p", "Drehen", "Quer gehalten passt die Simulation auf den Bildschirm.");
     turn["classList"].call<void>("add", val("page-turn"));
     note_ = Element("p", "Hinweis", nullptr);
