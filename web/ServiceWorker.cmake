@@ -14,7 +14,7 @@ foreach(file IN LISTS FILES)
 endforeach()
 string(SHA256 version "${digests}")
 string(SUBSTRING "${version}" 0 16 BEUGUNG_SITE_VERSION)
-set(BEUGUNG_SITE_FILES "'./', ${list}")
+set(BEUGUNG_SITE_FILES "${list}")
 configure_file("${TEMPLATE}" "${SITE}/sw.js.new" @ONLY)
 # Replaced whole, so that a server never hands out half a file.
 file(RENAME "${SITE}/sw.js.new" "${SITE}/sw.js")

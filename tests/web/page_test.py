@@ -553,9 +553,12 @@ def test_offline_after_one_visit(context):
             browser.send("Emulation.setFocusEmulationEnabled", {"enabled": True})
             browser.open(url, "document.getElementById('Edit2') && document.getElementById('Edit2').value !== ''")
             browser.evaluate("navigator.serviceWorker.ready.then(() => true)", timeout=30)
+            needed = ["index.html", "beugung.js", "beugung.wasm", "crystal.svg", "info.svg",
+                      "fonts/LiberationSans-Regular.ttf", "fonts/LiberationSans-Bold.ttf"]
             chromium.wait_for(lambda: browser.evaluate(
                 "caches.keys().then((k) => Promise.all(k.map((n) => caches.open(n).then((c) => c.keys()))))"
-                ".then((all) => all.flat().length)") >= 15, 30, "the kept files")
+                f".then((all) => {json.dumps(needed)}.every((file) => all.flat().some((r) => "
+                f"r.url === '{server.origin}/' + file)))"), 30, "the kept files")
         finally:
             server.__exit__(None, None, None)
         browser.send("Network.emulateNetworkConditions", {"offline": True, "latency": 0, "downloadThroughput": -1,
