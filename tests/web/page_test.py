@@ -589,6 +589,28 @@ def test_offline_after_one_visit(context):
     browser.problems[:] = [p for p in browser.problems if MISSING_FILE_LOG not in p and "ERR_" not in p]
 
 
+def test_the_site_installs_as_an_app(context):
+    """The manifest is read without errors, in German, with the icon at the
+    sizes browsers ask for, and Chromium finds nothing missing to install
+    the site as an app."""
+    page = context.page
+    page.load()
+    page.eval("navigator.serviceWorker.ready.then(() => true)", timeout=30)
+    manifest = context.browser.send("Page.getAppManifest")
+    check(not manifest.get("errors"), f"manifest errors: {manifest.get('errors')}")
+    data = json.loads(manifest["data"])
+    sizes = {icon["sizes"] for icon in data["icons"]}
+    check(data["lang"] == "de" and data["short_name"] == "Elektronenbeugung" and {"192x192", "512x512"} <= sizes,
+          f"manifest {data}")
+    check(page.eval("fetch('icons/favicon.png').then((r) => r.ok && r.headers.get('content-type'))") == "image/png",
+          "no favicon")
+
+    def installable():
+        return context.browser.send("Page.getInstallabilityErrors")["installabilityErrors"] == []
+
+    chromium.wait_for(installable, 30, "Chromium to find the site installable")
+
+
 # ---------------------------------------------------------------------------
 # Screen readers and print.
 
@@ -640,7 +662,7 @@ TESTS = [test_every_tab_stop_is_in_view, test_zur_simulation_passes_the_focus_to
          test_the_loading_note_names_no_file_while_loading, test_a_missing_picture_is_said_in_its_place,
          test_the_window_fits_the_viewport, test_the_start_zoom_in_the_address, test_a_phone_held_upright,
          test_a_link_carries_the_settings, test_a_bad_link_starts_normally_with_a_note,
-         test_offline_after_one_visit, test_what_screen_readers_get, test_print_is_a4_landscape_with_the_whole_window]
+         test_offline_after_one_visit, test_the_site_installs_as_an_app, test_what_screen_readers_get, test_print_is_a4_landscape_with_the_whole_window]
 
 
 class Context:
