@@ -19,6 +19,7 @@ import re
 import shutil
 import sys
 import tempfile
+import threading
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
@@ -324,7 +325,6 @@ class FaultyServer(chromium.Server):
         self._server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
                                                       functools.partial(handler, directory=str(folder)))
         self.origin = f"http://127.0.0.1:{self._server.server_address[1]}"
-        import threading
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
 
 
@@ -535,7 +535,6 @@ class ServerAt(chromium.Server):
         handler = self._server.RequestHandlerClass
         self._server.server_close()
         self._server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
-        import threading
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
 
 
