@@ -17,7 +17,10 @@ namespace {
 // desktop.
 constexpr int CssDotsPerInch = 96;
 
-QByteArray Svg(int width, int height, const QString& title, const std::function<void(QPainter&)>& paint)
+// `description`: the picture's text in reading order, kept in the file's
+// <desc> for those who cannot see it.
+QByteArray Svg(int width, int height, const QString& title, const QString& description,
+               const std::function<void(QPainter&)>& paint)
 {
     QByteArray svg;
     QBuffer buffer(&svg);
@@ -28,6 +31,7 @@ QByteArray Svg(int width, int height, const QString& title, const std::function<
     generator.setSize(QSize(width, height));
     generator.setViewBox(QRect(0, 0, width, height));
     generator.setTitle(title);
+    generator.setDescription(description);
     {
         QPainter painter(&generator);
         // The generator names the painter's font on every element, text or
@@ -53,13 +57,13 @@ QByteArray Svg(int width, int height, const QString& title, const std::function<
 
 QByteArray CrystalSvg()
 {
-    return Svg(CrystalWidth, CrystalHeight, QStringLiteral("Nickelkristall"), PaintCrystal);
+    return Svg(CrystalWidth, CrystalHeight, QStringLiteral("Nickelkristall"), QString(), PaintCrystal);
 }
 
 QByteArray InfoPageSvg()
 {
     return Svg(InfoPageWidth, InfoPageHeight, QStringLiteral("Elektronenbeugung – Info"),
-               [](QPainter& painter) { PaintInfoPage(painter, Edition::Browser); });
+               InfoPageText(Edition::Browser), [](QPainter& painter) { PaintInfoPage(painter, Edition::Browser); });
 }
 
 }  // namespace beugung::resources

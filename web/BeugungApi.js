@@ -25,13 +25,69 @@
 //                              oscillator, oscillatorFrequency}, the pitches
 //                              in Hz; null before Beugung.ready
 //
+// When the module cannot start, Beugung.ready and every compute() reject
+// with an Error whose message says why in German (the file beugung.wasm
+// missing, a server error, a damaged file, a browser without WebAssembly, no
+// connection, a page opened as a file), and whose `reason` names the case:
+// "fehlt", "server", "beschaedigt", "browser", "verbindung", "datei" or
+// "abbruch" (the module stopped later). The page shows it; nothing is thrown
+// into the console.
+//
 // This file is appended to the module's loader, outside its factory; the
-// loader finds beugung.wasm beside itself.
+// loader's beugung.wasm is fetched beside it.
 (function () {
     'use strict';
-    const started = BeugungModule();
+    const script = document.currentScript;
+    const wasmAddress = new URL('beugung.wasm', script && script.src ? script.src : document.baseURI).href;
+    const failure = (reason, message) => Object.assign(new Error(message), {reason: reason});
+    const notLoaded = 'Die Simulation konnte nicht geladen werden: ';
+
+    // The module's code, compiled here rather than by the loader, so that
+    // each way it can fail is told apart.
+    function compiled() {
+        if (typeof WebAssembly !== 'object' || typeof WebAssembly.compile !== 'function')
+            return Promise.reject(failure('browser', notLoaded + 'Dieser Browser ist zu alt, er kann kein ' +
+                'WebAssembly ausf\u00fchren. Bitte einen aktuellen Browser verwenden.'));
+        return fetch(wasmAddress).catch(() => {
+            throw location.protocol === 'file:'
+                ? failure('datei', notLoaded + 'Die Seite wurde als Datei ge\u00f6ffnet. Der Browser l\u00e4dt ' +
+                    'die Simulation nur von einem Webserver (z. B. \u201e./dev web\u201c oder der Schulserver).')
+                : failure('verbindung', notLoaded + 'Keine Verbindung zum Server.');
+        }).then((response) => {
+            if (response.status === 404)
+                throw failure('fehlt', notLoaded + 'Die Datei beugung.wasm fehlt auf dem Server (Fehler 404).');
+            if (response.status >= 500)
+                throw failure('server', notLoaded + 'Der Server meldet einen Fehler (' + response.status +
+                    ') beim Laden von beugung.wasm.');
+            if (!response.ok)
+                throw failure('server', notLoaded + 'Der Server liefert beugung.wasm nicht (Fehler ' +
+                    response.status + ').');
+            return response.arrayBuffer().catch(() => {
+                throw failure('verbindung', notLoaded + 'Die Verbindung brach beim Laden von beugung.wasm ab.');
+            });
+        }).then((bytes) => WebAssembly.compile(bytes).catch(() => {
+            throw failure('beschaedigt', notLoaded + 'Die Datei beugung.wasm ist besch\u00e4digt oder ' +
+                'unvollst\u00e4ndig. Bitte die Dateien neu auf den Server kopieren.');
+        }));
+    }
+
+    let rejectStart;
+    const stopped = new Promise((resolve, reject) => { rejectStart = reject; });
+    const started = compiled().then((module) => Promise.race([stopped, BeugungModule({
+        instantiateWasm(imports, receive) {
+            WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module), () => {
+                rejectStart(failure('beschaedigt', notLoaded + 'beugung.wasm passt nicht zu beugung.js. ' +
+                    'Bitte beide Dateien neu auf den Server kopieren.'));
+            });
+            return {};
+        },
+        onAbort() {
+            rejectStart(failure('abbruch', 'Die Simulation ist mit einem Fehler abgebrochen. ' +
+                'Bitte die Seite neu laden.'));
+        },
+    })]));
     let instance = null;
-    started.then((m) => { instance = m; });
+    started.then((m) => { instance = m; }, () => {});
     window.Beugung = Object.freeze({
         ready: started.then(() => undefined),
         compute(settings) {

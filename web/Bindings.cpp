@@ -26,6 +26,7 @@
 #include <emscripten/val.h>
 
 #include <exception>
+#include <new>
 #include <memory>
 #include <optional>
 #include <string>
@@ -109,8 +110,10 @@ val ComputeJson(val settings)
         }
         const ApparatusSetting& setting = std::get<ApparatusSetting>(checked);
         answer.set("json", cli::Json(cli::Measure(ModelFor(setting.surfaceOnly), setting, true)));
-    } catch (const std::exception& error) {  // out of memory for a lattice
-        answer.set("error", std::string(error.what()));
+    } catch (const std::bad_alloc&) {  // a lattice is some 3 MB
+        answer.set("error", std::string("Zu wenig Speicher f\u00FCr das Kristallgitter"));
+    } catch (const std::exception& error) {
+        answer.set("error", "Die Berechnung ist fehlgeschlagen: " + std::string(error.what()));
     }
     return answer;
 }

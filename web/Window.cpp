@@ -6,6 +6,7 @@
 // beugung.js only for Beugung.compute gets no window. With "?trace" in the
 // page's address the window records its handlers from its creation on,
 // FormCreate and FormActivate included.
+#include "Page.h"
 #include "Unit1.h"
 
 #include <emscripten/bind.h>
@@ -65,6 +66,8 @@ int main()
                              .new_(val::global("location")["search"])
                              .call<bool>("has", val("trace"));
     Form1 = new TForm1(tracing);
+    // Lives as long as the page, as the window does.
+    new beugung::web::Page(*Form1);
     Form1->Show();
     return 0;
 }

@@ -41,6 +41,17 @@ void TForm1::CompleteWindow()
         if (!event["repeat"].isTrue())
             SetToneOn(!Tone.Enabled());
     });
+    // F1 shows the info page, as on the desktop: the same as clicking "Info".
+    toolkit::Listen(val::global("window"), "keydown", [this](val event) {
+        if (toolkit::KeyOf(event) != "F1" || toolkit::CommandModifier(event) || event["shiftKey"].isTrue() ||
+            Closed())
+            return;
+        event.call<void>("preventDefault");  // the browser's help
+        Button4->Click();
+    });
+    // The two groups of radio buttons, named by their headings.
+    RadioButton3->Group().call<void>("setAttribute", val("aria-labelledby"), val("Label8"));
+    RadioButton4->Group().call<void>("setAttribute", val("aria-labelledby"), val("Label10"));
     // After "Ende" the page falls silent, the choice kept.
     OnClose = [this](toolkit::TObject*) { Tone.SetEnabled(false); };
     const val storage = Storage();

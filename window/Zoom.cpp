@@ -5,12 +5,6 @@
 
 namespace zoom {
 
-namespace {
-// Factors that differ by less than this are the same step; a fitted factor
-// such as 1.2499999 then still zooms in to 1.5, not to 1.25.
-constexpr double SameStep = 1e-6;
-}
-
 QRect Rect(const QRect& design, double factor)
 {
     const int left = Edge(design.left(), factor);
@@ -19,26 +13,6 @@ QRect Rect(const QRect& design, double factor)
     const int bottom = Edge(design.top() + design.height(), factor);
     return QRect(left, top, right - left, bottom - top);
 }
-
-double Next(double factor)
-{
-    for (int percent : StepsPercent)
-        if (percent / 100.0 > factor + SameStep)
-            return percent / 100.0;
-    return StepsPercent.back() / 100.0;
-}
-
-double Previous(double factor)
-{
-    for (auto it = StepsPercent.rbegin(); it != StepsPercent.rend(); ++it)
-        if (*it / 100.0 < factor - SameStep)
-            return *it / 100.0;
-    return StepsPercent.front() / 100.0;
-}
-
-bool CanEnlarge(double factor) { return Next(factor) > factor + SameStep; }
-
-bool CanReduce(double factor) { return Previous(factor) < factor - SameStep; }
 
 std::optional<StartZoom> ParseStartZoom(const QString& text)
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ZoomEdge.h"
+#include "ZoomSteps.h"
 
 #include <QRect>
 #include <QSize>
@@ -14,24 +15,8 @@
 
 namespace zoom {
 
-// The steps of Ctrl+Plus and Ctrl+Minus, in per cent.
-inline constexpr std::array<int, 7> StepsPercent = {100, 125, 150, 175, 200, 250, 300};
-
-// "An Fenster anpassen" and the command line may leave the steps, within these bounds.
-inline constexpr double Smallest = 0.25;
-inline constexpr double Largest = 4.0;
-
 // A rectangle of the design at the zoom: its edges as Edge gives them.
 QRect Rect(const QRect& design, double factor);
-
-// The next step above or below `factor`; the last step when there is none.
-double Next(double factor);
-double Previous(double factor);
-
-// Whether Next enlarges `factor` and Previous reduces it: not at or beyond
-// the last step in that direction.
-bool CanEnlarge(double factor);
-bool CanReduce(double factor);
 
 // The start-up zoom of the command line: a whole number of per cent from
 // Smallest to Largest ("150", also "150%"), or "fit"; nothing if the text is

@@ -31,7 +31,11 @@ PROGRAM_FILES = {"index.html", "beugung.js", "beugung.wasm"}
 FONT_FILES = {"fonts/LiberationSans-Regular.ttf", "fonts/LiberationSans-Bold.ttf"}
 # The pictures and their sizes in CSS pixels: the desktop's logical ones.
 PICTURES = {"crystal.svg": (125, 101), "info.svg": (1002, 650)}
-SITE_FILES = PROGRAM_FILES | FONT_FILES | set(PICTURES) | {"fonts/LICENSE-OFL.txt"}
+# The site as an app that starts offline: its manifest, the icon at the sizes
+# browsers ask for, and the service worker.
+APP_FILES = {"manifest.webmanifest", "sw.js", "icons/favicon.png", "icons/icon.svg"} | {
+    f"icons/icon-{size}.png" for size in (32, 180, 192, 512)}
+SITE_FILES = PROGRAM_FILES | FONT_FILES | set(PICTURES) | APP_FILES | {"fonts/LICENSE-OFL.txt"}
 SVG_NAMESPACE = "{http://www.w3.org/2000/svg}"
 SITE_LIMIT = 4 * 1024 * 1024  # bytes
 

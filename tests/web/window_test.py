@@ -67,9 +67,11 @@ class Page:
     def eval(self, expression, timeout=60):
         return self.browser.evaluate(expression, timeout=timeout)
 
-    def load(self, query="?trace"):
+    def load(self, query="?trace&zoom=100"):
         """A fresh page load, the page focused as a browser's front tab is;
-        returns once the window shows its pictures and first readout."""
+        returns once the window shows its pictures and first readout. The
+        window at its designed size unless the query says otherwise (the page
+        fits it to the viewport by default)."""
         self.browser.send("Emulation.setDeviceMetricsOverride",
                           {"width": VIEWPORT[0], "height": VIEWPORT[1], "deviceScaleFactor": 1, "mobile": False})
         self.browser.send("Emulation.setFocusEmulationEnabled", {"enabled": True})

@@ -1,6 +1,7 @@
 // A push button. Click() runs OnClick at once, exactly as a user's click does,
 // and does not move the keyboard focus. Space and Enter press the focused
-// button (the browser's own behaviour for a <button>).
+// button (the browser's own behaviour for a <button>); the arrow keys move the
+// focus to the previous or next stop of the tab order.
 #pragma once
 
 #include "TWidget.h"
@@ -15,6 +16,16 @@ public:
         element_.set("tabIndex", 0);
         element_["classList"].call<void>("add", emscripten::val("tk-button"));
         On(element_, "click", [this](emscripten::val) { Click(); });
+        // As on the desktop, the arrow keys move the focus along the tab
+        // order: Left and Up back, Right and Down on.
+        On(element_, "keydown", [](emscripten::val event) {
+            if (CommandModifier(event) || event["shiftKey"].isTrue())
+                return;
+            const std::string key = KeyOf(event);
+            const bool back = key == "ArrowLeft" || key == "ArrowUp";
+            if ((back || key == "ArrowRight" || key == "ArrowDown") && FocusNeighbour(back))
+                event.call<void>("preventDefault");
+        });
     }
 
     void SetCaption(const std::string& caption) { element_.set("textContent", caption); }

@@ -39,9 +39,17 @@ constexpr const char* StyleSheet = R"css(
 .tk-scroll .tk-more::after { border-left: 3px solid rgb(60, 60, 60); margin-left: -1px; }
 .tk-scroll .tk-thumb { position: absolute; top: 0; bottom: 0; box-sizing: border-box;
   background: rgb(250, 250, 250); border: 1px solid rgb(160, 160, 160); border-radius: 2px; }
-.tk-button:focus-visible, .tk-edit:focus-visible, .tk-radio:focus-visible, .tk-scroll:focus-visible,
+/* As the desktop's frame, whatever moved the focus there: a click, a tap,
+   a key or a handler. */
+.tk-button:focus, .tk-edit:focus, .tk-radio:focus, .tk-scroll:focus,
 .tk-ended button:focus-visible { outline: 2px solid rgb(255, 214, 0); outline-offset: 1px;
   box-shadow: 0 0 0 1px rgb(0, 0, 0); }
+/* Scrolled into view with its frame. */
+.tk-button, .tk-edit, .tk-radio, .tk-scroll { scroll-margin: 4px; }
+.tk-readable { position: absolute; left: 0; top: 0; width: 1px; height: 1px; overflow: hidden;
+  clip-path: inset(50%); white-space: nowrap; }
+.tk-missing { margin: 0; padding: 16px; font-size: 16px; line-height: 1.4; color: rgb(0, 0, 0);
+  background: rgb(255, 255, 255); white-space: normal; }
 .tk-ended { position: absolute; left: 24px; top: 24px; max-width: 36em; padding: 16px 24px;
   background: rgb(60, 0, 60); color: rgb(255, 255, 255); font-family: "Liberation Sans", sans-serif;
   font-size: 16px; line-height: 1.4; }
@@ -75,7 +83,17 @@ TForm::TForm(int clientWidth, int clientHeight, TColor color) : client_(std::mak
     client_->Element()["style"].set("backgroundColor", CssColor(color));
     client_->Element()["style"].set("overflow", "hidden");
     client_->Element().call<void>("setAttribute", val("role"), val("application"));
+    client_->Element()["classList"].call<void>("add", val("tk-form"));
     body.call<void>("append", client_->Element());
+    // A press on what takes no focus (the drawing, a picture, a label, a
+    // panel's ground) leaves the focus where it is, as on the desktop; the
+    // browser would drop it to the page.
+    pressListener_ = Listen(client_->Element(), "mousedown", [](val event) {
+        const val target = event["target"];
+        if (target["closest"].isUndefined() ||
+            target.call<val>("closest", val("button, input, [tabindex]")).isNull())
+            event.call<void>("preventDefault");
+    });
 
     // Read, not seen: clipped to nothing, as a hidden element would not be
     // read at all.
@@ -117,6 +135,7 @@ TForm::~TForm()
         Cancel(announceTimer_);
     if (!liveRegion_.isUndefined())
         liveRegion_.call<void>("remove");
+    Forget(pressListener_);
     if (focusListener_)
         Forget(focusListener_);
     if (visibilityListener_)

@@ -1,7 +1,8 @@
 // Shows a picture once at its top-left corner, at its own size, clipped to
 // the control. The picture is an SVG file of the site, fetched from there and
 // put into the page itself: an SVG shown through <img> could not use the
-// page's web fonts.
+// page's web fonts. A picture whose file holds its text (<desc>) gives that
+// text to screen readers; a file that cannot be fetched leaves a note.
 #pragma once
 
 #include "TWidget.h"
@@ -24,7 +25,10 @@ public:
     void SetPicture(TPicture address);
 
 private:
-    void Insert(const std::string& text);
+    void Insert(const std::string& file);
+    // A note in the picture's place that it could not be fetched: `reason`
+    // the HTTP status, or the fetch's error.
+    void ShowMissing(emscripten::val reason);
 
     TPicture address_;
     // What an arriving file checks: that the control is still there and this

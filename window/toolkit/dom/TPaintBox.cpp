@@ -1,5 +1,6 @@
 #include "TPaintBox.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace toolkit {
@@ -8,18 +9,18 @@ using emscripten::val;
 
 namespace {
 
-// The pen of the window's drawings on a 2D context, in CSS pixels.
+// The pen of the window's drawings on a 2D context. Points are CSS pixels of
+// the paint box; they are drawn in the canvas's own pixels, each point put
+// where the desktop's unsmoothed pen puts it: a pen of an even number of
+// device pixels centred on the corner of the point's pixel (covering it and
+// the one before it in each direction), an odd one on the pixel's middle.
+// So lines along the rows and columns cover whole pixels at any ratio,
+// instead of half a pixel on either side of a 2-pixel beam.
 class ContextCanvas : public TCanvas {
 public:
-    ContextCanvas(val context, double ratio) : context_(std::move(context))
+    ContextCanvas(val context, double ratio) : context_(std::move(context)), ratio_(ratio)
     {
-        context_.call<void>("setTransform", ratio, 0, 0, ratio, 0, 0);
-        // At one device pixel per pixel the desktop draws without smoothing,
-        // filling the pixel a point names; a pen centred on that pixel's middle
-        // gives it full coverage from the round cap and join, so each point
-        // keeps the pen's own colour. Finer screens need no such help.
-        if (ratio == 1)
-            context_.call<void>("translate", 0.5, 0.5);
+        context_.call<void>("setTransform", 1, 0, 0, 1, 0, 0);
         context_.set("lineCap", "round");
         context_.set("lineJoin", "round");
     }
@@ -27,24 +28,62 @@ public:
     void SetPen(TColor color, int width) override
     {
         context_.set("strokeStyle", CssColor(color));
-        context_.set("lineWidth", width);
+        devicePen_ = std::max(1L, std::lround(width * scale_ * ratio_));
+        context_.set("lineWidth", double(devicePen_));
     }
 
     void Polyline(const TPoint* points, int count) override
     {
         if (count < 2)
             return;
+        const double middle = devicePen_ % 2 ? 0.5 : 0.0;
         context_.call<void>("beginPath");
-        context_.call<void>("moveTo", points[0].X, points[0].Y);
-        for (int n = 1; n < count; ++n)
-            context_.call<void>("lineTo", points[n].X, points[n].Y);
+        for (int n = 0; n < count; ++n) {
+            const double x = std::round(points[n].X * scale_ * ratio_) + middle;
+            const double y = std::round(points[n].Y * scale_ * ratio_) + middle;
+            context_.call<void>(n == 0 ? "moveTo" : "lineTo", x, y);
+            left_ = std::min(left_, x);
+            right_ = std::max(right_, x);
+            top_ = std::min(top_, y);
+            bottom_ = std::max(bottom_, y);
+        }
         context_.call<void>("stroke");
     }
 
-    void Scale(double factor) override { context_.call<void>("scale", factor, factor); }
+    void Scale(double factor) override
+    {
+        scale_ *= factor;
+    }
+
+    // At one device pixel per pixel the desktop draws without smoothing:
+    // every pixel of the lines in the pen's colour, none half-covered. The
+    // smoothed edges of what was drawn are made whole or cleared (a pixel
+    // counts when the pen covers at least half of it).
+    void Unsmooth() const
+    {
+        if (left_ > right_)
+            return;
+        static const val harden = val::global("Function").new_(
+            val("c"), val("x"), val("y"), val("w"), val("h"),
+            val("const image = c.getImageData(x, y, w, h), d = image.data;"
+                "for (let i = 3; i < d.length; i += 4) d[i] = d[i] >= 128 ? 255 : 0;"
+                "c.putImageData(image, x, y);"));
+        const double reach = devicePen_ + 2;
+        const val canvas = context_["canvas"];
+        const double x = std::max(0.0, std::floor(left_ - reach));
+        const double y = std::max(0.0, std::floor(top_ - reach));
+        const double w = std::min(canvas["width"].as<double>(), std::ceil(right_ + reach)) - x;
+        const double h = std::min(canvas["height"].as<double>(), std::ceil(bottom_ + reach)) - y;
+        if (w > 0 && h > 0)
+            harden(context_, x, y, w, h);
+    }
 
 private:
     val context_;
+    double ratio_;
+    double scale_ = 1;
+    long devicePen_ = 1;
+    double left_ = INFINITY, right_ = -INFINITY, top_ = INFINITY, bottom_ = -INFINITY;
 };
 
 }  // namespace
@@ -57,7 +96,7 @@ TPaintBox::TPaintBox(TWidget* parent) : TWidget(parent, "canvas")
     // The browser's zoom also resizes the viewport, and not every browser
     // reports it to the media query.
     On(val::global("window"), "resize", [this](val) {
-        if (val::global("devicePixelRatio").as<double>() != ratio_) {
+        if (EffectiveRatio() != ratio_) {
             WatchRatio();
             Resize();
             Invalidate();
@@ -93,16 +132,28 @@ void TPaintBox::SetBounds(int left, int top, int width, int height)
     Invalidate();
 }
 
+double TPaintBox::EffectiveRatio() const
+{
+    const val zoom = element_["currentCSSZoom"];
+    return val::global("devicePixelRatio").as<double>() * (zoom.isNumber() ? zoom.as<double>() : 1.0);
+}
+
 void TPaintBox::Resize()
 {
-    ratio_ = val::global("devicePixelRatio").as<double>();
+    ratio_ = EffectiveRatio();
     element_.set("width", int(std::ceil(Width() * ratio_)));
     element_.set("height", int(std::ceil(Height() * ratio_)));
 }
 
 void TPaintBox::Invalidate()
 {
-    val context = element_.call<val>("getContext", val("2d"));
+    // A zoom of the page (CSS zoom on the window) changes the pixels the
+    // canvas covers, as the browser's zoom does.
+    if (EffectiveRatio() != ratio_)
+        Resize();
+    val attributes = val::object();
+    attributes.set("willReadFrequently", true);  // Unsmooth reads the pixels back
+    val context = element_.call<val>("getContext", val("2d"), attributes);
     context.call<void>("setTransform", 1, 0, 0, 1, 0, 0);
     context.call<void>("clearRect", 0, 0, element_["width"], element_["height"]);
     if (!OnPaint)
@@ -110,6 +161,8 @@ void TPaintBox::Invalidate()
     context.call<void>("save");
     ContextCanvas canvas(context, ratio_);
     OnPaint(canvas);
+    if (ratio_ == 1)
+        canvas.Unsmooth();
     context.call<void>("restore");
 }
 

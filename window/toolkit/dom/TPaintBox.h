@@ -24,9 +24,12 @@ public:
 
 private:
     void Resize();
+    // Device pixels per pixel of the window: the screen's ratio times any
+    // zoom of the page's own.
+    double EffectiveRatio() const;
     void WatchRatio();
 
-    double ratio_ = 1;  // device pixels per CSS pixel the canvas was made for
+    double ratio_ = 1;  // device pixels per pixel of the window the canvas was made for
     int ratioListener_ = 0;
 };
 

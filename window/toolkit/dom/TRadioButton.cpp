@@ -19,6 +19,17 @@ TRadioButton::TRadioButton(TWidget* parent)
     caption_["classList"].call<void>("add", val("tk-caption"));
     element_.call<void>("append", indicator, caption_);
     Mark(false);
+    // Into the group's element: the first button of a parent makes it.
+    val panel = parent->Element();
+    val group = panel.call<val>("querySelector", val(":scope > .tk-radiogroup"));
+    if (group.isNull()) {
+        group = document.call<val>("createElement", val("div"));
+        group["classList"].call<void>("add", val("tk-radiogroup"));
+        group.call<void>("setAttribute", val("role"), val("radiogroup"));
+        group["style"].set("cssText", "position:absolute;left:0;top:0;width:0;height:0;overflow:visible");
+        panel.call<void>("append", group);
+    }
+    group.call<void>("append", element_);
     On(element_, "keydown", [this](val event) { Key(event); });
     On(element_, "click", [this](val) {
         SetFocus();

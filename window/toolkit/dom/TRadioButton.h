@@ -25,6 +25,11 @@ public:
     void SetColors(TColor font, TColor background);
 
     bool TabStop() const override { return checked_; }
+
+    // The element of role "radiogroup" that holds the buttons of this
+    // button's parent, for screen readers; placed at the parent's corner, it
+    // changes no place and no stacking.
+    emscripten::val Group() const { return element_["parentElement"]; }
     void SetTabIndex(int index) override;
 
     TNotifyEvent OnClick;

@@ -13,6 +13,14 @@ namespace {
 constexpr int RepeatDelay = 500;     // ms
 constexpr int RepeatInterval = 50;   // ms
 
+// The desktop's wheel: a notch (120 in the wheel's own units) scrolls three lines.
+constexpr double WheelLines = 3;
+constexpr double NotchUnits = 120;
+// Where the browser gives no notches, a notch is this many CSS pixels or
+// lines of its delta.
+constexpr double NotchPixels = 100;
+constexpr double NotchLines = 3;
+
 val NewPart(const char* className)
 {
     val part = val::global("document").call<val>("createElement", val("div"));
@@ -37,6 +45,7 @@ TScrollBar::TScrollBar(TWidget* parent)
     element_.call<void>("append", less_, trough_, more_);
     SetRange(min_, max_);
     On(element_, "keydown", [this](val event) { Key(event); });
+    On(element_, "wheel", [this](val event) { Wheel(event); });
     On(element_, "pointerdown", [this](val event) { Press(event); });
     On(element_, "pointermove", [this](val event) { Move(event); });
     On(element_, "pointerup", [this](val event) { Release(event); });
@@ -136,6 +145,48 @@ void TScrollBar::Key(val event)
         return;
     event.call<void>("preventDefault");  // the page does not scroll
     SetPosition(target);
+}
+
+void TScrollBar::Wheel(val event)
+{
+    const double dx = event["deltaX"].isNumber() ? event["deltaX"].as<double>() : 0;
+    const double dy = event["deltaY"].isNumber() ? event["deltaY"].as<double>() : 0;
+    const bool horizontal = std::abs(dx) > std::abs(dy);
+    // A vertical turn with a sideways one besides is a touchpad's diagonal
+    // swipe: left to the page, as on the desktop.
+    if ((!horizontal && dx != 0) || (dx == 0 && dy == 0))
+        return;
+    // Notches toward Max (down and right); the legacy wheelDelta counts 120
+    // a notch whatever the system's scroll distance, upward positive.
+    const val legacy = event[horizontal ? "wheelDeltaX" : "wheelDeltaY"];
+    double notches;
+    if (legacy.isNumber() && legacy.as<double>() != 0)
+        notches = -legacy.as<double>() / NotchUnits;
+    else {
+        const int mode = event["deltaMode"].isNumber() ? event["deltaMode"].as<int>() : 0;
+        const double delta = horizontal ? dx : dy;
+        notches = mode == 0 ? delta / NotchPixels : mode == 1 ? delta / NotchLines : delta;
+    }
+    int step;
+    if (event["ctrlKey"].isTrue() || event["shiftKey"].isTrue()) {
+        step = notches > 0 ? largeChange_ : -largeChange_;
+        wheelSteps_ = 0;
+    } else {
+        // A turn back drops what was gathered the other way.
+        if ((wheelSteps_ > 0 && notches < 0) || (wheelSteps_ < 0 && notches > 0))
+            wheelSteps_ = 0;
+        wheelSteps_ += notches * WheelLines * smallChange_;
+        step = int(wheelSteps_);  // toward zero; the rest waits for the next turn
+        wheelSteps_ -= step;
+    }
+    // At the end it turns toward, the wheel is the page's again.
+    if ((notches > 0 && position_ == max_) || (notches < 0 && position_ == min_)) {
+        wheelSteps_ = 0;
+        return;
+    }
+    event.call<void>("preventDefault");
+    if (step != 0)
+        SetPosition(position_ + step);
 }
 
 double TScrollBar::PointerX(val event) const

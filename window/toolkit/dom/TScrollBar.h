@@ -9,7 +9,9 @@
 // presses in the trough by LargeChange toward the pointer; Home and End go to
 // Min and Max; a drag of the thumb reports each new position. An arrow or the
 // trough held down repeats, as on the desktop. Mouse, touch and pen alike
-// (pointer events, captured while pressed).
+// (pointer events, captured while pressed). The mouse wheel steps it as the
+// desktop's does: three small changes a notch, with Ctrl or Shift one large
+// change, down and right toward Max; the focus stays where it is.
 #pragma once
 
 #include "TSpokenValue.h"
@@ -53,6 +55,7 @@ private:
     enum class Part { None, Less, More, Trough, Thumb };
 
     void Key(emscripten::val event);
+    void Wheel(emscripten::val event);
     void Press(emscripten::val event);
     void Move(emscripten::val event);
     void Release(emscripten::val event);
@@ -79,6 +82,7 @@ private:
     double pointerX_ = 0;    // where the pointer is, while pressed
     double grabOffset_ = 0;  // the pointer's distance from the thumb's left edge, while dragging
     int timer_ = 0;
+    double wheelSteps_ = 0;  // the fraction of a step a fine wheel or touchpad has turned
 };
 
 }  // namespace toolkit

@@ -142,6 +142,14 @@ void Cancel(int timer)
     Reactions().erase(timer);
 }
 
+namespace {
+std::vector<TWidget*>& TabOrder();
+// The place in the tab order of the control the focus is on or inside; -1 for none.
+std::ptrdiff_t FocusedStop();
+// Focuses the next showing stop after place `from` (before it, `backward`).
+bool FocusStopAfter(std::ptrdiff_t from, bool backward);
+}  // namespace
+
 // --- TWidget ---------------------------------------------------------------
 
 TWidget::TWidget(TWidget* parent, const char* tag)
@@ -193,14 +201,30 @@ void TWidget::SetFont(TFont font)
 
 void TWidget::SetFocus()
 {
+    // The browser's own scrolling would centre the control; "nearest" moves
+    // the page only as far as needed, and only when the control is out of
+    // view (the style's scroll-margin keeps its focus frame in view too).
     val options = val::object();
     options.set("preventScroll", true);
-    FocusElement().call<void>("focus", options);
+    const val element = FocusElement();
+    element.call<void>("focus", options);
+    if (!Showing())
+        return;
+    val where = val::object();
+    where.set("block", "nearest");
+    where.set("inline", "nearest");
+    element.call<void>("scrollIntoView", where);
 }
 
 bool TWidget::Focused() const
 {
     return val::global("document")["activeElement"].strictlyEquals(FocusElement());
+}
+
+bool TWidget::HoldsFocus() const
+{
+    const val active = val::global("document")["activeElement"];
+    return !active.isNull() && element_.call<bool>("contains", active);
 }
 
 void TWidget::Show()
@@ -211,8 +235,13 @@ void TWidget::Show()
 
 void TWidget::Hide()
 {
+    // Found before the element goes: the browser lets the focus fall to the
+    // page at its next update.
+    const std::ptrdiff_t focused = !hidden_ && HoldsFocus() ? FocusedStop() : -1;
     hidden_ = true;
     Style("display", "none");
+    if (focused >= 0)
+        FocusStopAfter(focused, false);
 }
 
 bool TWidget::Showing() const
@@ -281,27 +310,41 @@ void Tab(val event)
 {
     if (KeyOf(event) != "Tab" || CommandModifier(event))
         return;
+    if (FocusNeighbour(event["shiftKey"].as<bool>()))
+        event.call<void>("preventDefault");
+    // Otherwise nothing showing takes the focus (the window has closed): the
+    // browser's own Tab.
+}
+
+std::ptrdiff_t FocusedStop()
+{
+    const std::vector<TWidget*>& order = TabOrder();
+    const auto current = std::find_if(order.begin(), order.end(), [](const TWidget* w) { return w->HoldsFocus(); });
+    return current == order.end() ? -1 : current - order.begin();
+}
+
+bool FocusStopAfter(std::ptrdiff_t from, bool backward)
+{
     const std::vector<TWidget*>& order = TabOrder();
     const auto count = static_cast<std::ptrdiff_t>(order.size());
     if (count == 0)
-        return;
-    const bool backward = event["shiftKey"].as<bool>();
-    const auto current = std::find_if(order.begin(), order.end(), [](const TWidget* w) { return w->Focused(); });
+        return false;
     // From outside the list Tab starts at its first control, Shift+Tab at its last.
-    std::ptrdiff_t at = current == order.end() ? (backward ? count : -1) : current - order.begin();
+    std::ptrdiff_t at = from < 0 ? (backward ? count : -1) : from;
     for (std::ptrdiff_t step = 0; step < count; ++step) {
         at = ((backward ? at - 1 : at + 1) % count + count) % count;
         TWidget* candidate = order[static_cast<std::size_t>(at)];
         if (candidate->Showing() && candidate->TabStop()) {
-            event.call<void>("preventDefault");
             candidate->SetFocus();
-            return;
+            return true;
         }
     }
-    // Nothing showing takes the focus (the window has closed): the browser's own Tab.
+    return false;
 }
 
 }  // namespace
+
+bool FocusNeighbour(bool backward) { return FocusStopAfter(FocusedStop(), backward); }
 
 void SetTabOrder(const std::vector<TWidget*>& order)
 {

@@ -66,10 +66,17 @@ public:
 
     void SetFont(TFont font);
 
+    // Gives the control the keyboard focus and scrolls the page, if need be,
+    // until the control is inside the visible part of it: a key must never
+    // act on a control the user cannot see.
     virtual void SetFocus();
     bool Focused() const;
+    // Whether the keyboard focus is on this control or inside it.
+    bool HoldsFocus() const;
 
     void Show();
+    // Hiding the control that holds the keyboard focus passes the focus on
+    // to the next stop of the tab order, as the desktop does.
     void Hide();
     bool Visible() const { return !hidden_; }
     // Visible together with every parent.
@@ -117,5 +124,9 @@ private:
 // is a stop only while it is showing and TabStop() holds (a radio button
 // only while selected).
 void SetTabOrder(const std::vector<TWidget*>& order);
+
+// Moves the focus to the next (or, `backward`, the previous) stop of that
+// order from the focused control, as Tab does; false when none can take it.
+bool FocusNeighbour(bool backward);
 
 }  // namespace toolkit

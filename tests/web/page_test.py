@@ -1,0 +1,687 @@
+#!/usr/bin/python3
+"""The browser edition's page around the window, in headless Chromium: the
+focus kept in view and where the desktop keeps it, the drawing's pixels at
+several pixel ratios, a failed load, the zoom fitted to the viewport, the
+settings in a link, offline use, what screen readers get and the print.
+
+  page_test.py --site build-web/site --layout build/tests/web/window-layout.json
+
+Exit status 77 (skipped) when the site is not built or Chromium is missing,
+unless BEUGUNG_REQUIRE_WEB=1; the last line reads "N passed, N failed".
+"""
+
+import argparse
+import base64
+import functools
+import http.server
+import json
+import re
+import shutil
+import sys
+import tempfile
+import threading
+from pathlib import Path
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import chromium  # noqa: E402
+import form_layout  # noqa: E402
+import window_test  # noqa: E402
+from window_test import SHIFT, Failure, Page, check  # noqa: E402
+
+window_test.KEYS.update({"F1": ("F1", 112), "0": ("Digit0", 48), "+": ("BracketRight", 187),
+                         "-": ("Minus", 189)})
+CTRL = 2
+YELLOW, WHITE = (255, 255, 0), (255, 255, 255)
+# The browser's loading note for a missing file: expected where a file is missing.
+MISSING_FILE_LOG = "Failed to load resource"
+
+
+def viewport(page, width, height, ratio=1.0, mobile=False):
+    page.browser.send("Emulation.setDeviceMetricsOverride",
+                      {"width": width, "height": height, "deviceScaleFactor": ratio, "mobile": mobile})
+
+
+def load(page, query, width=1280, height=1024, ratio=1.0, mobile=False, hash_part=""):
+    """Page.load at another viewport (the browser's zoom of 200 % is half the
+    CSS pixels at twice the device pixels each)."""
+    page.browser.send("Emulation.setFocusEmulationEnabled", {"enabled": True})
+    page.browser.open(f"{page.origin}/index.html{query}{hash_part}",
+                      "window.Beugung && document.getElementById('Edit2') "
+                      "&& document.getElementById('Edit2').value !== ''")
+    viewport(page, width, height, ratio, mobile)
+    page.eval("window.dispatchEvent(new Event('resize')); true")
+    chromium.wait_for(lambda: page.eval("document.querySelectorAll('#Image1 svg, #Image2 svg').length === 2 "
+                                        "&& document.fonts.status === 'loaded'"), 30, "the pictures and fonts")
+
+
+def in_view(page):
+    """The focused element's box and whether all of it lies in the viewport."""
+    box = page.eval("(() => { const r = document.activeElement.getBoundingClientRect(); "
+                    "return {id: document.activeElement.id, left: r.left, top: r.top, right: r.right, "
+                    "bottom: r.bottom, width: innerWidth, height: innerHeight}; })()")
+    inside = (box["left"] >= 0 and box["top"] >= 0 and box["right"] <= box["width"] + 0.5
+              and box["bottom"] <= box["height"] + 0.5)
+    return box, inside
+
+
+def outline(page, name):
+    return page.eval(f"(() => {{ const s = getComputedStyle(document.getElementById({json.dumps(name)})); "
+                     "return [s.outlineStyle, s.outlineColor]; })()")
+
+
+# ---------------------------------------------------------------------------
+# The focus: in view, and where the desktop keeps it.
+
+def test_every_tab_stop_is_in_view(context):
+    """At the browser's zoom of 200 % (1280 x 1024 at half the CSS pixels)
+    and in a laptop's 1366 x 643, at the designed size (the page scrolls) and
+    fitted: after every Tab and Shift+Tab the focused control lies wholly
+    inside the viewport, the info page shown and hidden."""
+    page = context.page
+    wrong = []
+    walked = 0
+    for width, height, ratio in ((640, 512, 2.0), (1366, 643, 1.0)):
+        for query in ("?zoom=100", ""):
+            load(page, query, width, height, ratio)
+            for info_shown in (True, False):
+                if not info_shown:
+                    page.focus("Button6")
+                    page.key("Enter")
+                for modifiers in (0, SHIFT):
+                    for _ in range(16):
+                        page.key("Tab", modifiers)
+                        box, inside = in_view(page)
+                        walked += 1
+                        if not inside:
+                            wrong.append(f"{width}x{height}{query}, {'Shift+' if modifiers else ''}Tab: {box}")
+    check(not wrong, "\n  " + "\n  ".join(wrong[:12]))
+    return f"{walked} stops"
+
+
+def test_zur_simulation_passes_the_focus_to_the_incidence(context):
+    """As on the desktop: after "Zur Simulation" by click, tap or Enter the
+    incidence bar has the focus, and Left changes the incidence."""
+    page = context.page
+    wrong = []
+    for how in ("click", "tap", "Enter"):
+        page.load()
+        if how == "click":
+            page.click_control("Button6")
+        elif how == "tap":
+            x, y = page.centre("Button6")
+            page.touch("touchStart", x, y)
+            page.touch("touchEnd")
+        else:
+            page.key("Tab", SHIFT)  # from the incidence back to "Zur Simulation"
+            if page.focused() != "Button6":
+                wrong.append(f"Shift+Tab reached {page.focused()!r}")
+            page.key("Enter")
+        chromium.wait_for(lambda: page.eval("getComputedStyle(document.getElementById('Panel7')).display")
+                          == "none", 5, "the info page to close")
+        if page.focused() != "ScrollBar3":
+            wrong.append(f"{how}: the focus on {page.focused()!r}")
+        page.key("ArrowLeft")
+        if page.value("Edit5") != "1":
+            wrong.append(f"{how}: incidence {page.value('Edit5')!r} after Left")
+    check(not wrong, "\n  " + "\n  ".join(wrong))
+
+
+def test_a_click_on_what_takes_no_focus_keeps_it(context):
+    """The drawing, a panel's ground, a label and the meter leave the focus on
+    the detector's bar: the next Right steps the detector."""
+    page = context.page
+    page.load()
+    page.click_control("Button6")
+    r = page.rect("ScrollBar1")
+    page.click(r["left"] + r["width"] - r["height"] / 2, r["top"] + r["height"] / 2)  # its right arrow: 508
+    check(page.focused() == "ScrollBar1" and page.position("ScrollBar1") == 508,
+          f"after the arrow: focus {page.focused()!r}, position {page.position('ScrollBar1')}")
+    p2, p4 = page.rect("PaintBox2"), page.rect("Panel4")
+    places = {"the drawing": (p2["left"] + 200, p2["top"] + 200),
+              "the meter strip's ground": (p4["left"] + 10, p4["top"] + 300),
+              "the label Intensität": page.centre("Label7"), "the meter": page.centre("ProgressBar1")}
+    wrong = []
+    expected = 508
+    for what, (x, y) in places.items():
+        page.click(x, y)
+        if page.focused() != "ScrollBar1":
+            wrong.append(f"a click on {what} moved the focus to {page.focused()!r}")
+            page.focus("ScrollBar1")
+        page.key("ArrowRight")
+        expected += 1
+        if page.position("ScrollBar1") != expected:
+            wrong.append(f"Right after a click on {what}: {page.position('ScrollBar1')}, not {expected}")
+    # A tap too.
+    page.touch("touchStart", p2["left"] + 300, p2["top"] + 300)
+    page.touch("touchEnd")
+    if page.focused() != "ScrollBar1":
+        wrong.append(f"a tap on the drawing moved the focus to {page.focused()!r}")
+    check(not wrong, "\n  " + "\n  ".join(wrong))
+
+
+def test_the_focus_frame_shows_whatever_moved_the_focus(context):
+    """A mouse click on "als Raumgitter" and a tap on β = α move the focus to
+    the voltage, which shows the frame; the next arrow changes the voltage."""
+    page = context.page
+    page.load()
+    page.click_control("Button6")
+    check(outline(page, "ScrollBar3")[0] == "solid", f"no frame after Zur Simulation: {outline(page, 'ScrollBar3')}")
+    page.click_control("RadioButton5")
+    check(page.focused() == "ScrollBar2", f"focus on {page.focused()!r} after the crystal")
+    check(outline(page, "ScrollBar2") == ["solid", "rgb(255, 214, 0)"], f"frame {outline(page, 'ScrollBar2')}")
+    page.key("ArrowRight")
+    check(page.value("Edit3") == "55", f"voltage {page.value('Edit3')!r}")
+    page.focus("Edit2")
+    x, y = page.centre("Button1")
+    page.touch("touchStart", x, y)
+    page.touch("touchEnd")
+    check(page.focused() == "ScrollBar2" and outline(page, "ScrollBar2")[0] == "solid",
+          f"after a tap on β = α: focus {page.focused()!r}, frame {outline(page, 'ScrollBar2')}")
+    check(outline(page, "Edit2")[0] == "none", "the frame stays on the control the focus left")
+
+
+def test_arrow_keys_on_a_push_button_move_the_focus(context):
+    """As on the desktop: Right and Down to the next stop of the tab order,
+    Left and Up to the previous one, running no handler."""
+    page = context.page
+    page.load()
+    page.click_control("Button6")
+    page.focus("Button3")
+    page.clear_trace()
+    wrong = []
+    for key, reached in (("ArrowRight", "Edit2"), ("ArrowDown", "Edit2"), ("ArrowLeft", "Button1"),
+                         ("ArrowUp", "Button1")):
+        page.focus("Button3")
+        page.key(key)
+        if page.focused() != reached:
+            wrong.append(f"{key} on Button3 reached {page.focused()!r}, not {reached}")
+    page.focus("Button2")
+    page.key("ArrowDown")
+    if page.focused() != "Button4":
+        wrong.append(f"Down on Ende reached {page.focused()!r}")
+    check(page.trace() == [], f"the arrows ran {page.trace()}")
+    check(page.eval("window.scrollX + window.scrollY") == 0, "the arrows scrolled the page")
+    check(not wrong, "\n  " + "\n  ".join(wrong))
+
+
+def wheel(page, name, delta_y, modifiers=0, delta_x=0):
+    x, y = page.centre(name)
+    page.browser.send("Input.dispatchMouseEvent", {"type": "mouseWheel", "x": x, "y": y, "deltaX": delta_x,
+                                                   "deltaY": delta_y, "modifiers": modifiers})
+
+
+def test_the_wheel_steps_a_scroll_bar(context):
+    """A notch down or right: three small steps toward Max, up or left
+    toward Min; with Ctrl or Shift one large step; the focus stays; at the
+    end the wheel is the page's again."""
+    page = context.page
+    page.load()
+    page.click_control("Button6")
+    page.focus("Edit2")
+    steps = [(100, 0, "ScrollBar2", 57), (-100, 0, "ScrollBar2", 54), (100, SHIFT, "ScrollBar1", 517),
+             (-100, CTRL, "ScrollBar1", 507), (100, 0, "ScrollBar1", 510)]
+    wrong = []
+    for delta, modifiers, name, position in steps:
+        wheel(page, name, delta, modifiers)
+        if page.position(name) != position:
+            wrong.append(f"wheel {delta} (modifiers {modifiers}) on {name}: {page.position(name)}, not {position}")
+    if page.focused() != "Edit2":
+        wrong.append(f"the wheel moved the focus to {page.focused()!r}")
+    check(page.value("Edit1") == "51", f"the detector's readout {page.value('Edit1')!r}")
+    check(not wrong, "\n  " + "\n  ".join(wrong))
+
+
+def test_f1_shows_the_info_page(context):
+    page = context.page
+    page.load()
+    page.click_control("Button6")
+    page.focus("ScrollBar1")
+    page.clear_trace()
+    page.key("F1")
+    check(page.trace() == ["Button4Click"], f"F1 ran {page.trace()}")
+    check(page.eval("getComputedStyle(document.getElementById('Panel7')).display") != "none", "no info page")
+
+
+# ---------------------------------------------------------------------------
+# The drawing's pixels.
+
+def canvas_row(page, y, x_from, x_to):
+    """RGBA of the canvas's own pixels in row y from x_from to x_to."""
+    data = page.eval(f"Array.from(document.getElementById('PaintBox2').getContext('2d')"
+                     f".getImageData({x_from}, {y}, {x_to - x_from}, 1).data)")
+    return [tuple(data[i:i + 4]) for i in range(0, len(data), 4)]
+
+
+def test_the_beam_is_crisp_at_every_pixel_ratio(context):
+    """The gun's 2-pixel beam at the start is vertical: across it, at ratio 1
+    exactly two columns, pure yellow, as on the desktop (the columns before
+    the point and at it); at 1.25, 1.5 and 2 round(2 x ratio) columns, each
+    pixel of the row either pure yellow or empty. The box's lower edge is
+    two pure white rows at ratio 1."""
+    page, layout = context.page, context.layout
+    gun = layout.figures["GunAtStart"]
+    (x9, y9), (x10, y10) = gun[9], gun[10]
+    check(x9 == x10, f"the beam is not vertical at the start: {gun[9]}, {gun[10]}")
+    wrong = []
+    for ratio in (1.0, 1.25, 1.5, 2.0):
+        load(page, "?zoom=100&trace", ratio=ratio)
+        page.click_control("Button6")
+        size = page.eval("document.getElementById('PaintBox2').width")
+        if size != -(-layout.by_name["PaintBox2"]["width"] * ratio // 1):
+            wrong.append(f"ratio {ratio}: canvas {size} pixels wide")
+        y = round((y9 + y10) / 2 * ratio)
+        x = round(x9 * ratio)
+        row = canvas_row(page, y, x - 6, x + 6)
+        yellow = [i for i, p in enumerate(row) if p == (255, 255, 0, 255)]
+        partial = [p for p in row if p[3] not in (0, 255) or (p[3] == 255 and p[:3] != YELLOW)]
+        expected = max(1, int(2 * ratio + 0.5))  # the pen's width in device pixels, halves up
+        if len(yellow) != expected or partial or yellow != list(range(yellow[0], yellow[0] + expected)):
+            wrong.append(f"ratio {ratio}: across the beam {row}")
+        if ratio == 1.0:
+            if yellow != [5, 6]:  # x - 1 and x
+                wrong.append(f"ratio 1: the beam in columns {[x - 6 + i for i in yellow]}, not {x - 1}, {x}")
+            # And on the screen: two columns pure yellow over the panel.
+            image = page.pixels()
+            x0, y0 = layout.page_origin("PaintBox2")
+            screen = [image.pixel(x0 + x + dx, y0 + y) for dx in (-2, -1, 0, 1)]
+            if screen[1:3] != [YELLOW, YELLOW] or YELLOW in (screen[0], screen[3]):
+                wrong.append(f"ratio 1 on the screen: {screen}")
+            # The box's points 0-5: their pixels white, no half-white beside them.
+            for n in range(6):
+                px, py = gun[n]
+                if image.pixel(x0 + px, y0 + py) != WHITE:
+                    wrong.append(f"box point {n}: {image.pixel(x0 + px, y0 + py)}")
+    check(not wrong, "\n  " + "\n  ".join(wrong))
+
+
+# ---------------------------------------------------------------------------
+# A failed load.
+
+class _FaultyHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".js": "text/javascript"}
+    faults = {}
+
+    def do_GET(self):
+        status = self.faults.get(self.path.split("?")[0])
+        if status:
+            self.send_error(status)
+            return
+        super().do_GET()
+
+    def log_message(self, *args):
+        pass
+
+
+class FaultyServer(chromium.Server):
+    """A copy of the site on a port of its own, answering `faults` (path ->
+    HTTP status) with that status."""
+
+    def __init__(self, folder, faults):
+        handler = type("Handler", (_FaultyHandler,), {"faults": faults})
+        super().__init__(folder)
+        self._server.server_close()
+        self._server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                                      functools.partial(handler, directory=str(folder)))
+        self.origin = f"http://127.0.0.1:{self._server.server_address[1]}"
+        self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
+
+
+def failed_load(context, site, faults, reason, words):
+    """Loads the page from `site`; returns what it says once it shows a failure."""
+    browser = context.browser
+    with FaultyServer(site, faults) as server:
+        browser.problems.clear()
+        browser.send("Emulation.setFocusEmulationEnabled", {"enabled": True})
+        url = f"{server.origin}/index.html"
+        browser.open(url, "document.querySelector('#Laden.failed')", timeout=30)
+        text = browser.evaluate("document.getElementById('Laden').innerText")
+        shown = browser.evaluate("(() => { const r = document.getElementById('Laden').getBoundingClientRect(); "
+                                 "return r.width > 100 && r.height > 40; })()")
+        check(shown, "the message is not visible")
+        for word in words:
+            check(word in text, f"{reason}: the page says {text!r}, without {word!r}")
+        check("Neu laden" in text and browser.evaluate("document.activeElement.id") == "NeuLaden",
+              f"{reason}: no focused \"Neu laden\" in {text!r}")
+        rejection = browser.evaluate("Beugung.ready.then(() => 'resolved', (e) => [e.message, e.reason])")
+        check(rejection[1] == reason and rejection[0] in text, f"Beugung.ready: {rejection}")
+        computed = browser.evaluate("Beugung.compute({voltage: 54}).then(() => 'resolved', (e) => e.message)")
+        check(computed == rejection[0], f"Beugung.compute: {computed}")
+        problems = [p for p in browser.problems if MISSING_FILE_LOG not in p]
+        check(not problems, f"{reason}: problems in the page: {problems}")
+        browser.problems.clear()
+        return text
+
+
+def test_a_failed_load_says_why(context):
+    """beugung.wasm missing (404), failing (500) or truncated: a visible
+    German message naming the cause with "Neu laden", German rejections of
+    Beugung.ready and compute, and no uncaught exception."""
+    with tempfile.TemporaryDirectory(prefix="beugung-site-") as folder:
+        site = Path(folder) / "site"
+        shutil.copytree(context.site, site)
+        failed_load(context, site, {"/beugung.wasm": 404}, "fehlt", ["beugung.wasm", "fehlt", "404"])
+        failed_load(context, site, {"/beugung.wasm": 500}, "server", ["Server", "500"])
+        wasm = (site / "beugung.wasm").read_bytes()
+        (site / "beugung.wasm").write_bytes(wasm[:len(wasm) // 2])
+        text = failed_load(context, site, {}, "beschaedigt", ["beschädigt"])
+        check("Datei geöffnet" not in text, "the message blames opening a file")
+
+
+def test_the_loading_note_names_no_file_while_loading(context):
+    html = (context.site / "index.html").read_text(encoding="utf-8")
+    loading = re.search(r'<div id="Laden"[^>]*>(.*?)</div>', html, re.S).group(1)
+    check("Datei" not in loading and "Webserver" not in loading, f"the loading note says {loading!r}")
+
+
+def test_a_missing_picture_is_said_in_its_place(context):
+    with tempfile.TemporaryDirectory(prefix="beugung-site-") as folder:
+        site = Path(folder) / "site"
+        shutil.copytree(context.site, site)
+        (site / "info.svg").unlink()
+        browser = context.browser
+        with chromium.Server(site) as server:
+            browser.send("Emulation.setFocusEmulationEnabled", {"enabled": True})
+            browser.open(f"{server.origin}/index.html?zoom=100", "document.querySelector('#Image2 .tk-missing')")
+            text = browser.evaluate("document.querySelector('#Image2 .tk-missing').innerText")
+            check("info.svg" in text and "404" in text, f"Image2 says {text!r}")
+            check(browser.evaluate("document.getElementById('Edit2').value") == "9.392", "the simulation runs")
+        browser.problems.clear()  # the missing file is what this test is about
+
+
+# ---------------------------------------------------------------------------
+# Zoom: fitted to the viewport, the keys, the bar, ?zoom=.
+
+def window_box(page):
+    return page.eval("(() => { const r = document.querySelector('.tk-form').getBoundingClientRect(); "
+                     "return [r.width, r.height, innerWidth, innerHeight]; })()")
+
+
+def test_the_window_fits_the_viewport(context):
+    """On a 1920 x 1080 projector the window fills the height, sharp: the
+    drawing's canvas has the pixels of its zoomed size. Ctrl+0, Ctrl+Plus,
+    Ctrl+Minus and the fit button act as on the desktop, running nothing."""
+    page, layout = context.page, context.layout
+    load(page, "?trace", 1920, 1080)
+    width, height, view_w, view_h = window_box(page)
+    check(abs(height - view_h) <= 2 and width <= view_w, f"fitted: {width} x {height} in {view_w} x {view_h}")
+    zoom = height / layout.client_height
+    canvas = page.eval("document.getElementById('PaintBox2').width")
+    check(abs(canvas - layout.by_name["PaintBox2"]["width"] * zoom) <= 2, f"canvas {canvas} pixels at {zoom:.3f}")
+    check(page.eval("document.getElementById('Anpassen').getAttribute('aria-pressed')") == "true", "fit not shown")
+    check(page.eval("[document.getElementById('Verkleinern').textContent, "
+                    "document.getElementById('Vergroessern').getAttribute('aria-label')]") == ["\u2212", "Vergrößern"],
+          "the zoom buttons' texts")
+    page.clear_trace()
+    page.key("0", CTRL)
+    check(window_box(page)[:2] == [layout.client_width, layout.client_height], f"Ctrl+0: {window_box(page)}")
+    page.key("+", CTRL)
+    check(abs(window_box(page)[0] - 1.25 * layout.client_width) < 1, f"Ctrl+Plus: {window_box(page)}")
+    page.key("-", CTRL)
+    page.key("-", CTRL)
+    check(window_box(page)[0] == layout.client_width, f"Ctrl+Minus at 100 %: {window_box(page)}")
+    page.click(*page.centre("Anpassen"))
+    check(abs(window_box(page)[1] - view_h) <= 2, f"the fit button: {window_box(page)}")
+    check(page.trace() == [], f"zooming ran {page.trace()}")
+    # The bar lies beside the window, not over it.
+    bar = page.rect("Ansicht")
+    check(bar["left"] >= window_box(page)[0], f"the bar at {bar}")
+
+
+def test_the_start_zoom_in_the_address(context):
+    page, layout = context.page, context.layout
+    for query, factor in (("?zoom=100", 1.0), ("?zoom=150", 1.5), ("?zoom=150%25", 1.5), ("?zoom=fit", None)):
+        load(page, query, 1920, 1080)
+        width, height, _, view_h = window_box(page)
+        if factor:
+            check(abs(width - factor * layout.client_width) < 1, f"{query}: {width}")
+        else:
+            check(abs(height - view_h) <= 2, f"{query}: {height} of {view_h}")
+    load(page, "?zoom=9000", 1920, 1080)
+    check("zoom=9000" in page.eval("document.getElementById('Hinweis').textContent"), "no note for zoom=9000")
+    check(abs(window_box(page)[1] - 1080) <= 2, "zoom=9000 is not fitted")
+
+
+def test_a_phone_held_upright(context):
+    """390 x 844: the window at a readable size, the control strip within the
+    viewport's height (reached by scrolling sideways, no pinch-zoom), and a
+    hint to turn the phone."""
+    page = context.page
+    load(page, "", 390, 844, 3.0, mobile=True)
+    width, height, view_w, view_h = window_box(page)
+    check(width / 1017 >= 0.99, f"the window at {width / 1017:.2f}")
+    strip = page.rect("Panel1")
+    check(strip["top"] + strip["height"] <= view_h, f"the control strip ends at {strip}")
+    check(page.eval("document.getElementById('Drehen').offsetHeight > 0"), "no hint to turn the phone")
+    page.focus("Button2")
+    box, inside = in_view(page)
+    check(inside, f"Ende out of view when focused: {box}")
+
+
+# ---------------------------------------------------------------------------
+# The settings in a link.
+
+def load_link(page, query):
+    """A new document for the link: from another page, not a jump within
+    the open one (which applies a link to the settings the page has)."""
+    page.browser.open("about:blank", "true")
+    page.load(query)
+
+
+def test_a_link_carries_the_settings(context):
+    page = context.page
+    load_link(page, "?zoom=100&trace#spannung=64&detektor=45.3")
+    check((page.value("Edit3"), page.value("Edit1")) == ("64", "45.3"),
+          f"readouts {page.value('Edit3')!r}, {page.value('Edit1')!r}")
+    trace = page.trace()
+    check(trace[:5] == window_test.START_TRACE and "ScrollBar2Change" in trace and "ScrollBar1Change" in trace,
+          f"trace {trace}")
+    reading = page.eval("Beugung.compute({voltage: 64, detector: 45.3, incidence: 0, lattice: 'surface'})")
+    check(page.value("Edit2") == reading["intensity"], f"Edit2 {page.value('Edit2')!r}, compute {reading['intensity']}")
+    check(page.eval("location.hash") == "#spannung=64&detektor=45.3", "the address changed by itself")
+    # The user's change updates the address without a new history entry.
+    entries = page.eval("history.length")
+    page.focus("ScrollBar2")
+    page.key("ArrowRight")
+    check(page.eval("location.hash") ==
+          "#spannung=65&einfall=0&detektor=45.3&kristall=oberflaeche&empfindlichkeit=hoch",
+          f"address {page.eval('location.hash')}")
+    page.click_control("Button6")
+    page.click_control("RadioButton1")
+    check(page.eval("location.hash").endswith("kristall=oberflaeche&empfindlichkeit=niedrig"),
+          f"address {page.eval('location.hash')}")
+    check(page.eval("history.length") == entries, "the changes filled the history")
+    check(page.eval("location.search") == "?zoom=100&trace", "the query changed")
+
+    # The crystal and the sensitivity, the crystal chosen after the incidence.
+    load_link(page, "?zoom=100&trace#einfall=30&kristall=oberflaeche&empfindlichkeit=mittel")
+    check((page.value("Edit5"), page.checked("RadioButton4"), page.checked("RadioButton2")) == ("30", True, True),
+          f"{page.value('Edit5')!r}, surface {page.checked('RadioButton4')}, mittel {page.checked('RadioButton2')}")
+
+    # "Link kopieren" copies the address of the present settings.
+    context.browser.send("Browser.grantPermissions", {"permissions": ["clipboardReadWrite",
+                                                                      "clipboardSanitizedWrite"],
+                                                      "origin": page.origin})
+    page.click(*page.centre("LinkKopieren"))
+    chromium.wait_for(lambda: page.eval("document.getElementById('Hinweis').textContent") != "", 5, "the note")
+    check(page.eval("document.getElementById('Hinweis').textContent") == "Link kopiert.",
+          page.eval("document.getElementById('Hinweis').textContent"))
+    check(page.eval("navigator.clipboard.readText()") == page.eval("location.href"), "the clipboard")
+    check(page.eval("location.hash") ==
+          "#spannung=54&einfall=30&detektor=50.7&kristall=oberflaeche&empfindlichkeit=mittel",
+          page.eval("location.hash"))
+
+
+def test_a_bad_link_starts_normally_with_a_note(context):
+    page = context.page
+    load_link(page, "?zoom=100&trace#spannung=9999&detektor=12.3&kristall=quer")
+    check((page.value("Edit3"), page.value("Edit1"), page.value("Edit2")) == ("54", "12.3", page.value("Edit2")),
+          f"readouts {page.value('Edit3')!r}, {page.value('Edit1')!r}")
+    note = page.eval("document.getElementById('Hinweis').textContent")
+    check("spannung=9999" in note and "kristall=quer" in note and "ignoriert" in note, f"note {note!r}")
+    check(page.eval("document.getElementById('Hinweis').getAttribute('role')") == "status", "the note is not said")
+    check(page.eval("document.getElementById('Hinweis').offsetHeight > 0"), "the note is not shown")
+
+
+# ---------------------------------------------------------------------------
+# Offline.
+
+class ServerAt(chromium.Server):
+    """chromium.Server on a given port: the same origin again."""
+
+    def __init__(self, folder, port):
+        super().__init__(folder)
+        handler = self._server.RequestHandlerClass
+        self._server.server_close()
+        self._server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+        self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
+
+
+def test_offline_after_one_visit(context):
+    """After one visit the site starts without its server: the service
+    worker has kept it. Once the server is back with a new version, the
+    next visit shows that."""
+    browser = context.browser
+    with tempfile.TemporaryDirectory(prefix="beugung-site-") as folder:
+        site = Path(folder) / "site"
+        shutil.copytree(context.site, site)
+        server = chromium.Server(site).__enter__()
+        try:
+            url = f"{server.origin}/index.html?zoom=100"
+            browser.send("Emulation.setFocusEmulationEnabled", {"enabled": True})
+            browser.open(url, "document.getElementById('Edit2') && document.getElementById('Edit2').value !== ''")
+            browser.evaluate("navigator.serviceWorker.ready.then(() => true)", timeout=30)
+            needed = ["index.html", "beugung.js", "beugung.wasm", "crystal.svg", "info.svg",
+                      "fonts/LiberationSans-Regular.ttf", "fonts/LiberationSans-Bold.ttf"]
+            chromium.wait_for(lambda: browser.evaluate(
+                "caches.keys().then((k) => Promise.all(k.map((n) => caches.open(n).then((c) => c.keys()))))"
+                f".then((all) => {json.dumps(needed)}.every((file) => all.flat().some((r) => "
+                f"r.url === '{server.origin}/' + file)))"), 30, "the kept files")
+        finally:
+            server.__exit__(None, None, None)
+        browser.send("Network.emulateNetworkConditions", {"offline": True, "latency": 0, "downloadThroughput": -1,
+                                                          "uploadThroughput": -1})
+        try:
+            browser.send("Page.reload", {"ignoreCache": False})
+            chromium.wait_for(lambda: browser.evaluate(
+                "document.readyState === 'complete' && !!window.Beugung && "
+                "!!document.getElementById('Edit2') && document.getElementById('Edit2').value === '9.392'"),
+                30, "the simulation offline")
+            check(browser.evaluate("Beugung.ready.then(() => true)") is True, "Beugung.ready offline")
+            chromium.wait_for(lambda: browser.evaluate(
+                "document.querySelectorAll('#Image1 svg, #Image2 svg').length === 2"), 10, "the pictures offline")
+        finally:
+            browser.send("Network.emulateNetworkConditions", {"offline": False, "latency": 0,
+                                                              "downloadThroughput": -1, "uploadThroughput": -1})
+        # A new version on the server: the next visit has it.
+        info = site / "info.svg"
+        info.write_text(info.read_text(encoding="utf-8").replace("<desc>", "<desc>Neue Fassung\n", 1),
+                        encoding="utf-8")
+        port = int(server.origin.rsplit(":", 1)[1])
+        with ServerAt(site, port):
+            browser.send("Page.reload", {"ignoreCache": False})
+            chromium.wait_for(lambda: browser.evaluate(
+                "!!document.querySelector('#Image2 .tk-readable') && "
+                "document.querySelector('#Image2 .tk-readable').textContent.startsWith('Neue Fassung')"),
+                30, "the new version of the info page")
+    browser.problems[:] = [p for p in browser.problems if MISSING_FILE_LOG not in p and "ERR_" not in p]
+
+
+def test_the_site_installs_as_an_app(context):
+    """The manifest is read without errors, in German, with the icon at the
+    sizes browsers ask for, and Chromium finds nothing missing to install
+    the site as an app."""
+    page = context.page
+    page.load()
+    page.eval("navigator.serviceWorker.ready.then(() => true)", timeout=30)
+    manifest = context.browser.send("Page.getAppManifest")
+    check(not manifest.get("errors"), f"manifest errors: {manifest.get('errors')}")
+    data = json.loads(manifest["data"])
+    sizes = {icon["sizes"] for icon in data["icons"]}
+    check(data["lang"] == "de" and data["short_name"] == "Elektronenbeugung" and {"192x192", "512x512"} <= sizes,
+          f"manifest {data}")
+    check(page.eval("fetch('icons/favicon.png').then((r) => r.ok && r.headers.get('content-type'))") == "image/png",
+          "no favicon")
+
+    def installable():
+        return context.browser.send("Page.getInstallabilityErrors")["installabilityErrors"] == []
+
+    chromium.wait_for(installable, 30, "Chromium to find the site installable")
+
+
+# ---------------------------------------------------------------------------
+# Screen readers and print.
+
+def test_what_screen_readers_get(context):
+    page = context.page
+    page.load()
+    check(page.eval("document.documentElement.lang") == "de", "the page's language")
+    tree = context.browser.send("Accessibility.getFullAXTree")["nodes"]
+    roles = [n.get("role", {}).get("value") for n in tree]
+    check(roles.count("radiogroup") == 2, f"{roles.count('radiogroup')} radio groups")
+    groups = {n.get("name", {}).get("value") for n in tree if n.get("role", {}).get("value") == "radiogroup"}
+    check(groups == {"Empfindlichkeit", "Nickelkristall"}, f"radio groups named {groups}")
+    text = " ".join(str(n.get("name", {}).get("value", "")) for n in tree if n.get("role", {}).get("value") in
+                    ("StaticText", "paragraph"))
+    check("64" in text and "Atome" in text, "the info page's text is not in the accessibility tree")
+    # Each bar's value said once, with its unit: as the value's text, and
+    # neither in its name nor again as a description.
+    slider = [n for n in tree if n.get("role", {}).get("value") == "slider"
+              and n.get("name", {}).get("value") == "Beschleunigungsspannung"]
+    check(len(slider) == 1, "no slider for the voltage")
+    said = (slider[0].get("description") or {}).get("value", "")
+    check(not said and page.attribute("ScrollBar2", "aria-valuetext") == "54 Volt",
+          f"the voltage: description {said!r}, text {page.attribute('ScrollBar2', 'aria-valuetext')!r}")
+    check(page.eval("document.querySelectorAll('[aria-live]').length") == 1, "more than one live region")
+
+
+def test_print_is_a4_landscape_with_the_whole_window(context):
+    page, layout = context.page, context.layout
+    load(page, "", 1920, 1080)
+    context.browser.send("Emulation.setEmulatedMedia", {"media": "print"})
+    try:
+        zoom = page.eval("getComputedStyle(document.querySelector('.tk-form')).zoom")
+        check(zoom == "1", f"the window printed at zoom {zoom}")
+        check(page.eval("getComputedStyle(document.getElementById('Ansicht')).display") == "none", "the bar prints")
+    finally:
+        context.browser.send("Emulation.setEmulatedMedia", {"media": ""})
+    pdf = base64.b64decode(context.browser.send("Page.printToPDF", {"preferCSSPageSize": True,
+                                                                    "printBackground": True})["data"])
+    boxes = re.findall(rb"/MediaBox\s*\[\s*0 0 ([\d.]+) ([\d.]+)\s*\]", pdf)
+    check(len(boxes) == 1, f"{len(boxes)} pages")
+    width, height = (float(v) for v in boxes[0])
+    check(abs(width - 841.9) < 2 and abs(height - 595.3) < 2, f"page {width} x {height} pt, not A4 landscape")
+
+
+TESTS = [test_every_tab_stop_is_in_view, test_zur_simulation_passes_the_focus_to_the_incidence,
+         test_a_click_on_what_takes_no_focus_keeps_it, test_the_focus_frame_shows_whatever_moved_the_focus,
+         test_arrow_keys_on_a_push_button_move_the_focus, test_the_wheel_steps_a_scroll_bar,
+         test_f1_shows_the_info_page, test_the_beam_is_crisp_at_every_pixel_ratio, test_a_failed_load_says_why,
+         test_the_loading_note_names_no_file_while_loading, test_a_missing_picture_is_said_in_its_place,
+         test_the_window_fits_the_viewport, test_the_start_zoom_in_the_address, test_a_phone_held_upright,
+         test_a_link_carries_the_settings, test_a_bad_link_starts_normally_with_a_note,
+         test_offline_after_one_visit, test_the_site_installs_as_an_app, test_what_screen_readers_get, test_print_is_a4_landscape_with_the_whole_window]
+
+
+class Context:
+    pass
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", type=Path, required=True)
+    parser.add_argument("--layout", dest="layout_file", type=Path, required=True)
+    parser.add_argument("--only", help="run the tests whose names contain this")
+    context = parser.parse_args(namespace=Context())
+    status = chromium.missing_status("page_test", context.site)
+    if status is not None:
+        return status
+    context.layout = form_layout.Layout(context.layout_file)
+    tests = [test for test in TESTS if not context.only or context.only in test.__name__]
+    return chromium.run_tests(tests, context, (Failure,), clean_page=True,
+                              prepare=lambda c: setattr(c, "page", Page(c.browser, c.server.origin)))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
