@@ -39,6 +39,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTableView>
@@ -234,6 +235,11 @@ CurveWindow::CurveWindow(TForm1& form) : form_(form), fontFamily_(resources::Reg
     UndoButton->setToolTip(QStringLiteral("holt die zuletzt gel\u00F6schten Messpunkte zur\u00FCck (Strg+Z)"));
     SideBySideButton->setToolTip(QStringLiteral("stellt Hauptfenster und Messkurve nebeneinander"));
 
+    // The series' names are long; the box shows as much as fits.
+    SeriesBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    SeriesBox->setMinimumContentsLength(16);
+    Table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+
     auto* top = new QHBoxLayout;
     top->addWidget(ComputeButton);
     top->addWidget(Progress, 1);
@@ -252,15 +258,20 @@ CurveWindow::CurveWindow(TForm1& form) : form_(form), fontFamily_(resources::Reg
     bottom->addWidget(SaveButton);
     bottom->addWidget(PrintButton);
     bottom->addWidget(SideBySideButton);
-    auto* splitter = new QSplitter(this);
-    splitter->addWidget(Plot);
-    splitter->addWidget(Table);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 1);
-    splitter->setChildrenCollapsible(false);
+    // Room about the diagram for the focus frame, which lies outside it.
+    auto* plotBox = new QWidget(this);
+    auto* plotLayout = new QVBoxLayout(plotBox);
+    plotLayout->setContentsMargins(4, 4, 4, 4);
+    plotLayout->addWidget(Plot);
+    splitter_ = new QSplitter(this);
+    splitter_->addWidget(plotBox);
+    splitter_->addWidget(Table);
+    splitter_->setStretchFactor(0, 1);
+    splitter_->setStretchFactor(1, 0);
+    splitter_->setChildrenCollapsible(false);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(splitter_, 1);
     layout->addWidget(MaximumLabel);
     layout->addWidget(EvaluationLabel);
     layout->addWidget(CursorLabel);
@@ -289,6 +300,8 @@ CurveWindow::CurveWindow(TForm1& form) : form_(form), fontFamily_(resources::Reg
     connect(TableButton, &QPushButton::toggled, this, [this](bool on) {
         Table->setVisible(on);
         UpdateReadings();
+        if (on)
+            FitTable();
     });
     // Rebuilding takes in the readings the refresh was waiting for; the
     // buttons follow them as after a refresh.
@@ -415,10 +428,10 @@ void CurveWindow::ShowCurveWindow()
         // Beside the main window where the screen leaves room for a usable
         // diagram; else over the right part of the screen.
         const int room = available.right() - main.right() - 8;
-        QSize size(std::min(900, available.width() - 40), std::min(700, available.height() - 60));
+        QSize size(std::min(1000, available.width() - 40), std::min(720, available.height() - 60));
         QPoint at(available.right() - size.width() - 20, available.top() + 40);
         if (form_.isVisible() && room >= 560) {
-            size.setWidth(std::min(room - 8, 900));
+            size.setWidth(std::min(room - 8, 1000));
             at = QPoint(main.right() + 12, std::max(available.top(), main.top()));
         }
         resize(size);
@@ -469,6 +482,8 @@ void CurveWindow::SetZoom(double factor)
     MaximumLabel->setFont(bold);
     Plot->SetScale(zoom_);
     FocusFrame->SetWidth(std::max(3, zoom::Edge(3, zoom_)));
+    if (Table->isVisible())
+        FitTable();
 }
 
 void CurveWindow::ZoomIn() { SetZoom(zoom::Next(zoom_)); }
@@ -692,6 +707,22 @@ void CurveWindow::UpdateReadings()
         description_ += QStringLiteral("Noch keine Messpunkte.");
     }
     Plot->setAccessibleDescription(description_);
+}
+
+// Wide enough for both columns and the scroll bar, the diagram the rest.
+void CurveWindow::FitTable()
+{
+    // Measured from the type, not from the view, which lays itself out later.
+    const QFontMetrics metrics(Table->font());
+    const int rowHeight = metrics.height() + 6;
+    Table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    const int width = metrics.horizontalAdvance(QStringLiteral("0000")) +
+                      metrics.horizontalAdvance(QStringLiteral("Detektorwinkel in Grad")) +
+                      metrics.horizontalAdvance(QStringLiteral("Intensit\u00E4t")) + 4 * metrics.averageCharWidth() +
+                      Table->verticalScrollBar()->sizeHint().width() + 2 * Table->frameWidth() + 16;
+    Table->setMinimumWidth(width);
+    const int total = splitter_->width();
+    splitter_->setSizes({std::max(0, total - width - splitter_->handleWidth()), width});
 }
 
 void CurveWindow::UpdateButtons()

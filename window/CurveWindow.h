@@ -30,6 +30,7 @@ class QComboBox;
 class QLabel;
 class QPainter;
 class QProgressBar;
+class QSplitter;
 class QPushButton;
 class QTableView;
 class QTimer;
@@ -148,6 +149,7 @@ private:
     void UpdateSeriesBox();
     void UpdateReadings();
     void UpdateButtons();
+    void FitTable();
     void SetZoom(double factor);
     void CopyTable() const;
     bool MayQuit();
@@ -157,6 +159,7 @@ private:
     CurveRecorder recorder_;
     CurveComputation computation_;
     SeriesTableModel* tableModel_ = nullptr;
+    QSplitter* splitter_ = nullptr;
     QTimer* progressTimer_ = nullptr;
     QTimer* refreshTimer_ = nullptr;
     bool staticPending_ = false;
