@@ -39,14 +39,6 @@ for _ in $(seq 24); do xdotool key Right; sleep 0.02; done
 xdotool mousemove --window "$curves" 5 5
 sleep 1
 import -window "$curves" "$out/curve-window.png"
-xdotool key Escape
-sleep 0.3
-xdotool key --window "$main" alt+F4
-sleep 0.5
-# Unsaved series: the question, answered "Verwerfen" once it is there.
-for _ in $(seq 20); do
-    kill -0 $app 2>/dev/null || break
-    xdotool search --name "^Messkurve$" >/dev/null 2>&1 && xdotool key alt+v
-    sleep 0.25
-done
-wait $app
+# The recorded series are not worth keeping: the program is simply ended.
+kill $app
+wait $app || true

@@ -244,17 +244,20 @@ CurveWindow::CurveWindow(TForm1& form) : form_(form), fontFamily_(resources::Reg
     top->addWidget(ComputeButton);
     top->addWidget(Progress, 1);
     top->addWidget(CancelButton);
-    top->addSpacing(12);
-    top->addWidget(MeanBox);
-    top->addWidget(LogBox);
-    top->addWidget(WholeButton);
+    auto* view = new QHBoxLayout;
+    view->addWidget(MeanBox);
+    view->addWidget(LogBox);
+    view->addWidget(WholeButton);
+    view->addStretch(1);
+    view->addWidget(TableButton);
+    // What the lines under the diagram and the table speak of.
+    auto* chooser = new QHBoxLayout;
+    chooser->addWidget(seriesLabel);
+    chooser->addWidget(SeriesBox, 1);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(seriesLabel);
-    bottom->addWidget(SeriesBox, 1);
-    bottom->addWidget(TableButton);
-    bottom->addSpacing(12);
     bottom->addWidget(ClearButton);
     bottom->addWidget(UndoButton);
+    bottom->addStretch(1);
     bottom->addWidget(SaveButton);
     bottom->addWidget(PrintButton);
     bottom->addWidget(SideBySideButton);
@@ -271,7 +274,9 @@ CurveWindow::CurveWindow(TForm1& form) : form_(form), fontFamily_(resources::Reg
     splitter_->setChildrenCollapsible(false);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addLayout(view);
     layout->addWidget(splitter_, 1);
+    layout->addLayout(chooser);
     layout->addWidget(MaximumLabel);
     layout->addWidget(EvaluationLabel);
     layout->addWidget(CursorLabel);
@@ -338,7 +343,10 @@ CurveWindow::CurveWindow(TForm1& form) : form_(form), fontFamily_(resources::Reg
     // Watching, not handling: runs after ComputeIntensity has finished its
     // work, inside the same chain, and changes nothing of the main window.
     form_.OnIntensityComputed = [this] { OnIntensityComputed(); };
-    form_.OnZoomChanged = [this] { SetZoom(form_.Zoom()); };
+    // A zoom the user chose is followed; a fitted one only where it
+    // enlarges: fitted into half a screen beside this window, the main
+    // window's type would shrink this one's.
+    form_.OnZoomChanged = [this] { SetZoom(form_.FitsToWindow() ? std::max(1.0, form_.Zoom()) : form_.Zoom()); };
     form_.installEventFilter(this);
     // F2 and the context menu's "Messkurve …" are the form's one action.
     form_.SetMeasurementCurveHandler([this] { ShowCurveWindow(); });
@@ -449,7 +457,9 @@ void CurveWindow::PlaceSideBySide()
     if (screen == nullptr)
         return;
     const QRect available = screen->availableGeometry();
-    const int half = available.width() / 2;
+    // Half each, unless this window needs more; the main one is fitted to
+    // what is left.
+    const int half = std::max(available.width() / 2, std::min(minimumSizeHint().width() + 16, available.width() - 240));
     // The frames take their decoration beyond the client area.
     const auto place = [](QWidget& window, const QRect& frame) {
         const QMargins decoration(window.geometry().left() - window.frameGeometry().left(),
@@ -459,9 +469,9 @@ void CurveWindow::PlaceSideBySide()
         window.showNormal();
         window.setGeometry(frame.marginsRemoved(decoration));
     };
-    place(form_, QRect(available.left(), available.top(), half, available.height()));
+    place(form_, QRect(available.left(), available.top(), available.width() - half, available.height()));
     form_.ZoomToFit();
-    place(*this, QRect(available.left() + half, available.top(), available.width() - half, available.height()));
+    place(*this, QRect(available.right() + 1 - half, available.top(), half, available.height()));
     placed_ = true;
     show();
     raise();

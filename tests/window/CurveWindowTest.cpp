@@ -626,6 +626,25 @@ TEST_F(CurveWindowTest, TheWindowFollowsTheMainWindowsZoomAndHasItsOwn)
     EXPECT_FALSE(curves->isVisible());
 }
 
+TEST_F(CurveWindowTest, SideBySideAndTheDiagramAsAPicture)
+{
+    curves->ShowCurveWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(curves.get()));
+    curves->SideBySideButton->click();
+    const QRect screen = form->screen()->availableGeometry();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->frameGeometry().right() < curves->frameGeometry().left(); }, 5000));
+    EXPECT_TRUE(screen.contains(form->frameGeometry()));
+    // The offscreen screen is narrower than the curve window's least width
+    // beside a usable main window; it may reach past the right edge.
+    EXPECT_GE(curves->frameGeometry().left(), screen.left());
+    EXPECT_TRUE(form->FitsToWindow());
+
+    QGuiApplication::clipboard()->clear();
+    curves->Plot->setFocus();
+    QTest::keyClick(curves->Plot, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(1200, 900));
+}
+
 TEST_F(CurveWindowTest, ThePrintedPageHasTheDiagramAndTheTable)
 {
     for (int voltage = 55; voltage <= 60; ++voltage)

@@ -27,12 +27,37 @@ void TFocusFrame::Attach(QWidget* focused)
     if (focused && (focused == watched_ || !watched_->isAncestorOf(focused)))
         return;  // the focus went to a popup menu or another window: the frame stays
     if (!focused || !frames_(focused)) {
+        if (target_)
+            target_->removeEventFilter(this);
         target_ = nullptr;
         hide();
         return;
     }
+    if (target_ != focused) {
+        if (target_)
+            target_->removeEventFilter(this);
+        // Controls in a layout move and grow with their window.
+        focused->installEventFilter(this);
+    }
     target_ = focused;
     Follow();
+}
+
+bool TFocusFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == target_) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            Follow();
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 void TFocusFrame::Follow()
