@@ -21,6 +21,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -885,6 +886,8 @@ bool CurveWindow::SaveWithDialog()
     QString folder = settings.value(QStringLiteral("Ordner")).toString();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
     CurveFileFormat format = CurveFileFormat::CsvGerman;
     const QString key = settings.value(QStringLiteral("Format")).toString();
     for (const FileFilter& filter : Filters)
@@ -920,9 +923,9 @@ bool CurveWindow::SaveWithDialog()
     }
     const QString failure = SaveTo(target.path, target.format);
     if (!failure.isEmpty()) {
-        Status->setText(QStringLiteral("Nicht gespeichert: ") + failure);
         QMessageBox::warning(this, QStringLiteral("Messkurve speichern"),
                              QStringLiteral("\u201E%1\u201C wurde nicht gespeichert: %2").arg(target.path, failure));
+        Status->setText(QStringLiteral("Nicht gespeichert: ") + failure);
         return false;
     }
     settings.setValue(QStringLiteral("Ordner"), info.absolutePath());

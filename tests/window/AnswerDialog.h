@@ -17,14 +17,18 @@ namespace beugung {
 
 // Clicks the button named `answer` (without its mnemonic's &) of the next
 // message box, whenever it comes: other modal dialogs before it (a file
-// dialog) are left alone. `asked`, if given, receives the box's question.
-inline void AnswerNextQuestion(const QString& answer, std::shared_ptr<QString> asked = nullptr)
+// dialog) are left alone, and so are message boxes whose text lacks
+// `containing`. `asked`, if given, receives the box's question.
+inline void AnswerNextQuestion(const QString& answer, std::shared_ptr<QString> asked = nullptr,
+                               const QString& containing = {})
 {
     auto* poll = new QTimer(QApplication::instance());
     auto* deadline = new QDeadlineTimer(10000);
     poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, deadline, answer, asked] {
+    QObject::connect(poll, &QTimer::timeout, [poll, deadline, answer, asked, containing] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box != nullptr && !box->text().contains(containing))
+            box = nullptr;
         if (box == nullptr && !deadline->hasExpired())
             return;
         poll->stop();

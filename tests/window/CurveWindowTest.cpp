@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
@@ -36,6 +37,9 @@ protected:
     // is first shown, so the first reading is recorded too.
     void SetUp() override
     {
+        // What "Speichern" remembered in an earlier test (a folder that may
+        // be gone or hold a pipe the file dialog would read) starts afresh.
+        QSettings(QStringLiteral("Elektronenbeugung"), QStringLiteral("Messkurve")).clear();
         form = std::make_unique<TForm1>(true);
         curves = std::make_unique<CurveWindow>(*form);
         form->resize(1100, 800);
@@ -502,10 +506,59 @@ TEST_F(VoltageSeriesTest, QuittingWithUnsavedSeriesAsks)
     EXPECT_FALSE(curves->Unsaved());
     form->ScrollBar2->SetPosition(82);
     EXPECT_TRUE(curves->Unsaved());
-    AnswerNextQuestion(QStringLiteral("Verwerfen"));
+    // "Speichern …" saves (here in the international form) and then ends.
+    const QString saved = dir.filePath("vor-dem-ende");
+    AnswerNextQuestion(QStringLiteral("Speichern \u2026"));
+    auto* poll = new QTimer(curves.get());
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, saved] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        poll->stop();
+        for (const QString& filter : dialog->nameFilters())
+            if (filter.startsWith(QStringLiteral("CSV mit Komma")))
+                dialog->selectNameFilter(filter);
+        dialog->selectFile(saved);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    poll->start();
     form->close();
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(curves->isVisible());
+    QFile file(saved + ".csv");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("series,axis,"));
+}
+
+TEST_F(CurveWindowTest, NothingToSaveAndFailuresAreSaidInADialog)
+{
+    AnswerNextQuestion(QStringLiteral("L\u00F6schen"));
+    curves->ClearSeries();
+    auto asked = std::make_shared<QString>();
+    AnswerNextQuestion(QStringLiteral("OK"), asked);
+    EXPECT_FALSE(curves->SaveWithDialog());
+    EXPECT_EQ(*asked, QStringLiteral("Es gibt noch keine Messpunkte zum Speichern."));
+
+    // A loop of links, which no write follows: replacing it is asked
+    // first, then refused.
+    form->ScrollBar1->SetPosition(508);
+    QTemporaryDir dir;
+    const QString loop = dir.filePath("schleife.csv");
+    ASSERT_TRUE(QFile::link(dir.filePath("zurueck.csv"), loop));
+    ASSERT_TRUE(QFile::link(loop, dir.filePath("zurueck.csv")));
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; }, 5000));
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        dialog->selectFile(loop);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    AnswerNextQuestion(QStringLiteral("Yes"), nullptr, QStringLiteral("gibt es schon"));
+    AnswerNextQuestion(QStringLiteral("OK"), asked, QStringLiteral("nicht gespeichert"));
+    EXPECT_FALSE(curves->SaveWithDialog());
+    EXPECT_TRUE(asked->contains(QStringLiteral("wurde nicht gespeichert"))) << asked->toStdString();
+    EXPECT_TRUE(curves->Status->text().startsWith(QStringLiteral("Nicht gespeichert: ")));
 }
 
 TEST_F(VoltageSeriesTest, SavingOverAnExistingNameAsksAndTheTypedEndingChoosesTheFormat)
