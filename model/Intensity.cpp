@@ -16,6 +16,7 @@
 #endif
 
 #ifndef BEUGUNG_SINGLE_THREAD
+#include <atomic>
 #include <thread>
 #if __has_include(<pthread.h>)
 #include <pthread.h>
@@ -48,6 +49,65 @@ struct StepRange {
     int lastStep = 0;
     Extended* stepSums = nullptr;  // stepSums[k - 1] receives step k
 };
+
+// The path length and amplitude of every scattering atom, gathered into the
+// workspace in table order, and the range of the phases they give.
+struct Paths {
+    int scattering = 0;
+    Extended longest = 0;
+    Extended shortest = std::numeric_limits<Extended>::infinity();
+};
+
+// Gathers the atoms first .. last - 1 of the table from workspace slot
+// `slot` on. An atom of amplitude 0 (at a finite place, so that sin(phi) is
+// finite) adds sin(phi) * 0 = +-0 to a sum that is never -0: it starts at +0,
+// and non-zero terms that cancel give +0. Leaving such atoms out changes no
+// bit. NaN amplitudes compare unequal to 0 and stay in.
+Paths GatherPaths(const ModelState& model, IntensityWorkspace& work, int first, int last, int slot)
+{
+    Paths paths;
+    paths.scattering = slot;
+    for (int n = first; n < last; ++n) {
+        const Atom& atom = model.AtomTable[n];
+        if (atom.Amplitude == 0)
+            continue;
+        const Extended path = Distance(atom, model.SourcePos) + Distance(atom, model.DetectorPos);
+        work.pathLength[paths.scattering] = path;
+        work.amplitude[paths.scattering] = atom.Amplitude;
+        ++paths.scattering;
+        // A NaN path sticks in both.
+        if (!(path <= paths.longest))
+            paths.longest = path;
+        if (!(path >= paths.shortest))
+            paths.shortest = path;
+    }
+    return paths;
+}
+
+#ifndef BEUGUNG_SINGLE_THREAD
+// Both ends of the phases joined, NaN sticking as above.
+Paths Joined(const Paths& a, const Paths& b)
+{
+    Paths joined = b;
+    if (!(a.longest <= joined.longest))
+        joined.longest = a.longest;
+    if (!(a.shortest >= joined.shortest))
+        joined.shortest = a.shortest;
+    return joined;
+}
+#endif
+
+// Paths are >= 0 and the shifts lie in (0, 1], so |phi| lies between
+// (shortest - 1) 2 pi / lambda and (longest + 1) 2 pi / lambda, up to three
+// roundings, which the margin of 2^-40 covers many times over. A NaN fails
+// the test, and the checked sine then handles every argument.
+bool PhasesInRange(const Paths& paths, Extended wavelength)
+{
+    const Extended phaseUnit = TwoPi / wavelength;
+    const Extended largestPhase = (paths.longest + 1) * phaseUnit * (1 + 0x1p-40);
+    const Extended smallestPhase = (paths.shortest - 1) * phaseUnit * (1 - 0x1p-40);
+    return largestPhase <= ExtendedSineLimit && smallestPhase >= ExtendedSineTiny;
+}
 
 Extended Phase(Extended shift, Extended path, Extended wavelength)
 {
@@ -122,12 +182,61 @@ void SumSteps(const StepRange& range)
 }
 
 #ifndef BEUGUNG_SINGLE_THREAD
-// A second thread that sums one StepRange while the caller sums another. On
+// The sum shared between threads. Each part first gathers the paths of a
+// run of consecutive atoms into its own slots of the workspace (the square
+// roots cost about a sixth of the whole), then, once every part has gathered,
+// sums a run of consecutive steps over all of them.
+struct SharedSum {
+    const ModelState* model = nullptr;
+    IntensityWorkspace* work = nullptr;
+    int parts = 1;
+    std::array<int, IntensitySteps + 1> atomBounds{};  // part p gathers atoms atomBounds[p] ..
+    std::array<int, IntensitySteps> firstSlot{};       // .. into the slots from firstSlot[p] on
+    std::array<Paths, IntensitySteps> gathered{};
+    std::atomic<int> ready{0};
+    StepRange steps;  // everything but the steps and the atoms, which come from the parts
+};
+
+struct SumPart {
+    SharedSum* shared = nullptr;
+    int index = 0;
+};
+
+void Gather(const SumPart& part)
+{
+    SharedSum& shared = *part.shared;
+    shared.gathered[part.index] = GatherPaths(*shared.model, *shared.work, shared.atomBounds[part.index],
+                                              shared.atomBounds[part.index + 1], shared.firstSlot[part.index]);
+    shared.ready.fetch_add(1, std::memory_order_release);
+    shared.ready.notify_all();
+}
+
+// Waits for every part's paths, then sums this part's steps. Every part joins
+// the ranges of the phases in the same order and comes to the same choice of
+// sine.
+void SumGatheredSteps(const SumPart& part)
+{
+    SharedSum& shared = *part.shared;
+    for (int seen = shared.ready.load(std::memory_order_acquire); seen < shared.parts;
+         seen = shared.ready.load(std::memory_order_acquire))
+        shared.ready.wait(seen, std::memory_order_acquire);
+    Paths all = shared.gathered[0];
+    for (int p = 1; p < shared.parts; ++p)
+        all = Joined(all, shared.gathered[p]);
+    StepRange range = shared.steps;
+    range.atomCount = shared.gathered[shared.parts - 1].scattering;
+    range.phasesInRange = PhasesInRange(all, range.wavelength);
+    range.firstStep = part.index * IntensitySteps / shared.parts + 1;
+    range.lastStep = (part.index + 1) * IntensitySteps / shared.parts;
+    SumSteps(range);
+}
+
+// A further thread that runs one part while the caller runs another. On
 // POSIX systems the thread is started directly, which allocates nothing once
 // the C library has a stack cached from an earlier call (std::thread would
 // allocate its state block every time); elsewhere std::thread stands in. If the
-// thread cannot be started, Join() sums the range on the calling thread: the
-// result is the same either way.
+// thread cannot be started, the calling thread gathers the part's paths at
+// once and sums its steps in Join(): the result is the same either way.
 class StepThread {
 public:
     StepThread() = default;
@@ -135,20 +244,22 @@ public:
     StepThread& operator=(const StepThread&) = delete;
     ~StepThread() { Join(); }
 
-    void Start(const StepRange& range)
+    void Start(const SumPart& part)
     {
-        range_ = range;
+        part_ = part;
         pending_ = true;
 #ifdef BEUGUNG_POSIX_THREADS
-        started_ = pthread_create(&thread_, nullptr, &StepThread::Run, &range_) == 0;
+        started_ = pthread_create(&thread_, nullptr, &StepThread::Run, &part_) == 0;
 #else
         try {
-            thread_ = std::thread([this] { SumSteps(range_); });
+            thread_ = std::thread([this] { RunPart(part_); });
             started_ = true;
         } catch (...) {
             started_ = false;
         }
 #endif
+        if (!started_)
+            Gather(part_);
     }
 
     void Join()
@@ -157,7 +268,7 @@ public:
             return;
         pending_ = false;
         if (!started_) {
-            SumSteps(range_);
+            SumGatheredSteps(part_);
             return;
         }
 #ifdef BEUGUNG_POSIX_THREADS
@@ -169,17 +280,22 @@ public:
     }
 
 private:
-#ifdef BEUGUNG_POSIX_THREADS
-    static void* Run(void* range)
+    static void RunPart(const SumPart& part)
     {
-        SumSteps(*static_cast<const StepRange*>(range));
+        Gather(part);
+        SumGatheredSteps(part);
+    }
+#ifdef BEUGUNG_POSIX_THREADS
+    static void* Run(void* part)
+    {
+        RunPart(*static_cast<const SumPart*>(part));
         return nullptr;
     }
     pthread_t thread_{};
 #else
     std::thread thread_;
 #endif
-    StepRange range_;
+    SumPart part_;
     bool pending_ = false;
     bool started_ = false;
 };
@@ -206,66 +322,57 @@ void ComputeIntensitySums(ModelState& model, int voltagePosition, IntensityStepS
     model.Voltage = voltagePosition;
     model.Wavelength = WavelengthForVoltage(model.Voltage);
 
-    // The path length is the same for all twelve steps. An atom of amplitude 0
-    // (at a finite place, so that sin(phi) is finite) adds sin(phi) * 0 = +-0
-    // to a sum that is never -0: it starts at +0, and non-zero terms that
-    // cancel give +0. Leaving such atoms out changes no bit. NaN amplitudes
-    // compare unequal to 0 and stay in.
+    // The path length is the same for all twelve steps: it is gathered once
+    // per call, together with the amplitude, for the atoms that scatter.
     IntensityWorkspace& work = model.workspace;
     const int atomCount = std::clamp<int>(model.AtomCount, 0, AtomCapacity);
-    int scattering = 0;
-    Extended longestPath = 0;
-    Extended shortestPath = std::numeric_limits<Extended>::infinity();
-    for (int n = 0; n < atomCount; ++n) {
-        const Atom& atom = model.AtomTable[n];
-        if (atom.Amplitude == 0)
-            continue;
-        const Extended path = Distance(atom, model.SourcePos) + Distance(atom, model.DetectorPos);
-        work.pathLength[scattering] = path;
-        work.amplitude[scattering] = atom.Amplitude;
-        ++scattering;
-        // A NaN path sticks in both.
-        if (!(path <= longestPath))
-            longestPath = path;
-        if (!(path >= shortestPath))
-            shortestPath = path;
-    }
-
-    // Paths are >= 0 and the shifts lie in (0, 1], so |phi| lies between
-    // (shortest - 1) 2 pi / lambda and (longest + 1) 2 pi / lambda, up to three
-    // roundings, which the margin of 2^-40 covers many times over. A NaN fails
-    // the test, and the checked sine then handles every argument.
-    const Extended phaseUnit = TwoPi / model.Wavelength;
-    const Extended largestPhase = (longestPath + 1) * phaseUnit * (1 + 0x1p-40);
-    const Extended smallestPhase = (shortestPath - 1) * phaseUnit * (1 - 0x1p-40);
     StepRange all;
     all.workspace = &work;
-    all.atomCount = scattering;
     all.wavelength = model.Wavelength;
-    all.phasesInRange = largestPhase <= ExtendedSineLimit && smallestPhase >= ExtendedSineTiny;
     all.stepSums = stepSums.data();
 
-    // Each part gets a run of consecutive steps; the calling thread takes the
-    // first, helpers the others.
-#ifdef BEUGUNG_SINGLE_THREAD
-    all.firstStep = 1;
-    all.lastStep = IntensitySteps;
-    SumSteps(all);
-#else
-    const int parts = scattering >= MinAtomsForThreads ? std::min(HardwareThreads(), IntensitySteps) : 1;
-    std::array<StepThread, IntensitySteps> helpers;
-    for (int part = parts - 1; part >= 0; --part) {
-        StepRange range = all;
-        range.firstStep = part * IntensitySteps / parts + 1;
-        range.lastStep = (part + 1) * IntensitySteps / parts;
-        if (part == 0)
-            SumSteps(range);
-        else
-            helpers[part].Start(range);
-    }
-    for (StepThread& helper : helpers)
-        helper.Join();
+#ifndef BEUGUNG_SINGLE_THREAD
+    int scatteringAtoms = 0;
+    for (int n = 0; n < atomCount; ++n)
+        scatteringAtoms += model.AtomTable[n].Amplitude != 0;
+    const int parts = scatteringAtoms >= MinAtomsForThreads ? std::min(HardwareThreads(), IntensitySteps) : 1;
+    if (parts > 1) {
+        // Each part gets a run of consecutive atoms to gather and a run of
+        // consecutive steps to sum; the calling thread takes the first,
+        // helpers the others. The slots follow from the scattering atoms
+        // before each part's first atom.
+        SharedSum shared;
+        shared.model = &model;
+        shared.work = &work;
+        shared.parts = parts;
+        shared.steps = all;
+        int slot = 0;
+        int atom = 0;
+        for (int part = 0; part < parts; ++part) {
+            shared.atomBounds[part] = atom;
+            shared.firstSlot[part] = slot;
+            const int end = static_cast<int>(static_cast<long long>(part + 1) * atomCount / parts);
+            for (; atom < end; ++atom)
+                slot += model.AtomTable[atom].Amplitude != 0;
+        }
+        shared.atomBounds[parts] = atomCount;
+        std::array<StepThread, IntensitySteps> helpers;
+        for (int part = 1; part < parts; ++part)
+            helpers[part].Start({&shared, part});
+        Gather({&shared, 0});
+        SumGatheredSteps({&shared, 0});
+        for (StepThread& helper : helpers)
+            helper.Join();
+    } else
 #endif
+    {
+        const Paths paths = GatherPaths(model, work, 0, atomCount, 0);
+        all.atomCount = paths.scattering;
+        all.phasesInRange = PhasesInRange(paths, model.Wavelength);
+        all.firstStep = 1;
+        all.lastStep = IntensitySteps;
+        SumSteps(all);
+    }
 
     for (const Extended stepSum : stepSums)
         model.TotalSum = model.TotalSum + stepSum;
