@@ -52,6 +52,21 @@ void BM_FirstPicture(benchmark::State& state)
     }
 }
 
+// One worker alone, on every fourth voltage and every tenth angle: the cost
+// of a point on one core, less exposed to other load than the whole map.
+void BM_MapOneWorker(benchmark::State& state)
+{
+    MapGrid grid = DefaultGrid(state.range(0) != 0);
+    grid.voltage.step = 8;
+    grid.detector.step = 100;
+    for (auto _ : state) {
+        MapComputation map(grid, 1);
+        map.wait();
+        benchmark::DoNotOptimize(map.done());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(grid.points()));
+}
+
 // The straightforward per-point function the map must equal.
 void BM_MeanIntensityPoint(benchmark::State& state)
 {
@@ -67,6 +82,7 @@ void Lattices(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_Map)->Apply(Lattices)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FirstPicture)->Apply(Lattices)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MapOneWorker)->Apply(Lattices)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_MeanIntensityPoint)->Apply(Lattices)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

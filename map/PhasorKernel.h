@@ -1,13 +1,16 @@
 // The loop of SumPhasors for one vector width, included by one source file
 // per instruction set (each compiled for its set); V is a GCC vector of
 // doubles, L the vector of unsigned 64-bit integers of its size, Fma its fused
-// multiply-add.
+// multiply-add (needed for the exact product), MulAdd a * b + c fused where
+// the processor does it in one step, else rounded twice (either is accurate
+// enough for the rest).
 //
 // Per atom and wave, with p + t = theta delta:
 //   p = thetaHi deltaHi, t = (fma(thetaHi, deltaHi, -p) + thetaHi deltaLo) + thetaLo deltaHi
 //   k = nearest integer to p / (pi / 2), found by adding and subtracting 1.5 * 2^52
 //   r = ((p - k C1) - k C2) + (t - k C3), C1 + C2 + C3 = pi / 2 in 33, 33 and 53 bits,
 //       so that k C1 and k C2 are exact for |k| < 2^20 and p - k C1 is exact
+//       (|p| stays below 3000 rad, |k| below 2000)
 //   sin and cos of r in [-pi/4, pi/4] by the minimax polynomials of the
 //   freely distributable fdlibm (errors below one unit in the last place), and
 //   the quadrant k mod 4 from the low bits of the rounded sum.
@@ -43,7 +46,7 @@ inline constexpr double K6 = -1.13596475577881948265e-11;
 // each lane adds Run / width terms of size <= 1.
 inline constexpr std::size_t Run = 64;
 
-template <class V, class L, int Width, V (*Fma)(V, V, V)>
+template <class V, class L, int Width, V (*Fma)(V, V, V), V (*MulAdd)(V, V, V)>
 void SumPhasorsWith(const PhasorAtoms& atoms, const std::vector<Wave>& waves, std::vector<long double>& re,
                     std::vector<long double>& im)
 {
@@ -84,16 +87,17 @@ void SumPhasorsWith(const PhasorAtoms& atoms, const std::vector<Wave>& waves, st
                     const V dLo = load(&atoms.deltaLo[n]);
                     const V a = load(&atoms.amplitude[n]);
                     const V p = thetaHi * dHi;
-                    const V t = (Fma(thetaHi, dHi, -p) + thetaHi * dLo) + thetaLo * dHi;
-                    const V shifted = p * twoOverPi + shift;
+                    const V t = MulAdd(thetaLo, dHi, MulAdd(thetaHi, dLo, Fma(thetaHi, dHi, -p)));
+                    const V shifted = MulAdd(p, twoOverPi, shift);
                     const V k = shifted - shift;
-                    const V r = ((p - k * c1) - k * c2) + (t - k * c3);
+                    const V r = MulAdd(-k, c2, MulAdd(-k, c1, p)) + MulAdd(-k, c3, t);
                     const V z = r * r;
-                    const V sinR = r + r * (z * (s1 + z * (s2 + z * (s3 + z * (s4 + z * (s5 + z * s6))))));
+                    const V sinPoly = MulAdd(z, MulAdd(z, MulAdd(z, MulAdd(z, MulAdd(z, s6, s5), s4), s3), s2), s1);
+                    const V sinR = MulAdd(r * z, sinPoly, r);
                     const V hz = half * z;
                     const V w1 = one - hz;
-                    const V cosPoly = k1 + z * (k2 + z * (k3 + z * (k4 + z * (k5 + z * k6))));
-                    const V cosR = w1 + (((one - w1) - hz) + z * (z * cosPoly));
+                    const V cosPoly = MulAdd(z, MulAdd(z, MulAdd(z, MulAdd(z, MulAdd(z, k6, k5), k4), k3), k2), k1);
+                    const V cosR = w1 + MulAdd(z * z, cosPoly, (one - w1) - hz);
                     // The quadrant: the low bits of the rounded sum hold k.
                     const L q = (L)shifted;
                     const L odd = -(q & 1);
@@ -103,8 +107,8 @@ void SumPhasorsWith(const PhasorAtoms& atoms, const std::vector<Wave>& waves, st
                     const L cosBits = (L)cosR;
                     const L sinPhi = ((sinBits & ~odd) | (cosBits & odd)) ^ sinSign;
                     const L cosPhi = ((cosBits & ~odd) | (sinBits & odd)) ^ cosSign;
-                    accRe = accRe + a * (V)cosPhi;
-                    accIm = accIm + a * (V)sinPhi;
+                    accRe = MulAdd(a, (V)cosPhi, accRe);
+                    accIm = MulAdd(a, (V)sinPhi, accIm);
                 }
                 for (int i = 0; i < Width; ++i) {
                     sumRe += accRe[i];

@@ -27,6 +27,11 @@ V2 Fma2(V2 a, V2 b, V2 c)
     return V2{std::fma(a[0], b[0], c[0]), std::fma(a[1], b[1], c[1])};
 }
 
+V2 MulAdd2(V2 a, V2 b, V2 c)
+{
+    return a * b + c;
+}
+
 enum class InstructionSet { Sse2, Avx2, Avx512 };
 
 InstructionSet Chosen()
@@ -63,7 +68,7 @@ void SumPhasors(const PhasorAtoms& atoms, const std::vector<Wave>& waves, std::v
         return;
 #endif
     default:
-        kernel::SumPhasorsWith<V2, L2, 2, Fma2>(atoms, waves, re, im);
+        kernel::SumPhasorsWith<V2, L2, 2, Fma2, MulAdd2>(atoms, waves, re, im);
         return;
     }
 }

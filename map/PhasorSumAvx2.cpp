@@ -21,7 +21,7 @@ V Fma(V a, V b, V c)
 void SumPhasorsAvx2(const PhasorAtoms& atoms, const std::vector<Wave>& waves, std::vector<long double>& re,
                     std::vector<long double>& im)
 {
-    kernel::SumPhasorsWith<V, L, 4, Fma>(atoms, waves, re, im);
+    kernel::SumPhasorsWith<V, L, 4, Fma, Fma>(atoms, waves, re, im);
 }
 
 }  // namespace beugung::map::detail

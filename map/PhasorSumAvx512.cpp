@@ -21,7 +21,7 @@ V Fma(V a, V b, V c)
 void SumPhasorsAvx512(const PhasorAtoms& atoms, const std::vector<Wave>& waves, std::vector<long double>& re,
                       std::vector<long double>& im)
 {
-    kernel::SumPhasorsWith<V, L, 8, Fma>(atoms, waves, re, im);
+    kernel::SumPhasorsWith<V, L, 8, Fma, Fma>(atoms, waves, re, im);
 }
 
 }  // namespace beugung::map::detail
