@@ -4,8 +4,9 @@
 // the grating equation; in the space lattice the layers beneath leave only
 // spots on them.
 //
-// Every point is MeanIntensity (model/MeanIntensity.h) at that setting, to
-// about 1e-12 relative (PhasorSum.h says how). The computation runs on
+// Every point is MeanIntensity (model/MeanIntensity.h) at that setting
+// within about 1e-11 relative, the rounding of MeanIntensity's own phases
+// (PhasorSum.h says how). The computation runs on
 // worker threads and fills the grid coarse to fine: first every eighth
 // voltage of every eighth detector angle, then every fourth, every second
 // and the rest, each level complete before the next begins, so that a
