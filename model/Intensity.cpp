@@ -32,17 +32,20 @@ constexpr int ReadoutDecimals = 3;
 constexpr int ReadoutPrecision = 8;
 
 #ifndef BEUGUNG_SINGLE_THREAD
-// Below this many scattering atoms (the surface lattice has 1600) the whole sum
-// takes at most about 1.5 ms on one core; sharing it would save little more
-// than a thread start costs, and the surface lattice stays on one thread.
+// Below this many scattering atoms (the surface lattice has 1600) the steps
+// take at most about 1.5 ms on one core; sharing them would save little more
+// than a thread start costs, and the surface lattice's steps stay on one
+// thread. Tables of this many atoms share the gathering of the paths.
 constexpr int MinAtomsForThreads = 8000;
 #endif
 
 // Steps firstStep .. lastStep (1-based) over the scattering atoms gathered in
-// the workspace.
+// the workspace: the runs of slots runFirst[i] .. runEnd[i] - 1, in order.
 struct StepRange {
     const IntensityWorkspace* workspace = nullptr;
-    int atomCount = 0;
+    std::array<int, IntensitySteps> runFirst{};
+    std::array<int, IntensitySteps> runEnd{};
+    int runs = 0;
     Extended wavelength = 0;
     bool phasesInRange = false;  // ExtendedSineTiny <= |phi| <= ExtendedSineLimit
     int firstStep = 1;
@@ -114,12 +117,12 @@ Extended Phase(Extended shift, Extended path, Extended wavelength)
     return (shift - path) * TwoPi / wavelength;
 }
 
-// One step over all atoms, term by term. The running sum stays in an x87
-// register; the atom data are re-read from cache for each step.
-Extended StepSumChecked(const Extended* path, const Extended* amplitude, int atomCount, Extended shift,
+// One step over a run of atoms, term by term, added to `sum`. The running sum
+// stays in an x87 register; the atom data are re-read from cache for each
+// step.
+Extended StepSumChecked(Extended sum, const Extended* path, const Extended* amplitude, int atomCount, Extended shift,
                         Extended wavelength)
 {
-    Extended sum = 0;
     for (int n = 0; n < atomCount; ++n)
         sum = sum + ExtendedSine(Phase(shift, path[n], wavelength)) * amplitude[n];
     return sum;
@@ -129,7 +132,7 @@ Extended StepSumChecked(const Extended* path, const Extended* amplitude, int ato
 // The same for phases known to be in range, the sines in the stages of
 // ExtendedSine.h, each stage run over a block of atoms before the next (see
 // there why). The terms are still added one by one in table order.
-Extended StepSumStaged(const Extended* path, const Extended* amplitude, int atomCount, Extended shift,
+Extended StepSumStaged(Extended sum, const Extended* path, const Extended* amplitude, int atomCount, Extended shift,
                        Extended wavelength)
 {
     using namespace extended_sine;
@@ -141,7 +144,6 @@ Extended StepSumStaged(const Extended* path, const Extended* amplitude, int atom
     double tailLo[Block];
     double small[Block];
 
-    Extended sum = 0;
     for (int first = 0; first < atomCount; first += Block) {
         const int count = std::min(Block, atomCount - first);
         const Extended* blockPath = path + first;
@@ -171,27 +173,35 @@ void SumSteps(const StepRange& range)
     const Extended* amplitude = range.workspace->amplitude.data();
     for (int k = range.firstStep; k <= range.lastStep; ++k) {
         const Extended shift = static_cast<Extended>(k) / 12.0;
+        Extended sum = 0;
+        for (int run = 0; run < range.runs; ++run) {
+            const int first = range.runFirst[run];
+            const int count = range.runEnd[run] - first;
 #ifdef BEUGUNG_EXTENDED_SINE
-        if (range.phasesInRange) {
-            range.stepSums[k - 1] = StepSumStaged(path, amplitude, range.atomCount, shift, range.wavelength);
-            continue;
-        }
+            if (range.phasesInRange) {
+                sum = StepSumStaged(sum, path + first, amplitude + first, count, shift, range.wavelength);
+                continue;
+            }
 #endif
-        range.stepSums[k - 1] = StepSumChecked(path, amplitude, range.atomCount, shift, range.wavelength);
+            sum = StepSumChecked(sum, path + first, amplitude + first, count, shift, range.wavelength);
+        }
+        range.stepSums[k - 1] = sum;
     }
 }
 
 #ifndef BEUGUNG_SINGLE_THREAD
 // The sum shared between threads. Each part first gathers the paths of a
-// run of consecutive atoms into its own slots of the workspace (the square
-// roots cost about a sixth of the whole), then, once every part has gathered,
-// sums a run of consecutive steps over all of them.
+// run of consecutive atoms into the slots of the workspace from its first
+// atom's index on (the square roots and the walk through the table cost
+// about a sixth of the whole), then, once every part has gathered, sums a
+// run of consecutive steps over the runs of all parts in order. Where few
+// atoms scatter (the surface lattice) the first part sums every step alone:
+// sharing them would save less than a thread costs.
 struct SharedSum {
     const ModelState* model = nullptr;
     IntensityWorkspace* work = nullptr;
     int parts = 1;
     std::array<int, IntensitySteps + 1> atomBounds{};  // part p gathers atoms atomBounds[p] ..
-    std::array<int, IntensitySteps> firstSlot{};       // .. into the slots from firstSlot[p] on
     std::array<Paths, IntensitySteps> gathered{};
     std::atomic<int> ready{0};
     StepRange steps;  // everything but the steps and the atoms, which come from the parts
@@ -206,7 +216,7 @@ void Gather(const SumPart& part)
 {
     SharedSum& shared = *part.shared;
     shared.gathered[part.index] = GatherPaths(*shared.model, *shared.work, shared.atomBounds[part.index],
-                                              shared.atomBounds[part.index + 1], shared.firstSlot[part.index]);
+                                              shared.atomBounds[part.index + 1], shared.atomBounds[part.index]);
     shared.ready.fetch_add(1, std::memory_order_release);
     shared.ready.notify_all();
 }
@@ -224,10 +234,19 @@ void SumGatheredSteps(const SumPart& part)
     for (int p = 1; p < shared.parts; ++p)
         all = Joined(all, shared.gathered[p]);
     StepRange range = shared.steps;
-    range.atomCount = shared.gathered[shared.parts - 1].scattering;
+    int scattering = 0;
+    for (int p = 0; p < shared.parts; ++p) {
+        range.runFirst[p] = shared.atomBounds[p];
+        range.runEnd[p] = shared.gathered[p].scattering;
+        scattering += range.runEnd[p] - range.runFirst[p];
+    }
+    range.runs = shared.parts;
     range.phasesInRange = PhasesInRange(all, range.wavelength);
-    range.firstStep = part.index * IntensitySteps / shared.parts + 1;
-    range.lastStep = (part.index + 1) * IntensitySteps / shared.parts;
+    const int sharing = scattering >= MinAtomsForThreads ? shared.parts : 1;
+    if (part.index >= sharing)
+        return;
+    range.firstStep = part.index * IntensitySteps / sharing + 1;
+    range.lastStep = (part.index + 1) * IntensitySteps / sharing;
     SumSteps(range);
 }
 
@@ -332,30 +351,18 @@ void ComputeIntensitySums(ModelState& model, int voltagePosition, IntensityStepS
     all.stepSums = stepSums.data();
 
 #ifndef BEUGUNG_SINGLE_THREAD
-    int scatteringAtoms = 0;
-    for (int n = 0; n < atomCount; ++n)
-        scatteringAtoms += model.AtomTable[n].Amplitude != 0;
-    const int parts = scatteringAtoms >= MinAtomsForThreads ? std::min(HardwareThreads(), IntensitySteps) : 1;
+    const int parts = atomCount >= MinAtomsForThreads ? std::min(HardwareThreads(), IntensitySteps) : 1;
     if (parts > 1) {
         // Each part gets a run of consecutive atoms to gather and a run of
         // consecutive steps to sum; the calling thread takes the first,
-        // helpers the others. The slots follow from the scattering atoms
-        // before each part's first atom.
+        // helpers the others.
         SharedSum shared;
         shared.model = &model;
         shared.work = &work;
         shared.parts = parts;
         shared.steps = all;
-        int slot = 0;
-        int atom = 0;
-        for (int part = 0; part < parts; ++part) {
-            shared.atomBounds[part] = atom;
-            shared.firstSlot[part] = slot;
-            const int end = static_cast<int>(static_cast<long long>(part + 1) * atomCount / parts);
-            for (; atom < end; ++atom)
-                slot += model.AtomTable[atom].Amplitude != 0;
-        }
-        shared.atomBounds[parts] = atomCount;
+        for (int part = 0; part <= parts; ++part)
+            shared.atomBounds[part] = static_cast<int>(static_cast<long long>(part) * atomCount / parts);
         std::array<StepThread, IntensitySteps> helpers;
         for (int part = 1; part < parts; ++part)
             helpers[part].Start({&shared, part});
@@ -367,7 +374,9 @@ void ComputeIntensitySums(ModelState& model, int voltagePosition, IntensityStepS
 #endif
     {
         const Paths paths = GatherPaths(model, work, 0, atomCount, 0);
-        all.atomCount = paths.scattering;
+        all.runFirst[0] = 0;
+        all.runEnd[0] = paths.scattering;
+        all.runs = 1;
         all.phasesInRange = PhasesInRange(paths, model.Wavelength);
         all.firstStep = 1;
         all.lastStep = IntensitySteps;
