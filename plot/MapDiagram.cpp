@@ -78,8 +78,8 @@ double DetectorHigh(const map::MapGrid& g) { return (g.detector.to + g.detector.
 
 QColor Viridis(double t)
 {
-    // A polynomial fit of the viridis scale (within about 1/100 of its
-    // tabulated colours).
+    // A polynomial fit of the viridis scale, within 5 of 255 levels of its
+    // tabulated colours.
     t = std::clamp(t, 0.0, 1.0);
     static constexpr double c[7][3] = {
         {0.2777273272234177, 0.005407344544966578, 0.3340998053353061},
@@ -117,7 +117,7 @@ QString MapDiagram::subtitle(const map::MapGrid& grid)
 
 namespace {
 
-Layout LayOut(const QRectF& target, const map::MapGrid& grid, const QString& family)
+Layout LayOut(const QRectF& target, const QString& family)
 {
     Layout layout;
     const double unit = UnitOf(target);
@@ -140,21 +140,27 @@ Layout LayOut(const QRectF& target, const map::MapGrid& grid, const QString& fam
     plot.setRight(target.right() - padding - barSpace);
     layout.plot = plot;
     layout.bar = QRectF(QPointF(plot.right() + 2.0 * unit, plot.top()), QSizeF(barWidth, plot.height()));
-    (void)grid;
     return layout;
 }
 
 }  // namespace
 
-QRectF MapDiagram::plotArea(const QRectF& target, const map::MapGrid& grid) const
+QRectF MapDiagram::plotArea(const QRectF& target) const
 {
-    return LayOut(target, grid, fontFamily_).plot;
+    return LayOut(target, fontFamily_).plot;
+}
+
+QPointF MapDiagram::pointOf(int voltage, int detector, const QRectF& target, const map::MapGrid& grid) const
+{
+    const QRectF plot = plotArea(target);
+    return {plot.left() + (voltage - VoltageLow(grid)) / (VoltageHigh(grid) - VoltageLow(grid)) * plot.width(),
+            plot.bottom() - (detector / 10.0 - DetectorLow(grid)) / (DetectorHigh(grid) - DetectorLow(grid)) * plot.height()};
 }
 
 std::optional<std::pair<int, int>> MapDiagram::settingAt(const QPointF& point, const QRectF& target,
                                                          const map::MapGrid& grid) const
 {
-    const QRectF plot = plotArea(target, grid);
+    const QRectF plot = plotArea(target);
     if (!plot.contains(point) || grid.points() == 0)
         return std::nullopt;
     const double voltage = VoltageLow(grid) + (point.x() - plot.left()) / plot.width() * (VoltageHigh(grid) - VoltageLow(grid));
@@ -174,7 +180,7 @@ void MapDiagram::paint(QPainter& painter, const QRectF& target, const MapPicture
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.fillRect(target, Qt::white);
 
-    const Layout layout = LayOut(target, grid, fontFamily_);
+    const Layout layout = LayOut(target, fontFamily_);
     const double unit = layout.unit;
     const QRectF& plot = layout.plot;
     const DiagramType type(DiagramArea{target, unit, fontFamily_});

@@ -44,8 +44,11 @@ public:
     void paint(QPainter& painter, const QRectF& target, const MapPicture& picture) const;
 
     // The plot area (the coloured cells) inside `target`, as paint lays it
-    // out for `grid`.
-    QRectF plotArea(const QRectF& target, const map::MapGrid& grid) const;
+    // out.
+    QRectF plotArea(const QRectF& target) const;
+
+    // Where paint draws the setting (volts, tenths of a degree) of `grid`.
+    QPointF pointOf(int voltage, int detector, const QRectF& target, const map::MapGrid& grid) const;
 
     // The setting at `point` in held units (whole volts, tenths of a
     // degree), within the grid's range; nothing outside the plot area.

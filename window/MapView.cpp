@@ -92,14 +92,7 @@ int MapView::completedLevels() const
 
 QPointF MapView::pointOf(int voltage, int detector) const
 {
-    const map::MapGrid& g = picture_.grid;
-    const QRectF plot = diagram_.plotArea(Target(), g);
-    const double xLow = g.voltage.from - g.voltage.step / 2.0;
-    const double xHigh = g.voltage.to + g.voltage.step / 2.0;
-    const double yLow = (g.detector.from - g.detector.step / 2.0) / 10;
-    const double yHigh = (g.detector.to + g.detector.step / 2.0) / 10;
-    return {plot.left() + (voltage - xLow) / (xHigh - xLow) * plot.width(),
-            plot.bottom() - (detector / 10.0 - yLow) / (yHigh - yLow) * plot.height()};
+    return diagram_.pointOf(voltage, detector, Target(), picture_.grid);
 }
 
 void MapView::Poll()

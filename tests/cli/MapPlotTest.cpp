@@ -47,10 +47,8 @@ TEST(MapPlotTest, FirstOrderRidgePassesFiftyFourVoltAtFiftyPointSevenDegrees)
     const QImage image(QString::fromStdString(png));
     ASSERT_EQ(image.size(), QSize(1200, 900));
 
-    map::MapGrid grid;
-    grid.incidence = 0;
     const plot::MapDiagram diagram(resources::RegisterFonts());
-    const QRectF plot = diagram.plotArea(QRectF(0, 0, 1200, 900), grid);
+    const QRectF plot = diagram.plotArea(QRectF(0, 0, 1200, 900));
     const auto column = [&](double volts) {
         return static_cast<int>(plot.left() + (volts - 7) / (641 - 7) * plot.width());
     };
