@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Arguments.h"
-#include "MeanIntensityMap.h"
+#include "MapGrid.h"
 #include "Problem.h"
 #include "Scan.h"
 

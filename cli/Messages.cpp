@@ -1,7 +1,7 @@
 #include "Messages.h"
 
 #include "Arguments.h"
-#include "MeanIntensityMap.h"
+#include "MapGrid.h"
 
 #include <algorithm>
 

@@ -14,8 +14,8 @@
 // the command line and the window both watch it.
 #pragma once
 
+#include "MapGrid.h"
 #include "ModelState.h"
-#include "Settings.h"
 
 #include <array>
 #include <atomic>
@@ -29,35 +29,6 @@
 #include <vector>
 
 namespace beugung::map {
-
-// Values from, from + step, ... up to `to` (included when on the grid), in
-// held units.
-struct Axis {
-    int from = 0;
-    int to = 0;
-    int step = 1;
-
-    int count() const { return step > 0 && to >= from ? (to - from) / step + 1 : 0; }
-    int at(int index) const { return from + index * step; }
-    bool operator==(const Axis&) const = default;
-};
-
-struct MapGrid {
-    Axis voltage{VoltageSetting.min, VoltageSetting.max, 2};     // volts
-    Axis detector{DetectorSetting.min, DetectorSetting.max, 10};  // tenths of a degree
-    int incidence = IncidenceSetting.initial;                    // degrees from the normal
-    bool surfaceOnly = true;
-
-    std::size_t points() const
-    {
-        return static_cast<std::size_t>(voltage.count()) * static_cast<std::size_t>(detector.count());
-    }
-    bool operator==(const MapGrid&) const = default;
-};
-
-// The most points a map may have: some four times the default grid, which
-// takes about 10 s in the space lattice on two cores.
-inline constexpr std::size_t MaxMapPoints = 250000;
 
 // The spacing, in grid steps along both axes, of the points each level
 // computes; a level leaves out the points of the levels before it.
