@@ -27,7 +27,7 @@ struct KnownOption {
 };
 
 // In the order of --help.
-constexpr std::array<KnownOption, 15> Options{{
+constexpr std::array<KnownOption, 18> Options{{
     {VoltageSetting.option, &CommandLine::voltage, nullptr, "VOLT", "", &VoltageSetting},
     {IncidenceSetting.option, &CommandLine::incidence, nullptr, "GRAD", "", &IncidenceSetting},
     {DetectorSetting.option, &CommandLine::detector, nullptr, "GRAD", ",\npositiv jenseits des Lots",
@@ -55,6 +55,14 @@ constexpr std::array<KnownOption, 15> Options{{
      "ersetzt, wenn alles geschrieben ist, eine Verkn\u00FCpfung bleibt\n"
      "erhalten, eine Pipe oder ein Ger\u00E4t wird direkt beschrieben,\n"
      "eine schreibgesch\u00FCtzte Datei nicht ersetzt"},
+    {"--map", nullptr, &CommandLine::map, nullptr,
+     "die Karte der zeitlich gemittelten Intensit\u00E4t \u00FCber Spannung und\n"
+     "Detektorwinkel beim Einfallswinkel von --incidence: CSV\n"
+     "(voltage,detector,mean_intensity) oder mit --plot ein Bild, in dem\n"
+     "--voltage und --detector markiert sind"},
+    {"--voltage-range", &CommandLine::voltageRange, nullptr, "VON:BIS[:SCHRITT]", "Spannungen der Karte von --map in V"},
+    {"--detector-range", &CommandLine::detectorRange, nullptr, "VON:BIS[:SCHRITT]",
+     "Detektorwinkel der Karte von --map in Grad"},
     {"--json", nullptr, &CommandLine::json, nullptr, "gibt die Anzeigen als ein JSON-Objekt aus"},
     {"--decimal-comma", nullptr, &CommandLine::decimalComma, nullptr,
      "CSV f\u00FCr deutsche Tabellenprogramme: Semikolon zwischen den\n"
@@ -64,6 +72,20 @@ constexpr std::array<KnownOption, 15> Options{{
      "mean_intensity, im Bild gestrichelte Kurven \u201Ezeitlich gemittelt\u201C"},
     {"--help", nullptr, &CommandLine::help, nullptr, "zeigt diese Hilfe", nullptr, "-h"},
 }};
+
+// The default grid of the map along one setting, from its one description.
+map::Axis DefaultMapAxis(SettingKind kind)
+{
+    const map::MapGrid grid;
+    return kind == SettingKind::Voltage ? grid.voltage : grid.detector;
+}
+
+// "8:640:2", "-90:90:1".
+std::string MapRangeText(SettingKind kind)
+{
+    const map::Axis axis = DefaultMapAxis(kind);
+    return DisplayValue(kind, axis.from) + ":" + DisplayValue(kind, axis.to) + ":" + DisplayValue(kind, axis.step);
+}
 
 const KnownOption* Find(std::string_view name)
 {
@@ -76,6 +98,9 @@ const KnownOption* Find(std::string_view name)
 // "Beschleunigungsspannung U: ganze Volt von 8 bis 640 (Vorgabe 54)".
 std::string HelpOf(const KnownOption& option)
 {
+    if (option.name == "--voltage-range" || option.name == "--detector-range")
+        return std::string(option.help) + " (Vorgabe " +
+               MapRangeText(option.name == "--voltage-range" ? SettingKind::Voltage : SettingKind::Detector) + ")";
     if (option.setting == nullptr)
         return option.help;
     const SettingDescription& setting = *option.setting;
@@ -179,6 +204,7 @@ std::unique_ptr<CLI::App> MakeApp(Texts& texts)
         "  beugung --scan incidence --decimal-comma --output einfall.csv\n"
         "  beugung --scan detector --voltage 44,48,54,60,64 --plot polar.png\n"
         "  beugung --scan voltage --detector 40/50.7 --plot spannung.svg\n"
+        "  beugung --map --lattice surface --incidence 0 --plot karte.png\n"
         "Exit-Status: 0 fertig, 1 Ausgabe nicht schreibbar, 2 Fehler in der Befehlszeile\n"
         "(eine Zeile auf stderr), 128 + Signal nach Strg+C (130), SIGTERM oder SIGHUP,\n"
         "sofort, auch beim Warten auf eine volle Pipe.\n");
@@ -244,12 +270,104 @@ namespace {
     throw ProblemError(std::move(problem));
 }
 
+// "8:640:2", "-90:90:0.5", "20:200": a range of the map along one setting.
+map::Axis ParseRange(SettingKind kind, const std::string& text, const std::string& option)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t colon; (colon = text.find(':', start)) != std::string::npos; start = colon + 1)
+        parts.push_back(text.substr(start, colon - start));
+    parts.push_back(text.substr(start));
+    if (parts.size() < 2 || parts.size() > 3)
+        Refuse(Fault::BadRange, option, text, kind);
+    map::Axis axis = DefaultMapAxis(kind);
+    axis.from = ParseSettingValue(kind, parts[0], option);
+    axis.to = ParseSettingValue(kind, parts[1], option);
+    if (axis.from >= axis.to)
+        Refuse(Fault::BadRange, option, text, kind);
+    if (parts.size() == 3) {
+        const std::optional<int> step =
+            Describe(kind).unitsPerShown == 1 ? ParseWhole(parts[2]) : ParseTenths(parts[2]);
+        if (!step || *step < 1 || *step > axis.to - axis.from)
+            Refuse(Fault::BadRange, option, text, kind);
+        axis.step = *step;
+    }
+    return axis;
+}
+
+Job CheckMap(const CommandLine& line)
+{
+    const std::pair<const char*, bool> notWithMap[] = {
+        {"--scan", line.scan.has_value()}, {"--from", line.from.has_value()}, {"--to", line.to.has_value()},
+        {"--step", line.step.has_value()}, {"--json", line.json},              {"--average", line.average}};
+    for (const auto& [name, given] : notWithMap)
+        if (given)
+            Refuse(Fault::NotWithMap, name);
+    const LatticeMode lattice = line.lattice ? ParseLattice(*line.lattice) : LatticeMode::Auto;
+
+    // One value each: the incidence of the whole map, and the setting it marks.
+    const std::pair<SettingKind, const std::optional<std::string>*> texts[] = {
+        {SettingKind::Voltage, &line.voltage},
+        {SettingKind::Incidence, &line.incidence},
+        {SettingKind::Detector, &line.detector}};
+    ApparatusSetting fixed;
+    for (const auto& [setting, text] : texts) {
+        if (!*text)
+            continue;
+        const std::string option(Describe(setting).option);
+        if (setting != SettingKind::Detector || (*text)->find(',') == std::string::npos)
+            if (IsList(setting, **text))
+                Refuse(Fault::ListWithoutScan, option, **text, setting);
+        SetValue(fixed, setting, ParseSettingValue(setting, **text, option));
+    }
+
+    MapJob map;
+    map.grid.incidence = fixed.incidence;
+    map.grid.surfaceOnly = SurfaceOnlyAt(lattice, fixed.incidence);
+    map.grid.voltage = DefaultMapAxis(SettingKind::Voltage);
+    map.grid.detector = DefaultMapAxis(SettingKind::Detector);
+    if (line.voltageRange)
+        map.grid.voltage = ParseRange(SettingKind::Voltage, *line.voltageRange, "--voltage-range");
+    if (line.detectorRange)
+        map.grid.detector = ParseRange(SettingKind::Detector, *line.detectorRange, "--detector-range");
+    if (map.grid.points() > map::MaxMapPoints)
+        Refuse(Fault::TooManyPoints, "--map", std::to_string(map.grid.points()));
+    map.voltage = fixed.voltage;
+    map.detector = fixed.detector;
+
+    Job job;
+    if (line.output && *line.output != "-")
+        job.output = line.output;
+    if (line.size && !line.plot)
+        Refuse(Fault::OnlyWithPlot, "--size");
+    if (line.plot && line.decimalComma)
+        Refuse(Fault::NotWithPlot, "--decimal-comma");
+    if (line.plot && line.output)
+        Refuse(Fault::NotWithPlot, "--output");
+    if (line.plot) {
+        if (!PictureFormatOf(*line.plot))
+            Refuse(Fault::BadPictureName, "--plot", *line.plot);
+        job.plot = line.plot;
+        if (line.size)
+            job.size = ParseSize(*line.size);
+    }
+    job.decimalComma = line.decimalComma;
+    job.map = map;
+    return job;
+}
+
 Job Check(const CommandLine& line)
 {
     Job job;
     job.help = line.help;
     if (job.help)
         return job;
+    if (line.map)
+        return CheckMap(line);
+    for (const auto& [name, given] : {std::pair{"--voltage-range", line.voltageRange.has_value()},
+                                      std::pair{"--detector-range", line.detectorRange.has_value()}})
+        if (given)
+            Refuse(Fault::OnlyWithMap, name);
 
     std::optional<SettingKind> axis;
     if (line.scan) {

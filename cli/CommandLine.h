@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Arguments.h"
+#include "MapGrid.h"
 #include "Problem.h"
 #include "Scan.h"
 
@@ -28,9 +29,12 @@ struct CommandLine {
     std::optional<std::string> plot;
     std::optional<std::string> size;
     std::optional<std::string> output;
+    std::optional<std::string> voltageRange;
+    std::optional<std::string> detectorRange;
     bool json = false;
     bool decimalComma = false;
     bool average = false;
+    bool map = false;
     bool help = false;
 };
 
@@ -51,10 +55,19 @@ struct ScanJob {
     bool average = false;  // also the time-averaged intensity
 };
 
+// The map of the time-averaged intensity over voltage and detector angle.
+struct MapJob {
+    map::MapGrid grid;
+    // The setting marked in the picture: --voltage and --detector.
+    int voltage = VoltageSetting.initial;
+    int detector = DetectorSetting.initial;
+};
+
 struct Job {
     bool help = false;
     ApparatusSetting single;      // without --scan: the one setting to read
     std::optional<ScanJob> scan;  // with --scan
+    std::optional<MapJob> map;    // with --map
     bool json = false;
     bool decimalComma = false;
     std::optional<std::string> plot;

@@ -1,6 +1,7 @@
 #include "Messages.h"
 
 #include "Arguments.h"
+#include "MapGrid.h"
 
 #include <algorithm>
 
@@ -124,6 +125,8 @@ std::string AcceptedBy(std::string_view option)
         return "Breite x H\u00F6he in Pixeln, etwa 1200x900";
     if (option == "--output")
         return "eine Datei f\u00FCr die Ausgabe";
+    if (option == "--voltage-range" || option == "--detector-range")
+        return "VON:BIS oder VON:BIS:SCHRITT";
     return "einen Wert der Einstellung, die --scan durchl\u00E4uft";
 }
 
@@ -212,6 +215,17 @@ std::string Phrased(const Problem& p)
                Quoted(p.text);
     case Fault::BadPictureName:
         return "--plot erwartet eine Datei mit der Endung .svg oder .png, nicht " + Quoted(p.text);
+    case Fault::NotWithMap:
+        return option + " gilt nicht zusammen mit --map (die Karte durchl\u00E4uft Spannung und Detektorwinkel)";
+    case Fault::OnlyWithMap:
+        return option + " gilt nur zusammen mit --map";
+    case Fault::BadRange:
+        return option + " erwartet VON:BIS oder VON:BIS:SCHRITT mit VON kleiner als BIS, " +
+               AcceptedValues(p.setting) + ", der Schritt " + StepValues(p.setting) + ", nicht " + Quoted(p.text);
+    case Fault::TooManyPoints:
+        return "--map: die Karte h\u00E4tte " + p.text + " Punkte, h\u00F6chstens " +
+               std::to_string(map::MaxMapPoints) + " sind m\u00F6glich; gr\u00F6\u00DFere Schritte in "
+               "--voltage-range oder --detector-range w\u00E4hlen";
     case Fault::CannotWrite:
         if (p.text.empty())
             return "kann nicht in die Standardausgabe schreiben: " + SystemErrorText(p.error);

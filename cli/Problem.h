@@ -38,6 +38,11 @@ enum class Fault {
     BadLattice,       // `text`
     BadSize,          // `text`
     BadPictureName,   // `text`: no .svg or .png ending
+    // The map.
+    NotWithMap,     // `option` does not go with --map
+    OnlyWithMap,    // `option` needs --map
+    BadRange,       // `text` is no range FROM:TO[:STEP] of `setting` for `option`
+    TooManyPoints,  // the map's grid would have `text` points
     // Writing the results.
     CannotWrite,        // to `text` (empty: standard output); `error` is the errno
     NoDrawingPlatform,  // `text` is what the graphics library said

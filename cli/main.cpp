@@ -2,7 +2,8 @@
 //
 // One run computes the detector intensity for one setting and prints the
 // window's readouts; --scan walks one setting over a range and prints CSV, or
-// with --plot draws the curves into an SVG or PNG picture.
+// with --plot draws the curves into an SVG or PNG picture; --map computes the
+// time-averaged intensity over voltage and detector angle, as CSV or picture.
 // Mistakes in the command line give one line on stderr and exit status 2,
 // before anything is computed or printed; a result that cannot be written
 // gives one line and status 1, and leaves any earlier file as it was
@@ -10,6 +11,8 @@
 
 #include "CommandLine.h"
 #include "IntensityPlot.h"
+#include "MapDiagram.h"
+#include "MapOutput.h"
 #include "Messages.h"
 #include "Output.h"
 #include "OutputFile.h"
@@ -124,6 +127,58 @@ int PlotScan(const Job& job)
     return 0;
 }
 
+// The map as CSV into the file of --output or to standard output, or with
+// --plot as a picture.
+int MapResult(const Job& job)
+{
+    const MapJob& map = *job.map;
+    std::optional<OutputFile> file;
+    if (job.plot)
+        file.emplace(*job.plot, "--plot");  // an unwritable place is reported before the map
+    else if (job.output)
+        file.emplace(*job.output, "--output");
+    if (job.plot)
+        ChooseOffscreenPlatform();
+    std::optional<std::vector<double>> values = ComputeMap(map.grid);
+    if (!values)
+        return StoppedStatus();
+
+    std::string text;
+    QByteArray bytes;
+    if (job.plot) {
+        int argc = 1;
+        char name[] = "beugung";
+        char* argv[] = {name, nullptr};
+        QGuiApplication application(argc, argv);
+        const plot::MapDiagram diagram(resources::RegisterFonts());
+        plot::MapPicture picture{map.grid, std::move(*values), map.voltage, map.detector};
+        bytes = RenderPicture([&](QPainter& painter, const QRectF& target) { diagram.paint(painter, target, picture); },
+                              plot::MapDiagram::title(), plot::MapDiagram::subtitle(map.grid),
+                              *PictureFormatOf(*job.plot), job.size);
+        if (bytes.isEmpty()) {
+            Problem problem;
+            problem.fault = Fault::EncodingFailed;
+            problem.text = *job.plot;
+            throw ProblemError(problem);
+        }
+    } else {
+        text = MapCsv(map.grid, *values, job.decimalComma);
+    }
+    if (Stopped())
+        return StoppedStatus();
+    const std::string_view data =
+        job.plot ? std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())) : std::string_view(text);
+    if (file) {
+        file->Write(data, &StopFlag());
+        if (Stopped())
+            return StoppedStatus();
+        file->Commit();
+    } else {
+        WriteStandardOutput(data, &StopFlag());
+    }
+    return 0;
+}
+
 // Readouts, JSON or CSV: into the file of --output, else to standard output.
 int PrintResult(const Job& job)
 {
@@ -170,6 +225,8 @@ int RunJob(const Job& job)
             WriteStandardOutput(HelpText(), &StopFlag());
             return 0;
         }
+        if (job.map)
+            return MapResult(job);
         return job.plot ? PlotScan(job) : PrintResult(job);
     } catch (const ProblemError& error) {
         // A write cut short by a stop signal is the signal's doing.

@@ -16,6 +16,7 @@
 #endif
 
 #ifndef BEUGUNG_SINGLE_THREAD
+#include <atomic>
 #include <thread>
 #if __has_include(<pthread.h>)
 #include <pthread.h>
@@ -31,17 +32,20 @@ constexpr int ReadoutDecimals = 3;
 constexpr int ReadoutPrecision = 8;
 
 #ifndef BEUGUNG_SINGLE_THREAD
-// Below this many scattering atoms (the surface lattice has 1600) the whole sum
-// takes at most about 1.5 ms on one core; sharing it would save little more
-// than a thread start costs, and the surface lattice stays on one thread.
+// Below this many scattering atoms (the surface lattice has 1600) the steps
+// take at most about 1.5 ms on one core; sharing them would save little more
+// than a thread start costs, and the surface lattice's steps stay on one
+// thread. Tables of this many atoms share the gathering of the paths.
 constexpr int MinAtomsForThreads = 8000;
 #endif
 
 // Steps firstStep .. lastStep (1-based) over the scattering atoms gathered in
-// the workspace.
+// the workspace: the runs of slots runFirst[i] .. runEnd[i] - 1, in order.
 struct StepRange {
     const IntensityWorkspace* workspace = nullptr;
-    int atomCount = 0;
+    std::array<int, IntensitySteps> runFirst{};
+    std::array<int, IntensitySteps> runEnd{};
+    int runs = 0;
     Extended wavelength = 0;
     bool phasesInRange = false;  // ExtendedSineTiny <= |phi| <= ExtendedSineLimit
     int firstStep = 1;
@@ -49,17 +53,76 @@ struct StepRange {
     Extended* stepSums = nullptr;  // stepSums[k - 1] receives step k
 };
 
+// The path length and amplitude of every scattering atom, gathered into the
+// workspace in table order, and the range of the phases they give.
+struct Paths {
+    int scattering = 0;
+    Extended longest = 0;
+    Extended shortest = std::numeric_limits<Extended>::infinity();
+};
+
+// Gathers the atoms first .. last - 1 of the table from workspace slot
+// `slot` on. An atom of amplitude 0 (at a finite place, so that sin(phi) is
+// finite) adds sin(phi) * 0 = +-0 to a sum that is never -0: it starts at +0,
+// and non-zero terms that cancel give +0. Leaving such atoms out changes no
+// bit. NaN amplitudes compare unequal to 0 and stay in.
+Paths GatherPaths(const ModelState& model, IntensityWorkspace& work, int first, int last, int slot)
+{
+    Paths paths;
+    paths.scattering = slot;
+    for (int n = first; n < last; ++n) {
+        const Atom& atom = model.AtomTable[n];
+        if (atom.Amplitude == 0)
+            continue;
+        const Extended path = Distance(atom, model.SourcePos) + Distance(atom, model.DetectorPos);
+        work.pathLength[paths.scattering] = path;
+        work.amplitude[paths.scattering] = atom.Amplitude;
+        ++paths.scattering;
+        // A NaN path sticks in both.
+        if (!(path <= paths.longest))
+            paths.longest = path;
+        if (!(path >= paths.shortest))
+            paths.shortest = path;
+    }
+    return paths;
+}
+
+#ifndef BEUGUNG_SINGLE_THREAD
+// Both ends of the phases joined, NaN sticking as above.
+Paths Joined(const Paths& a, const Paths& b)
+{
+    Paths joined = b;
+    if (!(a.longest <= joined.longest))
+        joined.longest = a.longest;
+    if (!(a.shortest >= joined.shortest))
+        joined.shortest = a.shortest;
+    return joined;
+}
+#endif
+
+// Paths are >= 0 and the shifts lie in (0, 1], so |phi| lies between
+// (shortest - 1) 2 pi / lambda and (longest + 1) 2 pi / lambda, up to three
+// roundings, which the margin of 2^-40 covers many times over. A NaN fails
+// the test, and the checked sine then handles every argument.
+bool PhasesInRange(const Paths& paths, Extended wavelength)
+{
+    const Extended phaseUnit = TwoPi / wavelength;
+    const Extended largestPhase = (paths.longest + 1) * phaseUnit * (1 + 0x1p-40);
+    const Extended smallestPhase = (paths.shortest - 1) * phaseUnit * (1 - 0x1p-40);
+    return largestPhase <= ExtendedSineLimit && smallestPhase >= ExtendedSineTiny;
+}
+
 Extended Phase(Extended shift, Extended path, Extended wavelength)
 {
     return (shift - path) * TwoPi / wavelength;
 }
 
-// One step over all atoms, term by term. The running sum stays in an x87
-// register; the atom data are re-read from cache for each step.
-Extended StepSumChecked(const Extended* path, const Extended* amplitude, int atomCount, Extended shift,
+// One step over a run of atoms, term by term, added to `sum`. The running sum
+// stays in an x87 register; the atom data are re-read from cache for each
+// step.
+Extended StepSumChecked(Extended sum, const Extended* path, const Extended* amplitude, int atomCount, Extended shift,
                         Extended wavelength)
 {
-    Extended sum = 0;
     for (int n = 0; n < atomCount; ++n)
         sum = sum + ExtendedSine(Phase(shift, path[n], wavelength)) * amplitude[n];
     return sum;
@@ -69,7 +132,7 @@ Extended StepSumChecked(const Extended* path, const Extended* amplitude, int ato
 // The same for phases known to be in range, the sines in the stages of
 // ExtendedSine.h, each stage run over a block of atoms before the next (see
 // there why). The terms are still added one by one in table order.
-Extended StepSumStaged(const Extended* path, const Extended* amplitude, int atomCount, Extended shift,
+Extended StepSumStaged(Extended sum, const Extended* path, const Extended* amplitude, int atomCount, Extended shift,
                        Extended wavelength)
 {
     using namespace extended_sine;
@@ -81,7 +144,6 @@ Extended StepSumStaged(const Extended* path, const Extended* amplitude, int atom
     double tailLo[Block];
     double small[Block];
 
-    Extended sum = 0;
     for (int first = 0; first < atomCount; first += Block) {
         const int count = std::min(Block, atomCount - first);
         const Extended* blockPath = path + first;
@@ -111,23 +173,89 @@ void SumSteps(const StepRange& range)
     const Extended* amplitude = range.workspace->amplitude.data();
     for (int k = range.firstStep; k <= range.lastStep; ++k) {
         const Extended shift = static_cast<Extended>(k) / 12.0;
+        Extended sum = 0;
+        for (int run = 0; run < range.runs; ++run) {
+            const int first = range.runFirst[run];
+            const int count = range.runEnd[run] - first;
 #ifdef BEUGUNG_EXTENDED_SINE
-        if (range.phasesInRange) {
-            range.stepSums[k - 1] = StepSumStaged(path, amplitude, range.atomCount, shift, range.wavelength);
-            continue;
-        }
+            if (range.phasesInRange) {
+                sum = StepSumStaged(sum, path + first, amplitude + first, count, shift, range.wavelength);
+                continue;
+            }
 #endif
-        range.stepSums[k - 1] = StepSumChecked(path, amplitude, range.atomCount, shift, range.wavelength);
+            sum = StepSumChecked(sum, path + first, amplitude + first, count, shift, range.wavelength);
+        }
+        range.stepSums[k - 1] = sum;
     }
 }
 
 #ifndef BEUGUNG_SINGLE_THREAD
-// A second thread that sums one StepRange while the caller sums another. On
+// The sum shared between threads. Each part first gathers the paths of a
+// run of consecutive atoms into the slots of the workspace from its first
+// atom's index on (the square roots and the walk through the table cost
+// about a sixth of the whole), then, once every part has gathered, sums a
+// run of consecutive steps over the runs of all parts in order. Where few
+// atoms scatter (the surface lattice) the first part sums every step alone:
+// sharing them would save less than a thread costs.
+struct SharedSum {
+    const ModelState* model = nullptr;
+    IntensityWorkspace* work = nullptr;
+    int parts = 1;
+    std::array<int, IntensitySteps + 1> atomBounds{};  // part p gathers atoms atomBounds[p] ..
+    std::array<Paths, IntensitySteps> gathered{};
+    std::atomic<int> ready{0};
+    StepRange steps;  // everything but the steps and the atoms, which come from the parts
+};
+
+struct SumPart {
+    SharedSum* shared = nullptr;
+    int index = 0;
+};
+
+void Gather(const SumPart& part)
+{
+    SharedSum& shared = *part.shared;
+    shared.gathered[part.index] = GatherPaths(*shared.model, *shared.work, shared.atomBounds[part.index],
+                                              shared.atomBounds[part.index + 1], shared.atomBounds[part.index]);
+    shared.ready.fetch_add(1, std::memory_order_release);
+    shared.ready.notify_all();
+}
+
+// Waits for every part's paths, then sums this part's steps. Every part joins
+// the ranges of the phases in the same order and comes to the same choice of
+// sine.
+void SumGatheredSteps(const SumPart& part)
+{
+    SharedSum& shared = *part.shared;
+    for (int seen = shared.ready.load(std::memory_order_acquire); seen < shared.parts;
+         seen = shared.ready.load(std::memory_order_acquire))
+        shared.ready.wait(seen, std::memory_order_acquire);
+    Paths all = shared.gathered[0];
+    for (int p = 1; p < shared.parts; ++p)
+        all = Joined(all, shared.gathered[p]);
+    StepRange range = shared.steps;
+    int scattering = 0;
+    for (int p = 0; p < shared.parts; ++p) {
+        range.runFirst[p] = shared.atomBounds[p];
+        range.runEnd[p] = shared.gathered[p].scattering;
+        scattering += range.runEnd[p] - range.runFirst[p];
+    }
+    range.runs = shared.parts;
+    range.phasesInRange = PhasesInRange(all, range.wavelength);
+    const int sharing = scattering >= MinAtomsForThreads ? shared.parts : 1;
+    if (part.index >= sharing)
+        return;
+    range.firstStep = part.index * IntensitySteps / sharing + 1;
+    range.lastStep = (part.index + 1) * IntensitySteps / sharing;
+    SumSteps(range);
+}
+
+// A further thread that runs one part while the caller runs another. On
 // POSIX systems the thread is started directly, which allocates nothing once
 // the C library has a stack cached from an earlier call (std::thread would
 // allocate its state block every time); elsewhere std::thread stands in. If the
-// thread cannot be started, Join() sums the range on the calling thread: the
-// result is the same either way.
+// thread cannot be started, the calling thread gathers the part's paths at
+// once and sums its steps in Join(): the result is the same either way.
 class StepThread {
 public:
     StepThread() = default;
@@ -135,20 +263,22 @@ public:
     StepThread& operator=(const StepThread&) = delete;
     ~StepThread() { Join(); }
 
-    void Start(const StepRange& range)
+    void Start(const SumPart& part)
     {
-        range_ = range;
+        part_ = part;
         pending_ = true;
 #ifdef BEUGUNG_POSIX_THREADS
-        started_ = pthread_create(&thread_, nullptr, &StepThread::Run, &range_) == 0;
+        started_ = pthread_create(&thread_, nullptr, &StepThread::Run, &part_) == 0;
 #else
         try {
-            thread_ = std::thread([this] { SumSteps(range_); });
+            thread_ = std::thread([this] { RunPart(part_); });
             started_ = true;
         } catch (...) {
             started_ = false;
         }
 #endif
+        if (!started_)
+            Gather(part_);
     }
 
     void Join()
@@ -157,7 +287,7 @@ public:
             return;
         pending_ = false;
         if (!started_) {
-            SumSteps(range_);
+            SumGatheredSteps(part_);
             return;
         }
 #ifdef BEUGUNG_POSIX_THREADS
@@ -169,17 +299,22 @@ public:
     }
 
 private:
-#ifdef BEUGUNG_POSIX_THREADS
-    static void* Run(void* range)
+    static void RunPart(const SumPart& part)
     {
-        SumSteps(*static_cast<const StepRange*>(range));
+        Gather(part);
+        SumGatheredSteps(part);
+    }
+#ifdef BEUGUNG_POSIX_THREADS
+    static void* Run(void* part)
+    {
+        RunPart(*static_cast<const SumPart*>(part));
         return nullptr;
     }
     pthread_t thread_{};
 #else
     std::thread thread_;
 #endif
-    StepRange range_;
+    SumPart part_;
     bool pending_ = false;
     bool started_ = false;
 };
@@ -206,66 +341,47 @@ void ComputeIntensitySums(ModelState& model, int voltagePosition, IntensityStepS
     model.Voltage = voltagePosition;
     model.Wavelength = WavelengthForVoltage(model.Voltage);
 
-    // The path length is the same for all twelve steps. An atom of amplitude 0
-    // (at a finite place, so that sin(phi) is finite) adds sin(phi) * 0 = +-0
-    // to a sum that is never -0: it starts at +0, and non-zero terms that
-    // cancel give +0. Leaving such atoms out changes no bit. NaN amplitudes
-    // compare unequal to 0 and stay in.
+    // The path length is the same for all twelve steps: it is gathered once
+    // per call, together with the amplitude, for the atoms that scatter.
     IntensityWorkspace& work = model.workspace;
     const int atomCount = std::clamp<int>(model.AtomCount, 0, AtomCapacity);
-    int scattering = 0;
-    Extended longestPath = 0;
-    Extended shortestPath = std::numeric_limits<Extended>::infinity();
-    for (int n = 0; n < atomCount; ++n) {
-        const Atom& atom = model.AtomTable[n];
-        if (atom.Amplitude == 0)
-            continue;
-        const Extended path = Distance(atom, model.SourcePos) + Distance(atom, model.DetectorPos);
-        work.pathLength[scattering] = path;
-        work.amplitude[scattering] = atom.Amplitude;
-        ++scattering;
-        // A NaN path sticks in both.
-        if (!(path <= longestPath))
-            longestPath = path;
-        if (!(path >= shortestPath))
-            shortestPath = path;
-    }
-
-    // Paths are >= 0 and the shifts lie in (0, 1], so |phi| lies between
-    // (shortest - 1) 2 pi / lambda and (longest + 1) 2 pi / lambda, up to three
-    // roundings, which the margin of 2^-40 covers many times over. A NaN fails
-    // the test, and the checked sine then handles every argument.
-    const Extended phaseUnit = TwoPi / model.Wavelength;
-    const Extended largestPhase = (longestPath + 1) * phaseUnit * (1 + 0x1p-40);
-    const Extended smallestPhase = (shortestPath - 1) * phaseUnit * (1 - 0x1p-40);
     StepRange all;
     all.workspace = &work;
-    all.atomCount = scattering;
     all.wavelength = model.Wavelength;
-    all.phasesInRange = largestPhase <= ExtendedSineLimit && smallestPhase >= ExtendedSineTiny;
     all.stepSums = stepSums.data();
 
-    // Each part gets a run of consecutive steps; the calling thread takes the
-    // first, helpers the others.
-#ifdef BEUGUNG_SINGLE_THREAD
-    all.firstStep = 1;
-    all.lastStep = IntensitySteps;
-    SumSteps(all);
-#else
-    const int parts = scattering >= MinAtomsForThreads ? std::min(HardwareThreads(), IntensitySteps) : 1;
-    std::array<StepThread, IntensitySteps> helpers;
-    for (int part = parts - 1; part >= 0; --part) {
-        StepRange range = all;
-        range.firstStep = part * IntensitySteps / parts + 1;
-        range.lastStep = (part + 1) * IntensitySteps / parts;
-        if (part == 0)
-            SumSteps(range);
-        else
-            helpers[part].Start(range);
-    }
-    for (StepThread& helper : helpers)
-        helper.Join();
+#ifndef BEUGUNG_SINGLE_THREAD
+    const int parts = atomCount >= MinAtomsForThreads ? std::min(HardwareThreads(), IntensitySteps) : 1;
+    if (parts > 1) {
+        // Each part gets a run of consecutive atoms to gather and a run of
+        // consecutive steps to sum; the calling thread takes the first,
+        // helpers the others.
+        SharedSum shared;
+        shared.model = &model;
+        shared.work = &work;
+        shared.parts = parts;
+        shared.steps = all;
+        for (int part = 0; part <= parts; ++part)
+            shared.atomBounds[part] = static_cast<int>(static_cast<long long>(part) * atomCount / parts);
+        std::array<StepThread, IntensitySteps> helpers;
+        for (int part = 1; part < parts; ++part)
+            helpers[part].Start({&shared, part});
+        Gather({&shared, 0});
+        SumGatheredSteps({&shared, 0});
+        for (StepThread& helper : helpers)
+            helper.Join();
+    } else
 #endif
+    {
+        const Paths paths = GatherPaths(model, work, 0, atomCount, 0);
+        all.runFirst[0] = 0;
+        all.runEnd[0] = paths.scattering;
+        all.runs = 1;
+        all.phasesInRange = PhasesInRange(paths, model.Wavelength);
+        all.firstStep = 1;
+        all.lastStep = IntensitySteps;
+        SumSteps(all);
+    }
 
     for (const Extended stepSum : stepSums)
         model.TotalSum = model.TotalSum + stepSum;

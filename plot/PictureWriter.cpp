@@ -12,6 +12,13 @@ namespace beugung::plot {
 
 QString WritePicture(const IntensityPlot& plot, PictureFormat format, QSize size, QIODevice& device)
 {
+    return WritePicture([&plot](QPainter& painter, const QRectF& target) { plot.paint(painter, target); },
+                        plot.content().title, plot.content().subtitle, format, size, device);
+}
+
+QString WritePicture(const PaintPicture& paint, const QString& title, const QString& description,
+                     PictureFormat format, QSize size, QIODevice& device)
+{
     const QRectF target(0, 0, size.width(), size.height());
     if (format == PictureFormat::Svg) {
         QBuffer buffer;
@@ -23,10 +30,10 @@ QString WritePicture(const IntensityPlot& plot, PictureFormat format, QSize size
         svg.setResolution(96);
         svg.setSize(size);
         svg.setViewBox(target);
-        svg.setTitle(plot.content().title);
-        svg.setDescription(plot.content().subtitle);
+        svg.setTitle(title);
+        svg.setDescription(description);
         QPainter painter(&svg);
-        plot.paint(painter, target);
+        paint(painter, target);
         painter.end();
         // The generator names only the family painted with; a machine
         // without it would fall back to a serif face. Fonts of the same
@@ -41,7 +48,7 @@ QString WritePicture(const IntensityPlot& plot, PictureFormat format, QSize size
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    plot.paint(painter, target);
+    paint(painter, target);
     painter.end();
     // The device's own error, if any, says more; the caller asks it.
     if (!image.save(&device, "PNG"))

@@ -2,10 +2,14 @@
 // saved atomically, a buffer).
 #pragma once
 
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 class QIODevice;
+class QPainter;
 
 namespace beugung::plot {
 
@@ -18,5 +22,11 @@ enum class PictureFormat { Svg, Png };
 // is its pixel size. Needs a QGuiApplication. Returns an empty text on
 // success, otherwise what failed (the device may know more).
 QString WritePicture(const IntensityPlot& plot, PictureFormat format, QSize size, QIODevice& device);
+
+// The same for any picture `paint` draws into the target rectangle it is
+// given; `title` and `description` go into the SVG.
+using PaintPicture = std::function<void(QPainter&, const QRectF&)>;
+QString WritePicture(const PaintPicture& paint, const QString& title, const QString& description,
+                     PictureFormat format, QSize size, QIODevice& device);
 
 }  // namespace beugung::plot

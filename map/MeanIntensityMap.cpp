@@ -1,0 +1,214 @@
+#include "MeanIntensityMap.h"
+
+#include "Geometry.h"
+#include "Intensity.h"
+#include "Lattice.h"
+#include "MeanIntensity.h"
+#include "PhasorSum.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace beugung::map {
+
+int LevelOf(int voltageIndex, int detectorIndex)
+{
+    for (int level = 0; level < LevelCount; ++level) {
+        const int stride = LevelStrides[level];
+        if (voltageIndex % stride == 0 && detectorIndex % stride == 0)
+            return level;
+    }
+    return LevelCount - 1;
+}
+
+std::optional<double> OrderDetectorAngle(int order, int incidenceDegrees, double voltage)
+{
+    if (!(voltage > 0))
+        return std::nullopt;
+    const double spacing = static_cast<double>(SurfaceRowSpacing / MetresPerPicometre);  // pm
+    const double wavelength = static_cast<double>(WavelengthForVoltage(static_cast<Extended>(voltage)));
+    const double incidence = incidenceDegrees * std::numbers::pi / 180;
+    const double sine = std::sin(incidence) + order * wavelength / spacing;
+    if (!(std::abs(sine) <= 1))
+        return std::nullopt;
+    return std::asin(sine) * 180 / std::numbers::pi;
+}
+
+MapComputation::MapComputation(const MapGrid& grid, unsigned threads)
+    : grid_(grid), rows_(grid.voltage.count()), columns_(grid.detector.count()),
+      lattice_(std::make_unique<ModelState>())
+{
+    values_.assign(grid_.points(), std::numeric_limits<double>::quiet_NaN());
+    BuildLattice(*lattice_, grid_.surfaceOnly);
+    SetIncidenceAngle(*lattice_, ScrollPosition(IncidenceSetting, grid_.incidence));
+    source_ = lattice_->SourcePos;
+    detectors_.resize(static_cast<std::size_t>(columns_));
+    for (int column = 0; column < columns_; ++column) {
+        SetDetectorAngle(*lattice_, ScrollPosition(DetectorSetting, grid_.detector.at(column)));
+        detectors_[static_cast<std::size_t>(column)] = lattice_->DetectorPos;
+    }
+    normSquared_.resize(static_cast<std::size_t>(rows_));
+    for (int row = 0; row < rows_; ++row)
+        normSquared_[static_cast<std::size_t>(row)] =
+            StepPhasorNormSquared(WavelengthForVoltage(static_cast<Extended>(grid_.voltage.at(row))));
+
+    // Level by level, column by column: the points of a column share their
+    // paths, which take as long as some 30 voltages' sums.
+    for (int level = 0; level < LevelCount; ++level) {
+        const int stride = LevelStrides[level];
+        for (int column = 0; column < columns_; column += stride) {
+            Unit unit{column, {}};
+            for (int row = 0; row < rows_; row += stride)
+                if (LevelOf(row, column) == level)
+                    unit.rows.push_back(row);
+            if (!unit.rows.empty())
+                units_[level].push_back(std::move(unit));
+        }
+    }
+
+    if (grid_.points() == 0) {
+        completedLevels_ = LevelCount;
+        finished_ = true;
+        return;
+    }
+    if (threads == 0)
+        threads = std::max(1u, std::thread::hardware_concurrency());
+    running_ = threads;
+    for (unsigned i = 0; i < threads; ++i)
+        workers_.emplace_back([this] { Work(); });
+}
+
+MapComputation::~MapComputation()
+{
+    cancel();
+    wait();
+}
+
+void MapComputation::cancel()
+{
+    cancel_ = true;
+    const std::lock_guard lock(mutex_);
+    changed_.notify_all();
+}
+
+void MapComputation::wait()
+{
+    for (std::thread& worker : workers_)
+        if (worker.joinable())
+            worker.join();
+}
+
+void MapComputation::waitForChange(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(mutex_);
+    const std::size_t before = done_.load();
+    changed_.wait_for(lock, timeout, [&] { return done_.load() != before || finished_.load(); });
+}
+
+std::vector<double> MapComputation::values() const
+{
+    const std::lock_guard lock(mutex_);
+    return values_;
+}
+
+std::vector<double> MapComputation::picture() const
+{
+    std::vector<double> picture = values();
+    const int levels = completedLevels_.load();
+    if (levels == 0 || levels == LevelCount)
+        return picture;
+    // The coarsest complete level's stride: every point of its grid is there.
+    const int stride = LevelStrides[levels - 1];
+    for (int column = 0; column < columns_; ++column)
+        for (int row = 0; row < rows_; ++row) {
+            double& value = picture[static_cast<std::size_t>(column) * rows_ + row];
+            if (std::isnan(value))
+                value = picture[static_cast<std::size_t>(column - column % stride) * rows_ + (row - row % stride)];
+        }
+    return picture;
+}
+
+void MapComputation::Work()
+{
+    for (int level = 0; level < LevelCount && !cancel_; ++level) {
+        const std::vector<Unit>& units = units_[level];
+        for (std::size_t i = nextUnit_[level]++; i < units.size() && !cancel_; i = nextUnit_[level]++) {
+            Compute(units[i]);
+            const std::lock_guard lock(mutex_);
+            if (++unitsDone_[level] == units.size())
+                completedLevels_ = level + 1;
+            changed_.notify_all();
+        }
+        // Each level is complete before the next begins.
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return cancel_.load() || unitsDone_[level] == units.size(); });
+        if (unitsDone_[level] == units.size() && completedLevels_ < level + 1)
+            completedLevels_ = level + 1;
+    }
+    const std::lock_guard lock(mutex_);
+    if (--running_ == 0)
+        finished_ = true;
+    changed_.notify_all();
+}
+
+void MapComputation::Compute(const Unit& unit)
+{
+    // The paths as MeanIntensity forms them, measured from the middle of
+    // their range (PhasorSum.h).
+    const Position& detector = detectors_[static_cast<std::size_t>(unit.column)];
+    const int atomCount = std::clamp<int>(lattice_->AtomCount, 0, AtomCapacity);
+    std::vector<Extended> paths;
+    std::vector<double> amplitudes;
+    paths.reserve(static_cast<std::size_t>(atomCount));
+    amplitudes.reserve(static_cast<std::size_t>(atomCount));
+    Extended shortest = std::numeric_limits<Extended>::infinity();
+    Extended longest = -shortest;
+    for (int n = 0; n < atomCount; ++n) {
+        const Atom& atom = lattice_->AtomTable[n];
+        if (atom.Amplitude == 0)
+            continue;
+        const Extended path = Distance(atom, source_) + Distance(atom, detector);
+        paths.push_back(path);
+        amplitudes.push_back(static_cast<double>(atom.Amplitude));
+        shortest = std::min(shortest, path);
+        longest = std::max(longest, path);
+    }
+    const Extended middle = paths.empty() ? 0 : (shortest + longest) / 2;
+    PhasorAtoms atoms;
+    const std::size_t padded = (paths.size() + PhasorPadding - 1) / PhasorPadding * PhasorPadding;
+    atoms.deltaHi.assign(padded, 0.0);
+    atoms.deltaLo.assign(padded, 0.0);
+    atoms.amplitude.assign(padded, 0.0);
+    for (std::size_t n = 0; n < paths.size(); ++n) {
+        const Extended delta = paths[n] - middle;
+        atoms.deltaHi[n] = static_cast<double>(delta);
+        atoms.deltaLo[n] = static_cast<double>(delta - atoms.deltaHi[n]);
+        atoms.amplitude[n] = amplitudes[n];
+    }
+
+    std::vector<Wave> waves;
+    waves.reserve(unit.rows.size());
+    for (const int row : unit.rows) {
+        const Extended theta = TwoPi / WavelengthForVoltage(static_cast<Extended>(grid_.voltage.at(row)));
+        Wave wave;
+        wave.thetaHi = static_cast<double>(theta);
+        wave.thetaLo = static_cast<double>(theta - wave.thetaHi);
+        waves.push_back(wave);
+    }
+    std::vector<long double> re;
+    std::vector<long double> im;
+    SumPhasors(atoms, waves, re, im);
+
+    std::vector<double> means(unit.rows.size());
+    for (std::size_t w = 0; w < unit.rows.size(); ++w)
+        means[w] = static_cast<double>(normSquared_[static_cast<std::size_t>(unit.rows[w])] *
+                                       (re[w] * re[w] + im[w] * im[w]) / 2);
+    const std::lock_guard lock(mutex_);
+    for (std::size_t w = 0; w < unit.rows.size(); ++w)
+        values_[static_cast<std::size_t>(unit.column) * rows_ + unit.rows[w]] = means[w];
+    done_ += unit.rows.size();
+}
+
+}  // namespace beugung::map

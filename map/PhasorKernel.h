@@ -1,0 +1,124 @@
+// The loop of SumPhasors for one vector width, included by one source file
+// per instruction set (each compiled for its set); V is a GCC vector of
+// doubles, L the vector of unsigned 64-bit integers of its size, Fma its fused
+// multiply-add (needed for the exact product), MulAdd a * b + c fused where
+// the processor does it in one step, else rounded twice (either is accurate
+// enough for the rest).
+//
+// Per atom and wave, with p + t = theta delta:
+//   p = thetaHi deltaHi, t = (fma(thetaHi, deltaHi, -p) + thetaHi deltaLo) + thetaLo deltaHi
+//   k = nearest integer to p / (pi / 2), found by adding and subtracting 1.5 * 2^52
+//   r = ((p - k C1) - k C2) + (t - k C3), C1 + C2 + C3 = pi / 2 in 33, 33 and 53 bits,
+//       so that k C1 and k C2 are exact for |k| < 2^20 and p - k C1 is exact
+//       (|p| stays below 3000 rad, |k| below 2000)
+//   sin and cos of r in [-pi/4, pi/4] by the minimax polynomials of the
+//   freely distributable fdlibm (errors below one unit in the last place), and
+//   the quadrant k mod 4 from the low bits of the rounded sum.
+#pragma once
+
+#include "PhasorSum.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace beugung::map::kernel {
+
+inline constexpr double TwoOverPi = 0x1.45f306dc9c883p-1;
+inline constexpr double C1 = 0x1.921fb544p+0;            // pi / 2 to 33 bits
+inline constexpr double C2 = 0x1.0b4611a6p-34;           // the next 33 bits
+inline constexpr double C3 = 0x1.3198a2e037073p-69;      // the rest
+inline constexpr double RoundingShift = 0x1.8p52;
+
+inline constexpr double S1 = -1.66666666666666324348e-01;
+inline constexpr double S2 = 8.33333333332248946124e-03;
+inline constexpr double S3 = -1.98412698298579493134e-04;
+inline constexpr double S4 = 2.75573137070700676789e-06;
+inline constexpr double S5 = -2.50507602534068634195e-08;
+inline constexpr double S6 = 1.58969099521155010221e-10;
+inline constexpr double K1 = 4.16666666666666019037e-02;
+inline constexpr double K2 = -1.38888888888741095749e-03;
+inline constexpr double K3 = 2.48015872894767294178e-05;
+inline constexpr double K4 = -2.75573143513906633035e-07;
+inline constexpr double K5 = 2.08757232129817482790e-09;
+inline constexpr double K6 = -1.13596475577881948265e-11;
+
+// Atoms per run summed in doubles before the lanes join the extended sums:
+// each lane adds Run / width terms of size <= 1.
+inline constexpr std::size_t Run = 64;
+
+template <class V, class L, int Width, V (*Fma)(V, V, V), V (*MulAdd)(V, V, V)>
+void SumPhasorsWith(const PhasorAtoms& atoms, const std::vector<Wave>& waves, std::vector<long double>& re,
+                    std::vector<long double>& im)
+{
+    static_assert(Run % Width == 0 && PhasorPadding % Run == 0);
+    const std::size_t count = atoms.amplitude.size();
+    const auto load = [](const double* p) {
+        V v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    };
+    const auto splat = [](double x) {
+        V v;
+        for (int i = 0; i < Width; ++i)
+            v[i] = x;
+        return v;
+    };
+    const V twoOverPi = splat(TwoOverPi), c1 = splat(C1), c2 = splat(C2), c3 = splat(C3);
+    const V shift = splat(RoundingShift);
+    const V s1 = splat(S1), s2 = splat(S2), s3 = splat(S3), s4 = splat(S4), s5 = splat(S5), s6 = splat(S6);
+    const V k1 = splat(K1), k2 = splat(K2), k3 = splat(K3), k4 = splat(K4), k5 = splat(K5), k6 = splat(K6);
+    const V one = splat(1.0), half = splat(0.5);
+
+    // Runs of atoms outside, waves inside: a run's atoms stay in the first
+    // level cache for all waves.
+    constexpr std::size_t Block = 1024;
+    for (std::size_t blockStart = 0; blockStart < count; blockStart += Block) {
+        const std::size_t blockEnd = blockStart + Block < count ? blockStart + Block : count;
+        for (std::size_t w = 0; w < waves.size(); ++w) {
+            const V thetaHi = splat(waves[w].thetaHi);
+            const V thetaLo = splat(waves[w].thetaLo);
+            long double sumRe = 0;
+            long double sumIm = 0;
+            for (std::size_t runStart = blockStart; runStart < blockEnd; runStart += Run) {
+                V accRe = splat(0.0);
+                V accIm = splat(0.0);
+                for (std::size_t n = runStart; n < runStart + Run; n += Width) {
+                    const V dHi = load(&atoms.deltaHi[n]);
+                    const V dLo = load(&atoms.deltaLo[n]);
+                    const V a = load(&atoms.amplitude[n]);
+                    const V p = thetaHi * dHi;
+                    const V t = MulAdd(thetaLo, dHi, MulAdd(thetaHi, dLo, Fma(thetaHi, dHi, -p)));
+                    const V shifted = MulAdd(p, twoOverPi, shift);
+                    const V k = shifted - shift;
+                    const V r = MulAdd(-k, c2, MulAdd(-k, c1, p)) + MulAdd(-k, c3, t);
+                    const V z = r * r;
+                    const V sinPoly = MulAdd(z, MulAdd(z, MulAdd(z, MulAdd(z, MulAdd(z, s6, s5), s4), s3), s2), s1);
+                    const V sinR = MulAdd(r * z, sinPoly, r);
+                    const V hz = half * z;
+                    const V w1 = one - hz;
+                    const V cosPoly = MulAdd(z, MulAdd(z, MulAdd(z, MulAdd(z, MulAdd(z, k6, k5), k4), k3), k2), k1);
+                    const V cosR = w1 + MulAdd(z * z, cosPoly, (one - w1) - hz);
+                    // The quadrant: the low bits of the rounded sum hold k.
+                    const L q = (L)shifted;
+                    const L odd = -(q & 1);
+                    const L sinSign = (q & 2) << 62;
+                    const L cosSign = ((q + 1) & 2) << 62;
+                    const L sinBits = (L)sinR;
+                    const L cosBits = (L)cosR;
+                    const L sinPhi = ((sinBits & ~odd) | (cosBits & odd)) ^ sinSign;
+                    const L cosPhi = ((cosBits & ~odd) | (sinBits & odd)) ^ cosSign;
+                    accRe = MulAdd(a, (V)cosPhi, accRe);
+                    accIm = MulAdd(a, (V)sinPhi, accIm);
+                }
+                for (int i = 0; i < Width; ++i) {
+                    sumRe += accRe[i];
+                    sumIm += accIm[i];
+                }
+            }
+            re[w] += sumRe;
+            im[w] += sumIm;
+        }
+    }
+}
+
+}  // namespace beugung::map::kernel

@@ -1,0 +1,222 @@
+#include "MeanIntensityMap.h"
+
+#include "Geometry.h"
+#include "MeanIntensity.h"
+#include "PhasorSum.h"
+#include "PreparedModel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace beugung::map {
+namespace {
+
+using namespace std::chrono_literals;
+
+void RunToEnd(MapComputation& map)
+{
+    while (!map.finished())
+        map.waitForChange(1s);
+    map.wait();
+}
+
+// Every point of the map against MeanIntensity at its setting, on a sample
+// of points.
+void ExpectSampleMatches(const MapComputation& map, int samples, unsigned seed)
+{
+    const MapGrid& grid = map.grid();
+    const std::vector<double> values = map.values();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> row(0, map.rows() - 1);
+    std::uniform_int_distribution<int> column(0, map.columns() - 1);
+    for (int sample = 0; sample < samples; ++sample) {
+        // The corners and edges of the grid first, then anywhere.
+        const int r = sample < 4 ? (sample % 2) * (map.rows() - 1) : row(random);
+        const int c = sample < 4 ? (sample / 2) * (map.columns() - 1) : column(random);
+        const int voltage = grid.voltage.at(r);
+        const int detector = grid.detector.at(c);
+        const auto model = Prepared({grid.surfaceOnly, ScrollPosition(IncidenceSetting, grid.incidence), detector, 0});
+        const double expected = MeanIntensity(*model, voltage);
+        const double got = values[static_cast<std::size_t>(c) * map.rows() + r];
+        EXPECT_NEAR(got, expected, 1e-9 * expected)
+            << voltage << " V, detector " << detector / 10.0 << " degrees, relative "
+            << (got - expected) / expected;
+    }
+}
+
+TEST(MapTest, DefaultGridOfTheSurfaceEqualsMeanIntensity)
+{
+    MapGrid grid;
+    grid.incidence = 0;
+    grid.surfaceOnly = true;
+    MapComputation map(grid);
+    EXPECT_EQ(map.total(), 317u * 181u);
+    RunToEnd(map);
+    EXPECT_EQ(map.done(), map.total());
+    EXPECT_EQ(map.completedLevels(), LevelCount);
+    ExpectSampleMatches(map, 120, 1);
+    SCOPED_TRACE(PhasorInstructionSet());
+}
+
+TEST(MapTest, SpaceLatticeEqualsMeanIntensity)
+{
+    // A coarser grid of the same plane, at two incidences, with the ends off
+    // the default steps.
+    for (const int incidence : {0, 40}) {
+        MapGrid grid;
+        grid.voltage = {9, 640, 23};
+        grid.detector = {-897, 900, 57};
+        grid.incidence = incidence;
+        grid.surfaceOnly = false;
+        MapComputation map(grid);
+        RunToEnd(map);
+        ASSERT_EQ(map.done(), map.total());
+        ExpectSampleMatches(map, 40, 2 + incidence);
+    }
+}
+
+TEST(MapTest, RidgesOfTheSurfaceAndSpotsOfTheSpaceLattice)
+{
+    // At normal incidence the surface's first order runs through 54 V at
+    // 50.7 degrees: along the 54 V row of the surface's map the brightest
+    // angle beyond the normal lies there.
+    MapGrid grid;
+    grid.voltage = {50, 70, 1};
+    grid.detector = {300, 700, 1};
+    grid.incidence = 0;
+    MapComputation surface(grid);
+    RunToEnd(surface);
+    const std::vector<double> ridge = surface.values();
+    int brightest = 0;
+    for (int c = 0; c < surface.columns(); ++c)
+        if (ridge[static_cast<std::size_t>(c) * surface.rows() + 4] >
+            ridge[static_cast<std::size_t>(brightest) * surface.rows() + 4])
+            brightest = c;
+    EXPECT_EQ(grid.voltage.at(4), 54);
+    EXPECT_NEAR(grid.detector.at(brightest), 507, 3);
+
+    // The space lattice's layers leave spots on the ridges: its brightest
+    // point in this part of the plane lies on the first order.
+    grid.surfaceOnly = false;
+    grid.voltage = {40, 100, 1};
+    grid.detector = {300, 600, 5};
+    MapComputation space(grid);
+    RunToEnd(space);
+    const std::vector<double> spots = space.values();
+    const auto spot = static_cast<int>(std::max_element(spots.begin(), spots.end()) - spots.begin());
+    const int voltage = grid.voltage.at(spot % space.rows());
+    const double detector = grid.detector.at(spot / space.rows()) / 10.0;
+    EXPECT_NEAR(detector, *OrderDetectorAngle(1, 0, voltage), 1.5) << voltage << " V";
+}
+
+TEST(MapTest, OrdersOfTheSurfaceGrating)
+{
+    const struct {
+        int order;
+        int incidence;
+        double voltage;
+        std::optional<double> degrees;
+    } cases[] = {
+        {1, 0, 54, 50.66}, {-1, 0, 54, -50.66}, {2, 0, 216, 50.66}, {1, 0, 100, 34.63},
+        {1, 0, 8, std::nullopt},  // the wavelength, 434 pm, exceeds the row spacing
+        {-1, 40, 54, -7.50},      // sin(beta) = sin 40 - 166.9 / 215.8
+        {3, 0, 100, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto angle = OrderDetectorAngle(c.order, c.incidence, c.voltage);
+        ASSERT_EQ(angle.has_value(), c.degrees.has_value()) << c.order << " at " << c.voltage << " V";
+        if (angle) {
+            EXPECT_NEAR(*angle, *c.degrees, 0.05) << c.order << " at " << c.voltage << " V";
+        }
+    }
+    // The angle of each order falls as the voltage rises.
+    EXPECT_GT(*OrderDetectorAngle(1, 20, 100), *OrderDetectorAngle(1, 20, 200));
+}
+
+TEST(MapTest, LevelsGoFromCoarseToFine)
+{
+    const struct {
+        int row, column, level;
+    } cases[] = {{0, 0, 0}, {8, 16, 0}, {4, 8, 1}, {8, 4, 1}, {2, 0, 2}, {6, 6, 2}, {1, 0, 3}, {8, 3, 3}};
+    for (const auto& c : cases)
+        EXPECT_EQ(LevelOf(c.row, c.column), c.level) << c.row << ", " << c.column;
+
+    // Whenever a point of a level is there, every point of the levels
+    // before it is there too; and after the first level the picture has no
+    // gaps.
+    MapGrid grid;
+    grid.incidence = 30;
+    grid.surfaceOnly = false;
+    grid.voltage = {8, 640, 4};
+    MapComputation map(grid);
+    int snapshots = 0;
+    int lastLevels = 0;
+    while (!map.finished()) {
+        map.waitForChange(1s);
+        const int levels = map.completedLevels();
+        EXPECT_GE(levels, lastLevels);
+        lastLevels = levels;
+        const std::vector<double> values = map.values();
+        int finestPresent = -1;
+        std::array<bool, LevelCount> missing{};
+        for (int c = 0; c < map.columns(); ++c)
+            for (int r = 0; r < map.rows(); ++r) {
+                const int level = LevelOf(r, c);
+                if (std::isnan(values[static_cast<std::size_t>(c) * map.rows() + r]))
+                    missing[level] = true;
+                else
+                    finestPresent = std::max(finestPresent, level);
+            }
+        for (int level = 0; level < finestPresent; ++level)
+            EXPECT_FALSE(missing[level]) << "level " << level << " incomplete while level " << finestPresent
+                                         << " has points";
+        for (int level = 0; level < levels; ++level)
+            EXPECT_FALSE(missing[level]) << "level " << level << " said complete";
+        if (levels >= 1) {
+            const std::vector<double> picture = map.picture();
+            EXPECT_TRUE(std::none_of(picture.begin(), picture.end(), [](double v) { return std::isnan(v); }));
+        }
+        ++snapshots;
+    }
+    map.wait();
+    EXPECT_EQ(map.done(), map.total());
+    EXPECT_GT(snapshots, 1);
+}
+
+TEST(MapTest, CancelStopsTheWorkersWithThePointsDoneKept)
+{
+    MapGrid grid;
+    grid.incidence = 10;
+    grid.surfaceOnly = false;
+    MapComputation map(grid);
+    while (map.completedLevels() < 1 && !map.finished())
+        map.waitForChange(1s);
+    map.cancel();
+    map.wait();
+    EXPECT_TRUE(map.cancelled());
+    EXPECT_TRUE(map.finished());
+    EXPECT_LT(map.done(), map.total());
+    EXPECT_LT(map.completedLevels(), LevelCount);
+    // What was done stays correct, and the count matches the points there.
+    const std::vector<double> values = map.values();
+    EXPECT_EQ(static_cast<std::size_t>(std::count_if(values.begin(), values.end(),
+                                                     [](double v) { return !std::isnan(v); })),
+              map.done());
+    const auto model = Prepared({false, 80, grid.detector.at(0), 0});
+    EXPECT_NEAR(values[0], MeanIntensity(*model, grid.voltage.at(0)), 1e-9 * values[0]);
+}
+
+TEST(MapTest, EmptyGridIsFinishedAtOnce)
+{
+    MapGrid grid;
+    grid.voltage = {100, 90, 1};
+    MapComputation map(grid);
+    EXPECT_TRUE(map.finished());
+    EXPECT_EQ(map.total(), 0u);
+    map.wait();
+}
+
+}  // namespace
+}  // namespace beugung::map

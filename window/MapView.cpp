@@ -1,0 +1,138 @@
+#include "MapView.h"
+
+#include "Resources.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace beugung {
+
+namespace {
+
+// The picture follows the computation at most 25 times a second: each
+// refresh copies and draws some 57 000 points.
+constexpr int PollMilliseconds = 40;
+
+}  // namespace
+
+MapView::MapView(QWidget* parent) : QWidget(parent), diagram_(resources::RegisterFonts())
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::CrossCursor);
+    poll_.setInterval(PollMilliseconds);
+    connect(&poll_, &QTimer::timeout, this, &MapView::Poll);
+}
+
+MapView::~MapView() = default;
+
+void MapView::showMap(const map::MapGrid& grid)
+{
+    computation_.reset();  // cancels and joins the workers of the last map
+    picture_.grid = grid;
+    picture_.values.assign(grid.points(), std::nan(""));
+    shownDone_ = 0;
+    shownLevels_ = 0;
+    computation_ = std::make_unique<map::MapComputation>(grid);
+    poll_.start();
+    update();
+}
+
+void MapView::showMap(int incidence, bool surfaceOnly)
+{
+    map::MapGrid grid;
+    grid.incidence = incidence;
+    grid.surfaceOnly = surfaceOnly;
+    showMap(grid);
+}
+
+void MapView::setCurrent(int voltage, int detector)
+{
+    picture_.currentVoltage = voltage;
+    picture_.currentDetector = detector;
+    update();
+}
+
+void MapView::clearCurrent()
+{
+    picture_.currentVoltage.reset();
+    picture_.currentDetector.reset();
+    update();
+}
+
+void MapView::cancel()
+{
+    if (!computation_)
+        return;
+    computation_->cancel();
+    computation_->wait();
+    Poll();
+}
+
+bool MapView::computing() const
+{
+    return computation_ && !computation_->finished();
+}
+
+std::size_t MapView::pointsDone() const
+{
+    return computation_ ? computation_->done() : 0;
+}
+
+std::size_t MapView::pointsTotal() const
+{
+    return picture_.grid.points();
+}
+
+int MapView::completedLevels() const
+{
+    return computation_ ? computation_->completedLevels() : 0;
+}
+
+QPointF MapView::pointOf(int voltage, int detector) const
+{
+    return diagram_.pointOf(voltage, detector, Target(), picture_.grid);
+}
+
+void MapView::Poll()
+{
+    if (!computation_) {
+        poll_.stop();
+        return;
+    }
+    const bool ended = computation_->finished();
+    const std::size_t done = computation_->done();
+    const int levels = computation_->completedLevels();
+    if (done != shownDone_ || levels != shownLevels_) {
+        shownDone_ = done;
+        shownLevels_ = levels;
+        picture_.values = computation_->picture();
+        update();
+        emit progressed(done, picture_.grid.points());
+    }
+    if (ended) {
+        poll_.stop();
+        emit finished();
+    }
+}
+
+void MapView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    diagram_.paint(painter, Target(), picture_);
+}
+
+void MapView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const auto setting = diagram_.settingAt(event->position(), Target(), picture_.grid);
+    if (setting && pick_)
+        pick_(setting->first, setting->second);
+    event->accept();
+}
+
+}  // namespace beugung

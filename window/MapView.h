@@ -1,0 +1,82 @@
+// The map of the time-averaged intensity over voltage and detector angle as
+// a widget: it computes the map for an incidence and a crystal mode on the
+// map's worker threads (map/MeanIntensityMap.h) and shows it as it fills,
+// coarse to fine, with the surface grating's orders and the current setting
+// marked. A click in the map reports the setting under the cursor, in held
+// units (whole volts, tenths of a degree), to whoever asked for it.
+#pragma once
+
+#include "MapDiagram.h"
+#include "MeanIntensityMap.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+
+namespace beugung {
+
+class MapView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MapView(QWidget* parent = nullptr);
+    ~MapView() override;
+
+    // Computes the map of `grid` afresh, cancelling one still running. The
+    // default grid covers the whole scales (8 to 640 V in steps of 2 V,
+    // -90 to 90 degrees in steps of 1 degree).
+    void showMap(const map::MapGrid& grid);
+    // The same on the default grid for an incidence (degrees) and mode.
+    void showMap(int incidence, bool surfaceOnly);
+
+    // Marks the setting (volts, tenths of a degree); no mark without one.
+    void setCurrent(int voltage, int detector);
+    void clearCurrent();
+
+    // Stops the computation; what it has computed stays shown.
+    void cancel();
+    bool computing() const;
+    std::size_t pointsDone() const;
+    std::size_t pointsTotal() const;
+    int completedLevels() const;
+    const map::MapGrid& grid() const { return picture_.grid; }
+    // What is shown: column by column, missing points filled from the
+    // coarser levels, NaN before the first.
+    const std::vector<double>& shownValues() const { return picture_.values; }
+
+    // Called with (volts, tenths of a degree) when the map is clicked.
+    void setPickHandler(std::function<void(int voltage, int detector)> handler) { pick_ = std::move(handler); }
+
+    // The widget point at which the setting (volts, tenths of a degree)
+    // is drawn.
+    QPointF pointOf(int voltage, int detector) const;
+
+    QSize sizeHint() const override { return {800, 600}; }
+
+signals:
+    // The picture took in new points: `done` of `total`.
+    void progressed(qulonglong done, qulonglong total);
+    // Every point computed, or the computation cancelled.
+    void finished();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void Poll();
+    QRectF Target() const { return QRectF(rect()); }
+
+    plot::MapDiagram diagram_;
+    plot::MapPicture picture_;
+    std::unique_ptr<map::MapComputation> computation_;
+    std::size_t shownDone_ = 0;
+    int shownLevels_ = 0;
+    QTimer poll_;
+    std::function<void(int, int)> pick_;
+};
+
+}  // namespace beugung
