@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace beugung::plot {
@@ -62,6 +63,9 @@ struct PlotContent {
     // normal; drawn on the side of negative detector angles, where the source
     // sits.
     std::optional<double> beamAngle;
+    // Polar only: the angles shown, in degrees from the normal, the sector
+    // filling the area; none: the whole half disc from -90 to 90 degrees.
+    std::optional<std::pair<double, double>> sector;
     std::vector<PlotCurve> curves;
     // A legend entry for all dashed curves together, drawn in grey:
     // "zeitlich gemittelt". Empty: none.

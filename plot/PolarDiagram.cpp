@@ -8,6 +8,7 @@
 #include <QPolygonF>
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 #include <numbers>
 
@@ -17,16 +18,17 @@ using namespace style;
 
 namespace {
 
-// Text laid along a circle about `centre`, centred on the top of the circle,
-// each letter upright to the circle: the title of the angle scale.
-void DrawTextOnArc(QPainter& painter, const QPointF& centre, double radius, const QString& text)
+// Text laid along a circle about `centre`, centred `middle` radians
+// clockwise from the top of the circle, each letter upright to the circle:
+// the title of the angle scale.
+void DrawTextOnArc(QPainter& painter, const QPointF& centre, double radius, const QString& text, double middle = 0)
 {
     const QFontMetricsF metrics(painter.font());
     const double total = metrics.horizontalAdvance(text);
     double along = -total / 2;  // arc length from the top, negative to the left
     for (const QChar c : text) {
         const double advance = metrics.horizontalAdvance(c);
-        const double angle = (along + advance / 2) / radius;  // rad, from the top, clockwise
+        const double angle = (along + advance / 2) / radius + middle;  // rad, from the top, clockwise
         painter.save();
         painter.translate(centre.x() + radius * std::sin(angle), centre.y() - radius * std::cos(angle));
         painter.rotate(angle * 180 / std::numbers::pi);
@@ -40,6 +42,8 @@ void DrawTextOnArc(QPainter& painter, const QPointF& centre, double radius, cons
 // the radius is drawn to. Lengths in pixels.
 struct PolarLayout {
     double unit = 1;
+    double from = -90;  // the angles shown, degrees from the normal
+    double to = 90;
     QPointF centre;  // on the crystal surface, below the normal
     double radius = 0;
     QRectF disc;     // the square about the whole circle
@@ -96,6 +100,54 @@ PolarLayout LayOut(const PlotContent& content, const DiagramArea& frame, const D
             break;
         radius *= 0.97;
     }
+    if (content.sector && (content.sector->first > -90 || content.sector->second < 90)) {
+        // A sector of the circle, as large as the area allows: its bounding
+        // box in units of the radius, from the foot of the normal, the two
+        // ends of its arc and the points of the arc at -90, 0 and 90 degrees.
+        layout.from = std::clamp(content.sector->first, -90.0, 90.0);
+        layout.to = std::clamp(content.sector->second, layout.from + 1, 90.0);
+        const auto direction = [](double degrees) {
+            const double angle = degrees * std::numbers::pi / 180;
+            return QPointF(std::sin(angle), -std::cos(angle));
+        };
+        // The intensity scale runs along the base line to the rim on each
+        // side the sector reaches.
+        std::vector<QPointF> corners = {QPointF(0, 0), direction(layout.from), direction(layout.to)};
+        for (double extreme : {-90.0, 0.0, 90.0})
+            if (layout.from <= extreme && extreme <= layout.to)
+                corners.push_back(direction(extreme));
+        if (layout.from < 0)
+            corners.push_back(QPointF(-1, 0));
+        if (layout.to > 0)
+            corners.push_back(QPointF(1, 0));
+        double left = 0, right = 0, top = 0;
+        for (const QPointF& p : corners) {
+            left = std::min(left, p.x());
+            right = std::max(right, p.x());
+            top = std::min(top, p.y());
+        }
+        // The arched title stands further out, clear of the slanting degree
+        // labels; the legend keeps a band of its own above.
+        const double titleLift = 0.5 * degreeWidth;
+        const double width = area.width() - 2 * (side + titleLift);
+        const double height = area.height() - above - titleLift - below -
+                              (layout.legend.rows > 0 ? layout.legend.size.height() + type.gap : 0);
+        radius = std::min(width / (right - left), height / -top);
+        centre = QPointF(area.left() + side + titleLift + (width - (right - left) * radius) / 2 - left * radius,
+                         area.bottom() - below - (height + top * radius) / 2);
+        radius = std::max(radius, 5 * unit);
+        layout.centre = centre;
+        layout.radius = radius;
+        layout.disc = QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+        const double low = centre.x() + (layout.from < 0 ? -radius : 0.0);
+        const double high = centre.x() + (layout.to > 0 ? radius : 0.0);
+        layout.crystal = QRectF(low - unit, centre.y(), high - low + 2 * unit, layout.band);
+        layout.tickTop = layout.crystal.bottom() + 0.3 * unit;
+        layout.scale = pinned != nullptr
+                           ? *pinned
+                           : IntensityScale(content, std::max(2.0, std::min(6.0, radius / (6.0 * unit))));
+        return layout;
+    }
     radius = std::max(radius, 5 * unit);
     layout.centre = centre;
     layout.radius = radius;
@@ -123,7 +175,7 @@ void PaintCurvesInDisc(QPainter& painter, const PlotContent& content, const Pola
     } else {
         QPainterPath clip;
         clip.moveTo(layout.centre);
-        clip.arcTo(disc.adjusted(-unit, -unit, unit, unit), 0, 180);
+        clip.arcTo(disc.adjusted(-unit, -unit, unit, unit), 90 - layout.to, layout.to - layout.from);
         clip.closeSubpath();
         painter.setClipPath(clip);
     }
@@ -148,6 +200,8 @@ void PaintSpokes(QPainter& painter, const PolarLayout& layout, const DiagramType
     const double unit = layout.unit;
     const double radius = layout.radius;
     for (int degrees = -90; degrees <= 90; degrees += 5) {
+        if (degrees < layout.from - 1e-9 || degrees > layout.to + 1e-9)
+            continue;
         const bool major = degrees % 15 == 0;
         painter.setPen(QPen(degrees == 0 ? GridStrong : Grid, (major ? 0.09 : 0.05) * unit));
         painter.drawLine(layout.At(degrees, major ? 0 : radius * 0.5), layout.At(degrees, radius));
@@ -179,7 +233,9 @@ void PaintRings(QPainter& painter, const PolarLayout& layout)
             continue;
         const bool outer = r > scale.top * (1 - 1e-9);
         painter.setPen(QPen(outer ? Frame : Grid, (outer ? 0.12 : 0.08) * layout.unit));
-        painter.drawArc(QRectF(centre.x() - pixels, centre.y() - pixels, 2 * pixels, 2 * pixels), 0, 180 * 16);
+        painter.drawArc(QRectF(centre.x() - pixels, centre.y() - pixels, 2 * pixels, 2 * pixels),
+                        static_cast<int>(std::lround((90 - layout.to) * 16)),
+                        static_cast<int>(std::lround((layout.to - layout.from) * 16)));
     }
 }
 
@@ -234,7 +290,7 @@ void PaintIntensityTicks(QPainter& painter, const PolarLayout& layout, const Dia
         const double pixels = scale.Fraction(r) * radius;
         const int at = index++;
         for (int sign : {-1, 1}) {
-            if (pixels == 0 && sign < 0)
+            if ((pixels == 0 && sign < 0) || (sign < 0 && layout.from >= 0) || (sign > 0 && layout.to <= 0))
                 continue;
             const double x = centre.x() + sign * pixels;
             painter.setPen(QPen(Frame, 0.1 * unit));
@@ -255,11 +311,14 @@ void PaintAxisTitles(QPainter& painter, const PlotContent& content, const PolarL
 {
     painter.setFont(type.label);
     painter.setPen(Ink);
-    DrawText(painter, QPointF(layout.centre.x(), layout.tickTop + type.tickHeight + type.gap),
+    const bool whole = layout.from <= -90 && layout.to >= 90;
+    const double lift = whole ? 0.0 : 0.5 * TextSize(type.tick, QStringLiteral("\u221290\u00B0")).width();
+    DrawText(painter, QPointF(whole ? layout.centre.x() : layout.crystal.center().x(),
+                              layout.tickTop + type.tickHeight + type.gap),
              Qt::AlignHCenter | Qt::AlignTop, content.yLabel);
     DrawTextOnArc(painter, layout.centre,
-                  layout.radius + 2 * type.gap + 1.2 * type.tickHeight + QFontMetricsF(type.label).descent(),
-                  content.xLabel);
+                  layout.radius + 2 * type.gap + 1.2 * type.tickHeight + QFontMetricsF(type.label).descent() + lift,
+                  content.xLabel, whole ? 0.0 : (layout.from + layout.to) / 2 * std::numbers::pi / 180);
 }
 
 // The incoming electrons: a dashed line with an arrowhead from the source's
@@ -304,8 +363,8 @@ Placement PolarDiagram::paint(QPainter& painter, const PlotContent& content, con
     placement.scale = layout.scale;
     placement.kind = PlotKind::Polar;
     placement.plot = layout.disc;
-    placement.xMin = -90;
-    placement.xMax = 90;
+    placement.xMin = layout.from;
+    placement.xMax = layout.to;
     placement.centre = layout.centre;
     placement.radius = layout.radius;
     if (layer == Layer::Live) {
@@ -319,7 +378,7 @@ Placement PolarDiagram::paint(QPainter& painter, const PlotContent& content, con
     PaintCrystal(painter, layout, smallFont);
     PaintIntensityTicks(painter, layout, type);
     PaintAxisTitles(painter, content, layout, type);
-    if (content.beamAngle)
+    if (content.beamAngle && -*content.beamAngle >= layout.from && -*content.beamAngle <= layout.to)
         PaintBeam(painter, layout, *content.beamAngle, smallFont);
     PaintCurvesInDisc(painter, content, layout, false);
     PaintLegend(painter, content, layout.legend, type.legend, layout.legendTopLeft, frame.unit);

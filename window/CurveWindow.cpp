@@ -576,9 +576,21 @@ void CurveWindow::Rebuild(bool staticChanged)
             take(p.value);
     }
     if (low <= high) {
-        const auto [from, to] = RoundRange(low, high, description);
+        auto [from, to] = RoundRange(low, high, description);
         content.xMin = from;
         content.xMax = to;
+        if (content.kind == plot::PlotKind::Polar && (from > -90 || to < 90)) {
+            // A narrower sector than this would be all rim and no angle.
+            constexpr double NarrowestSector = 30;
+            if (to - from < NarrowestSector) {
+                const double middle = std::clamp((from + to) / 2, -90 + NarrowestSector / 2, 90 - NarrowestSector / 2);
+                from = std::floor((middle - NarrowestSector / 2) / 5) * 5;
+                to = std::ceil((middle + NarrowestSector / 2) / 5) * 5;
+            }
+            content.sector = std::pair{from, to};
+            content.xMin = from;
+            content.xMax = to;
+        }
     } else {
         content.xMin = Shown(description, description.min);
         content.xMax = Shown(description, description.max);
@@ -707,11 +719,11 @@ void CurveWindow::UpdateReadings()
                             .arg(static_cast<int>(chosen - recorder_.AllSeries().data()) + 1)
                             .arg(QString::fromStdString(FixedSettingsText(*chosen)))
                             .arg(chosen->measured.size());
-        if (shown.kind == plot::PlotKind::Cartesian)
+        if (shown.kind == plot::PlotKind::Cartesian || shown.sector)
             description_ += QStringLiteral("%1 von %2 bis %3 %4. ")
                                 .arg(Q(description.noun))
-                                .arg(plot::style::FormatNumber(shown.xMin, description.unitsPerShown > 1 ? 1 : 0))
-                                .arg(plot::style::FormatNumber(shown.xMax, description.unitsPerShown > 1 ? 1 : 0))
+                                .arg(plot::style::FormatNumber(shown.xMin, shown.xMin == std::round(shown.xMin) ? 0 : 1))
+                                .arg(plot::style::FormatNumber(shown.xMax, shown.xMax == std::round(shown.xMax) ? 0 : 1))
                                 .arg(Q(description.unitName));
         description_ += maximum + QStringLiteral(". ") + evaluation;
     } else {

@@ -698,6 +698,35 @@ TEST_F(CurveWindowTest, SideBySideAndTheDiagramAsAPicture)
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(1200, 900));
 }
 
+TEST_F(CurveWindowTest, APolarDiagramShowsTheAnglesRecorded)
+{
+    for (int detector = 500; detector >= 200; detector -= 10)
+        form->ScrollBar1->SetPosition(detector);
+    for (int detector = 510; detector <= 800; detector += 10)
+        form->ScrollBar1->SetPosition(detector);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return curves->Content().sector.has_value(); }, 5000));
+    EXPECT_EQ(curves->Content().sector->first, 20);
+    EXPECT_EQ(curves->Content().sector->second, 80);
+    curves->ShowCurveWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(curves.get()));
+    curves->Plot->repaint();
+    const plot::Placement placement = curves->Plot->LastPlacement();
+    EXPECT_EQ(placement.xMin, 20);
+    EXPECT_EQ(placement.xMax, 80);
+    // The sector fills the diagram: its rim at 50 degrees lies well inside
+    // the widget and far from the foot of the normal.
+    const QPointF rim = placement.ToPixel(QPointF(50, placement.scale.top));
+    EXPECT_TRUE(curves->Plot->rect().contains(rim.toPoint()));
+    EXPECT_GT(placement.radius, 0.5 * std::min(curves->Plot->width(), curves->Plot->height()));
+    EXPECT_TRUE(curves->Plot->accessibleDescription().contains(QStringLiteral("Detektorwinkel von 20 bis 80 Grad")))
+        << curves->Plot->accessibleDescription().toStdString();
+
+    // Around the whole half disc: no sector, the diagram as drawn for files.
+    form->ScrollBar1->SetPosition(-900);
+    form->ScrollBar1->SetPosition(900);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !curves->Content().sector.has_value(); }, 5000));
+}
+
 TEST_F(CurveWindowTest, ThePrintedPageHasTheDiagramAndTheTable)
 {
     for (int voltage = 55; voltage <= 60; ++voltage)
