@@ -2,6 +2,7 @@
 
 #include "CurveAnalysis.h"
 #include "CurvePlotWidget.h"
+#include "MapView.h"
 #include "Unit1.h"
 #include "Zoom.h"
 
@@ -42,6 +43,7 @@
 #include <QShortcut>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTimer>
@@ -183,7 +185,7 @@ CurveWindow::CurveWindow(TForm1& form) : form_(form), fontFamily_(resources::Reg
 
     Plot = new CurvePlotWidget(fontFamily_, this);
     Plot->setAccessibleName(QStringLiteral("Diagramm der Messreihen"));
-    ComputeButton = new QPushButton(QStringLiteral("&Kurve berechnen"), this);
+    ComputeButton = new QPushButton(QStringLiteral("Kurve &berechnen"), this);
     CancelButton = new QPushButton(QStringLiteral("&Abbrechen"), this);
     Progress = new QProgressBar(this);
     Progress->setAccessibleName(QStringLiteral("Fortschritt der Berechnung"));
@@ -196,6 +198,15 @@ CurveWindow::CurveWindow(TForm1& form) : form_(form), fontFamily_(resources::Reg
     seriesLabel->setBuddy(SeriesBox);
     TableButton = new QPushButton(QStringLiteral("&Tabelle"), this);
     TableButton->setCheckable(true);
+    MapButton = new QPushButton(QStringLiteral("&Karte"), this);
+    MapButton->setCheckable(true);
+    MapButton->setToolTip(QStringLiteral("die zeitlich gemittelte Intensit\u00E4t \u00FCber Spannung und Detektorwinkel; "
+                                         "ein Klick stellt beide ein"));
+    Map = new MapView(this);
+    Map->setAccessibleName(QStringLiteral("Karte der zeitlich gemittelten Intensit\u00E4t"));
+    Map->setAccessibleDescription(QStringLiteral("Spannung nach rechts, Detektorwinkel nach oben, die Farbe die "
+                                                 "zeitlich gemittelte Intensit\u00E4t; ein Klick stellt Spannung "
+                                                 "und Detektorwinkel ein"));
     ClearButton = new QPushButton(QStringLiteral("L\u00F6sc&hen"), this);
     UndoButton = new QPushButton(QStringLiteral("&R\u00FCckg\u00E4ngig"), this);
     SaveButton = new QPushButton(QStringLiteral("&Speichern \u2026"), this);
@@ -250,6 +261,7 @@ CurveWindow::CurveWindow(TForm1& form) : form_(form), fontFamily_(resources::Reg
     view->addWidget(LogBox);
     view->addWidget(WholeButton);
     view->addStretch(1);
+    view->addWidget(MapButton);
     view->addWidget(TableButton);
     // What the lines under the diagram and the table speak of.
     auto* chooser = new QHBoxLayout;
@@ -267,8 +279,11 @@ CurveWindow::CurveWindow(TForm1& form) : form_(form), fontFamily_(resources::Reg
     auto* plotLayout = new QVBoxLayout(plotBox);
     plotLayout->setContentsMargins(4, 4, 4, 4);
     plotLayout->addWidget(Plot);
+    views_ = new QStackedWidget(this);
+    views_->addWidget(plotBox);
+    views_->addWidget(Map);
     splitter_ = new QSplitter(this);
-    splitter_->addWidget(plotBox);
+    splitter_->addWidget(views_);
     splitter_->addWidget(Table);
     splitter_->setStretchFactor(0, 1);
     splitter_->setStretchFactor(1, 0);
@@ -321,6 +336,18 @@ CurveWindow::CurveWindow(TForm1& form) : form_(form), fontFamily_(resources::Reg
         Refresh(true);
     });
     connect(&computation_, &CurveComputation::Finished, this, &CurveWindow::OnCurveFinished);
+    connect(MapButton, &QPushButton::toggled, this, &CurveWindow::ShowMap);
+    connect(Map, &MapView::progressed, this, [this](qulonglong done, qulonglong total) {
+        Progress->setRange(0, static_cast<int>(total));
+        Progress->setValue(static_cast<int>(done));
+    });
+    connect(Map, &MapView::finished, this, [this] { UpdateButtons(); });
+    // A click in the map sets the voltage, then the detector angle, through
+    // the scroll bars, as the user's own two changes would.
+    Map->setPickHandler([this](int voltage, int detector) {
+        form_.ScrollBar2->SetPosition(voltage);
+        form_.ScrollBar1->SetPosition(detector);
+    });
     Plot->CursorChanged = [this] { UpdateReadings(); };
     Plot->ZoomChanged = [this] { UpdateButtons(); };
     Plot->CopyRequested = [this] { CopyDiagram(); };
@@ -398,6 +425,7 @@ bool CurveWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         computation_.Cancel();
+        Map->cancel();
         close();
     }
     if (watched == Table && event->type() == QEvent::KeyPress &&
@@ -516,6 +544,34 @@ void CurveWindow::OnIntensityComputed()
     }
     if (!refreshTimer_->isActive())
         refreshTimer_->start();
+    if (views_->currentWidget() == Map)
+        FollowMap();
+}
+
+// The map of the current incidence and mode, the current setting marked.
+void CurveWindow::FollowMap()
+{
+    const int incidence = ValueAtPosition(IncidenceSetting, form_.ScrollBar3->Position());
+    const bool surfaceOnly = form_.RadioButton4->Checked();
+    if (mapFor_ != std::pair{incidence, surfaceOnly}) {
+        mapFor_ = std::pair{incidence, surfaceOnly};
+        Map->showMap(incidence, surfaceOnly);
+    }
+    Map->setCurrent(form_.ScrollBar2->Position(), form_.ScrollBar1->Position());
+    UpdateButtons();
+}
+
+void CurveWindow::ShowMap(bool on)
+{
+    views_->setCurrentWidget(on ? static_cast<QWidget*>(Map) : Plot->parentWidget());
+    if (on) {
+        FollowMap();
+    } else {
+        Map->cancel();
+        mapFor_.reset();
+        Progress->setValue(0);
+    }
+    UpdateButtons();
 }
 
 void CurveWindow::Refresh(bool staticChanged)
@@ -751,7 +807,7 @@ void CurveWindow::FitTable()
 void CurveWindow::UpdateButtons()
 {
     ComputeButton->setEnabled(!Computing() && Chosen() != nullptr);
-    CancelButton->setEnabled(Computing());
+    CancelButton->setEnabled(Computing() || Map->computing());
     UndoButton->setEnabled(recorder_.CanUndo());
     WholeButton->setEnabled(Plot->Zoomed());
     ClearButton->setEnabled(recorder_.PointCount() > 0);
@@ -773,6 +829,13 @@ void CurveWindow::ComputeCurve()
 
 void CurveWindow::CancelCurve()
 {
+    if (Map->computing()) {
+        Map->cancel();
+        mapFor_.reset();
+        UpdateButtons();
+        Status->setText(QStringLiteral("Karte abgebrochen"));
+        return;
+    }
     computation_.Cancel();
     progressTimer_->stop();
     Progress->setValue(0);
@@ -1010,7 +1073,11 @@ void CurveWindow::PaintPage(QPainter& painter, const QRectF& page) const
     SeriesTableModel model(nullptr);
     model.SetSeries(chosen);
     const int rows = model.rowCount({});
-    const int columns = std::max(1, (rows + perColumn - 1) / perColumn);
+    // At most six columns in a readable type; a longer series is cut short
+    // with a note, the CSV file holds it whole.
+    constexpr int MostColumns = 6;
+    const int columns = std::clamp((rows + perColumn - 1) / perColumn, 1, MostColumns);
+    const int printed = std::min(rows, columns * perColumn - (rows > columns * perColumn ? 1 : 0));
     const double width = page.width() / std::max(columns, 4);
     const auto line = [&](double x, double top, const QString& value, const QString& intensity) {
         plot::style::DrawText(painter, QPointF(x + 0.45 * width - unit, top), Qt::AlignRight | Qt::AlignTop, value);
@@ -1022,9 +1089,13 @@ void CurveWindow::PaintPage(QPainter& painter, const QRectF& page) const
         line(x, y, model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
              model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString());
         painter.setFont(font);
-        for (int r = 0; r < perColumn && c * perColumn + r < rows; ++r)
+        for (int r = 0; r < perColumn && c * perColumn + r < printed; ++r)
             line(x, y + (r + 1) * row, model.Text(c * perColumn + r, 0), model.Text(c * perColumn + r, 1));
     }
+    if (printed < rows)
+        plot::style::DrawText(painter, QPointF(page.left() + (columns - 1) * width, y + perColumn * row),
+                              Qt::AlignLeft | Qt::AlignTop,
+                              QStringLiteral("\u2026 und %1 weitere Punkte (alle in der CSV-Datei)").arg(rows - printed));
     painter.restore();
 }
 

@@ -31,6 +31,7 @@ class QLabel;
 class QPainter;
 class QProgressBar;
 class QSplitter;
+class QStackedWidget;
 class QPushButton;
 class QTableView;
 class QTimer;
@@ -43,6 +44,7 @@ class TFocusFrame;
 namespace beugung {
 
 class CurvePlotWidget;
+class MapView;
 class SeriesTableModel;
 
 enum class CurveFileFormat {
@@ -105,6 +107,8 @@ public:
     QPushButton* WholeButton = nullptr;    // "Ganze Kurve"
     QComboBox* SeriesBox = nullptr;        // "Reihe"
     QPushButton* TableButton = nullptr;    // "Tabelle", checkable
+    QPushButton* MapButton = nullptr;      // "Karte", checkable: the map instead of the diagram
+    MapView* Map = nullptr;
     QPushButton* ClearButton = nullptr;    // "Löschen"
     QPushButton* UndoButton = nullptr;     // "Rückgängig"
     QPushButton* SaveButton = nullptr;     // "Speichern …"
@@ -150,6 +154,8 @@ private:
     void UpdateReadings();
     void UpdateButtons();
     void FitTable();
+    void ShowMap(bool on);
+    void FollowMap();
     void SetZoom(double factor);
     void CopyTable() const;
     bool MayQuit();
@@ -160,6 +166,9 @@ private:
     CurveComputation computation_;
     SeriesTableModel* tableModel_ = nullptr;
     QSplitter* splitter_ = nullptr;
+    QStackedWidget* views_ = nullptr;
+    // The incidence (degrees) and mode the map was computed for.
+    std::optional<std::pair<int, bool>> mapFor_;
     QTimer* progressTimer_ = nullptr;
     QTimer* refreshTimer_ = nullptr;
     bool staticPending_ = false;

@@ -3,6 +3,7 @@
 #include "AnswerDialog.h"
 #include "CurvePlotWidget.h"
 #include "CurveWindow.h"
+#include "MapView.h"
 #include "WindowFixture.h"
 #include "OutputTargets.h"
 #include "SafeFile.h"
@@ -725,6 +726,36 @@ TEST_F(CurveWindowTest, APolarDiagramShowsTheAnglesRecorded)
     form->ScrollBar1->SetPosition(-900);
     form->ScrollBar1->SetPosition(900);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !curves->Content().sector.has_value(); }, 5000));
+}
+
+TEST_F(CurveWindowTest, TheMapFillsAndAClickSetsVoltageThenDetector)
+{
+    curves->ShowCurveWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(curves.get()));
+    curves->MapButton->click();
+    ASSERT_TRUE(curves->Map->isVisible());
+    EXPECT_TRUE(curves->Map->computing() || curves->Map->completedLevels() > 0);
+    EXPECT_EQ(curves->Map->grid().incidence, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !curves->Map->computing(); }, 60000));
+    EXPECT_EQ(curves->Map->pointsDone(), curves->Map->pointsTotal());
+
+    TakeTrace();
+    const QPointF at = curves->Map->pointOf(100, 300);
+    QTest::mouseClick(curves->Map, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+    // The setting under the pixel: a pixel spans less than a degree.
+    EXPECT_NEAR(form->ScrollBar2->Position(), 100, 1);
+    EXPECT_NEAR(form->ScrollBar1->Position(), 300, 5);
+    const QStringList trace = TakeTrace();
+    ASSERT_TRUE(trace.contains("ScrollBar2Change") && trace.contains("ScrollBar1Change")) << trace.join(' ').toStdString();
+    EXPECT_LT(trace.indexOf("ScrollBar2Change"), trace.indexOf("ScrollBar1Change"));
+    EXPECT_EQ(form->Edit3->Text(), QString::number(form->ScrollBar2->Position()));
+
+    // Another incidence: a new map, the old one cancelled.
+    form->ScrollBar3->SetPosition(80);
+    EXPECT_EQ(curves->Map->grid().incidence, 10);
+    curves->MapButton->click();
+    EXPECT_FALSE(curves->Map->isVisible());
+    EXPECT_FALSE(curves->Map->computing());
 }
 
 TEST_F(CurveWindowTest, ThePrintedPageHasTheDiagramAndTheTable)
