@@ -264,8 +264,8 @@ public:
         EXPECT_TRUE(QTest::qWaitFor([&] { return DiagramShowsRecorder(); }, ShortWaitMs));
     }
 
-    // Every series of the current axis as a curve with a mark on each
-    // point, the current one with all of its points.
+    // The series of the current axis (the newest eight of them) as curves
+    // with a mark on each point, the current one with all of its points.
     bool DiagramShowsRecorder() const
     {
         const Series* current = curves_->Recorder().Current();
@@ -280,7 +280,8 @@ public:
             if (curve.live)
                 livePoints = curve.points.size();
         }
-        return marked == seriesOfAxis && livePoints == current->measured.size();
+        return marked == std::min(seriesOfAxis, beugung::CurveRecorder::ColorsApart) &&
+               livePoints == current->measured.size();
     }
 
     // A computation still running at the end is cancelled as "Ende" would.
@@ -687,13 +688,19 @@ private:
         const bool before = curves_->ShowsMean();
         curves_->MeanBox->click();
         EXPECT_NE(curves_->ShowsMean(), before);
-        // One dashed mean beside every computed curve of the shown axis.
+        // One dashed mean beside every computed curve among the series
+        // shown (the newest eight of the shown axis).
         std::size_t computed = 0, dashed = 0;
         const Series* current = curves_->Recorder().Current();
-        for (const Series& series : curves_->Recorder().AllSeries())
-            computed += current && series.axis == current->axis && !series.computed.empty() ? 1 : 0;
-        for (const beugung::plot::PlotCurve& curve : curves_->Content().curves)
+        for (const beugung::plot::PlotCurve& curve : curves_->Content().curves) {
             dashed += curve.dashed ? 1 : 0;
+            if (!curve.pointMarks)
+                continue;
+            for (const Series& series : curves_->Recorder().AllSeries())
+                if (current && series.axis == current->axis && !series.computed.empty() &&
+                    QString::fromStdString(beugung::FixedSettingsText(series)) == curve.label)
+                    ++computed;
+        }
         EXPECT_EQ(dashed, curves_->ShowsMean() ? computed : 0);
     }
 
