@@ -8,6 +8,7 @@
 
 #include "Intensity.h"
 #include "IntensityPlot.h"
+#include "MapDiagram.h"
 #include "MeanIntensity.h"
 #include "PictureWriter.h"
 #include "PlotStyle.h"
@@ -118,6 +119,30 @@ std::pair<double, double> RoundRange(double low, double high, const SettingDescr
     if (high - low > whole)
         return {Shown(setting, setting.min), Shown(setting, setting.max)};
     return {low, high};
+}
+
+// The map's points, voltage by voltage and within each the detector angles
+// upwards, as the command line's --map writes them; German: semicolons,
+// decimal commas and German heads.
+std::string MapCsv(const plot::MapPicture& map, bool german)
+{
+    const std::string separator = german ? ";" : ",";
+    const std::string decimal = german ? "," : ".";
+    const auto head = [](const SettingDescription& setting) {
+        return std::string(setting.noun) + " in " + std::string(setting.unitName);
+    };
+    std::string text = german ? head(VoltageSetting) + separator + head(DetectorSetting) + separator +
+                                    "zeitlich gemittelt\n"
+                              : std::string(VoltageSetting.name) + separator + std::string(DetectorSetting.name) +
+                                    separator + "mean_intensity\n";
+    const int rows = map.grid.voltage.count();
+    const int columns = map.grid.detector.count();
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            text += ValueText(VoltageSetting, map.grid.voltage.at(row), decimal) + separator +
+                    ValueText(DetectorSetting, map.grid.detector.at(column), decimal) + separator +
+                    MeanIntensityReadout(map.values[static_cast<std::size_t>(column) * rows + row], decimal) + "\n";
+    return text;
 }
 
 }  // namespace
@@ -914,7 +939,27 @@ QString CurveWindow::SaveTo(const QString& path, CurveFileFormat format)
     // stays a link, a pipe or device is written into, a file only replaced
     // when the new one is complete, a read-only file left alone.
     QByteArray bytes;
-    if (format == CurveFileFormat::Csv || format == CurveFileFormat::CsvGerman) {
+    const bool csv = format == CurveFileFormat::Csv || format == CurveFileFormat::CsvGerman;
+    if (views_->currentWidget() == Map) {
+        // With "Karte" shown, the map: its picture, or its points once all
+        // are computed.
+        if (csv) {
+            if (Map->computing() || Map->pointsDone() < Map->pointsTotal())
+                return QStringLiteral("die Karte ist noch nicht ganz berechnet");
+            const std::string text = MapCsv(Map->picture(), format == CurveFileFormat::CsvGerman);
+            bytes = QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+        } else {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            const QString failure = plot::WritePicture(
+                [this](QPainter& painter, const QRectF& target) { Map->paintTo(painter, target); },
+                plot::MapDiagram::title(), plot::MapDiagram::subtitle(Map->grid()),
+                format == CurveFileFormat::Svg ? plot::PictureFormat::Svg : plot::PictureFormat::Png, PictureSize,
+                buffer);
+            if (!failure.isEmpty())
+                return failure;
+        }
+    } else if (csv) {
         const std::string text = SeriesCsv(recorder_.AllSeries(), format == CurveFileFormat::CsvGerman);
         bytes = QByteArray(text.data(), static_cast<qsizetype>(text.size()));
     } else {
@@ -933,7 +978,7 @@ QString CurveWindow::SaveTo(const QString& path, CurveFileFormat format)
         error = file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (error == 0)
         error = file.Commit();
-    if (error == 0 && (format == CurveFileFormat::Csv || format == CurveFileFormat::CsvGerman))
+    if (error == 0 && csv && views_->currentWidget() != Map)
         savedGeneration_ = recorder_.Generation();
     return error == 0 ? QString() : QString::fromStdString(files::SystemErrorText(error));
 }

@@ -47,6 +47,10 @@ public:
     // coarser levels, NaN before the first.
     const std::vector<double>& shownValues() const { return picture_.values; }
 
+    // What paintEvent draws, for pictures and files.
+    const plot::MapPicture& picture() const { return picture_; }
+    void paintTo(QPainter& painter, const QRectF& target) const { diagram_.paint(painter, target, picture_); }
+
     // Called with (volts, tenths of a degree) when the map is clicked.
     void setPickHandler(std::function<void(int voltage, int detector)> handler) { pick_ = std::move(handler); }
 

@@ -739,6 +739,19 @@ TEST_F(CurveWindowTest, TheMapFillsAndAClickSetsVoltageThenDetector)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !curves->Map->computing(); }, 60000));
     EXPECT_EQ(curves->Map->pointsDone(), curves->Map->pointsTotal());
 
+    // Saved while shown: the map's points and its picture.
+    QTemporaryDir dir;
+    ASSERT_TRUE(curves->SaveTo(dir.filePath("karte.csv"), CurveFileFormat::CsvGerman).isEmpty());
+    QFile csv(dir.filePath("karte.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(static_cast<std::size_t>(lines.size()), curves->Map->pointsTotal() + 1);
+    EXPECT_EQ(lines[0], QStringLiteral("Spannung in V;Detektorwinkel in Grad;zeitlich gemittelt"));
+    EXPECT_EQ(lines[1].section(';', 0, 1), QStringLiteral("8;-90"));
+    EXPECT_TRUE(lines[1].section(';', 2).contains(',')) << lines[1].toStdString();
+    ASSERT_TRUE(curves->SaveTo(dir.filePath("karte.png"), CurveFileFormat::Png).isEmpty());
+    EXPECT_EQ(QImage(dir.filePath("karte.png")).size(), QSize(1200, 900));
+
     TakeTrace();
     const QPointF at = curves->Map->pointOf(100, 300);
     QTest::mouseClick(curves->Map, Qt::LeftButton, Qt::NoModifier, at.toPoint());

@@ -2,6 +2,7 @@
 // window's detector bar while the curve window is open, a curve computed in
 // the background while the simulation still responds, and the saved files.
 #include "CurveWindow.h"
+#include "MapView.h"
 #include "Unit1.h"
 #include "X11Input.h"
 
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QWindow>
 #include <QProgressBar>
@@ -152,6 +154,17 @@ void AnswerWithKeys(const char* keys, std::shared_ptr<QString> asked)
     poll->start();
 }
 
+// The program as a user finds it: shown and activated, the info panel
+// closed by "Zur Simulation".
+void ShowAtTheSimulation(TForm1& form)
+{
+    ShowMainWindow(form);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Trace.contains("FormActivate"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.isActiveWindow() && form.windowHandle()->isExposed(); }, 10000));
+    ClickOn(form.Button6);  // "Zur Simulation"
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Panel7->isVisible(); }, 5000));
+}
+
 // The classic task with the keyboard alone: a voltage series at 50.7 degrees
 // from 30 to 80 V with the arrow keys on the voltage bar, its maximum and
 // its check against the grating read off the curve window; "Löschen" and
@@ -160,11 +173,7 @@ TEST(CurveWindowRealInput, TheMaximumOfAVoltageSeriesWithRealKeys)
 {
     TForm1 form(true);
     beugung::CurveWindow curves(form);
-    ShowMainWindow(form);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Trace.contains("FormActivate"); }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.isActiveWindow() && form.windowHandle()->isExposed(); }, 10000));
-    ClickOn(form.Button6);  // "Zur Simulation"
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Panel7->isVisible(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(ShowAtTheSimulation(form));
 
     XDoTool({"key", "F2"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return curves.isActiveWindow(); }, 5000)) << "F2 opened no window";
@@ -232,6 +241,53 @@ TEST(CurveWindowRealInput, TheMaximumOfAVoltageSeriesWithRealKeys)
     ClickOn(form.Button2);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible() && !curves.isVisible(); }, 5000))
         << "asked: " << asked->toStdString();
+}
+
+// "Karte" under a real X server: the map of the space lattice fills coarse
+// to fine while the main window's bars still answer real keys; a real click
+// in the map moves the voltage and the detector bar, and the readouts follow.
+TEST(CurveWindowRealInput, TheMapFillsWhileTheWindowAnswersAndAClickSetsTheBars)
+{
+    TForm1 form(true);
+    beugung::CurveWindow curves(form);
+    ASSERT_NO_FATAL_FAILURE(ShowAtTheSimulation(form));
+    ClickOn(form.RadioButton5);  // the space lattice: the slower map
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.RadioButton5->Checked(); }, 5000));
+
+    XDoTool({"key", "F2"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return curves.isActiveWindow(); }, 5000));
+    XDoTool({"key", "alt+k"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return curves.Map->isVisible() && curves.Map->computing(); }, 5000));
+    EXPECT_FALSE(curves.Map->grid().surfaceOnly);
+    // Coarse first: a level done while more are still to come.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return curves.Map->completedLevels() >= 1; }, 30000));
+    const bool stillFilling = curves.Map->computing();
+
+    // The main window answers meanwhile: its detector bar takes a key.
+    ClickAt(form.mapToGlobal(QPoint(4, 300)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.isActiveWindow(); }, 5000));
+    form.ScrollBar1->setFocus();
+    const int detector = form.ScrollBar1->Position();
+    XDoTool({"key", "Right"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.ScrollBar1->Position() == detector + 1; }, 10000));
+    EXPECT_TRUE(stillFilling || curves.Map->computing()) << "the map was done before the main window was tried";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !curves.Map->computing(); }, 120000));
+    EXPECT_EQ(curves.Map->pointsDone(), curves.Map->pointsTotal());
+
+    // A real click in the map: voltage and detector follow, so do the readouts.
+    XDoTool({"key", "F2"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return curves.isActiveWindow(); }, 5000));
+    ClickAt(curves.Map->mapToGlobal(curves.Map->pointOf(100, 300).toPoint()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(form.ScrollBar2->Position() - 100) <= 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(form.ScrollBar1->Position() - 300) <= 5; }, 5000));
+    EXPECT_EQ(form.Edit3->Text(), QString::number(form.ScrollBar2->Position()));
+    EXPECT_EQ(form.Edit1->Text(),
+              QString::number(form.ScrollBar1->Position() / 10.0, 'f', 1).remove(QRegularExpression("\\.0$")));
+    // The points recorded on the way are not kept.
+    auto asked = std::make_shared<QString>();
+    AnswerWithKeys("alt+v", asked);
+    form.close();
+    EXPECT_EQ(*asked, QStringLiteral("Messreihen speichern?"));
 }
 
 }  // namespace
