@@ -29,7 +29,7 @@ constexpr int SmallestBox = 6;
 // [from, to] zoomed by `factor` about `at`, kept inside [low, high]; none
 // where it would cover all of it.
 std::optional<std::pair<double, double>> ZoomedRange(double from, double to, double at, double factor, double low,
-                                                double high)
+                                                     double high)
 {
     const double whole = high - low;
     double width = std::max((to - from) / factor, whole * NarrowestPart);

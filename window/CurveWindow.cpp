@@ -794,23 +794,23 @@ void CurveWindow::UpdateReadings()
         tableModel_->SetSeries(chosen);
 
     const SettingDescription& description = Describe(chosen ? chosen->axis : SettingKind::Detector);
-    QString description_ = shown.title + QStringLiteral(". ");
+    QString spoken = shown.title + QStringLiteral(". ");
     if (chosen) {
-        description_ += QStringLiteral("Reihe %1: %2, %3 Punkte. ")
+        spoken += QStringLiteral("Reihe %1: %2, %3 Punkte. ")
                             .arg(static_cast<int>(chosen - recorder_.AllSeries().data()) + 1)
                             .arg(QString::fromStdString(FixedSettingsText(*chosen)))
                             .arg(chosen->measured.size());
         if (shown.kind == plot::PlotKind::Cartesian || shown.sector)
-            description_ += QStringLiteral("%1 von %2 bis %3 %4. ")
+            spoken += QStringLiteral("%1 von %2 bis %3 %4. ")
                                 .arg(Q(description.noun))
                                 .arg(plot::style::FormatNumber(shown.xMin, shown.xMin == std::round(shown.xMin) ? 0 : 1))
                                 .arg(plot::style::FormatNumber(shown.xMax, shown.xMax == std::round(shown.xMax) ? 0 : 1))
                                 .arg(Q(description.unitName));
-        description_ += maximum + QStringLiteral(". ") + evaluation;
+        spoken += maximum + QStringLiteral(". ") + evaluation;
     } else {
-        description_ += QStringLiteral("Noch keine Messpunkte.");
+        spoken += QStringLiteral("Noch keine Messpunkte.");
     }
-    Plot->setAccessibleDescription(description_);
+    Plot->setAccessibleDescription(spoken);
 }
 
 // Wide enough for both columns and the scroll bar, the diagram the rest.
