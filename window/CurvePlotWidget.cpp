@@ -87,7 +87,7 @@ void CurvePlotWidget::Compose(bool staticChanged)
     if (cursor_ && *cursor_ < cursorPoints_.size()) {
         const CursorPoint& point = cursorPoints_[*cursor_];
         shown_.cursor = point.value;
-        shown_.cursorText = point.text;
+        shown_.cursorText = CursorText ? CursorText(*cursor_) : QString();
         shown_.cursorColorIndex = point.colorIndex;
     }
     if (staticChanged)

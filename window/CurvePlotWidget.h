@@ -50,14 +50,16 @@ public:
     bool Zoomed() const { return xRange_.has_value() || yRange_.has_value(); }
     std::function<void()> ZoomChanged;
 
-    // The points the cursor visits, in their order along the axis, with the
-    // text shown beside each. The cursor stays on the point with the same x
-    // when the list changes.
+    // The points the cursor visits, in their order along the axis, drawn in
+    // palette entry `colorIndex`. The cursor stays on the point with the
+    // same x when the list changes. Only the point under the cursor gets
+    // its text, from CursorText: the list is renewed with every refresh
+    // while the user drags, and may hold 1801 points.
     struct CursorPoint {
         QPointF value;
-        QString text;
         int colorIndex = 0;
     };
+    std::function<QString(std::size_t index)> CursorText;
     void SetCursorPoints(std::vector<CursorPoint> points);
     std::optional<std::size_t> CursorIndex() const { return cursor_; }
     void SetCursorIndex(std::optional<std::size_t> index);

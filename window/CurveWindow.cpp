@@ -374,6 +374,13 @@ CurveWindow::CurveWindow(TForm1& form) : form_(form), fontFamily_(resources::Reg
         form_.ScrollBar1->SetPosition(detector);
     });
     Plot->CursorChanged = [this] { UpdateReadings(); };
+    Plot->CursorText = [this](std::size_t index) {
+        const Series* chosen = Chosen();
+        if (chosen == nullptr || index >= chosen->measured.size())
+            return QString();
+        const MeasuredPoint& p = chosen->measured[index];
+        return Q(PointText(*chosen, {p.value, p.intensity}));
+    };
     Plot->ZoomChanged = [this] { UpdateButtons(); };
     Plot->CopyRequested = [this] { CopyDiagram(); };
 
@@ -724,8 +731,7 @@ void CurveWindow::Rebuild(bool staticChanged)
     std::vector<CurvePlotWidget::CursorPoint> cursorPoints;
     if (chosen)
         for (const MeasuredPoint& p : chosen->measured)
-            cursorPoints.push_back({QPointF(Shown(description, p.value), Readout(p.intensity)),
-                                    Q(PointText(*chosen, {p.value, p.intensity})), chosen->colorIndex});
+            cursorPoints.push_back({QPointF(Shown(description, p.value), Readout(p.intensity)), chosen->colorIndex});
     Plot->SetCursorPoints(std::move(cursorPoints));
 
     UpdateSeriesBox();
