@@ -29,31 +29,4 @@ std::optional<std::vector<double>> ComputeMap(const map::MapGrid& grid)
     return computation.values();
 }
 
-std::string MapCsv(const map::MapGrid& grid, const std::vector<double>& values, bool decimalComma)
-{
-    const char separator = decimalComma ? ';' : ',';
-    const std::string_view decimal = decimalComma ? "," : ".";
-    const auto field = [decimalComma](std::string text) {
-        if (decimalComma)
-            std::replace(text.begin(), text.end(), '.', ',');
-        return text;
-    };
-    const int rows = grid.voltage.count();
-    const int columns = grid.detector.count();
-    std::string text = std::string(VoltageSetting.name) + separator + std::string(DetectorSetting.name) + separator +
-                       "mean_intensity\n";
-    text.reserve(text.size() + grid.points() * 20);
-    for (int row = 0; row < rows; ++row) {
-        const std::string voltage = field(DisplayValue(SettingKind::Voltage, grid.voltage.at(row))) + separator;
-        for (int column = 0; column < columns; ++column) {
-            text += voltage;
-            text += field(DisplayValue(SettingKind::Detector, grid.detector.at(column)));
-            text += separator;
-            text += MeanIntensityReadout(values[static_cast<std::size_t>(column) * rows + row], decimal);
-            text += '\n';
-        }
-    }
-    return text;
-}
-
 }  // namespace beugung::cli

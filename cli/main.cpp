@@ -12,6 +12,7 @@
 #include "CommandLine.h"
 #include "IntensityPlot.h"
 #include "MapDiagram.h"
+#include "MapCsv.h"
 #include "MapOutput.h"
 #include "Messages.h"
 #include "Output.h"
@@ -162,7 +163,7 @@ int MapResult(const Job& job)
             throw ProblemError(problem);
         }
     } else {
-        text = MapCsv(map.grid, *values, job.decimalComma);
+        text = map::MapCsv(map.grid, *values, job.decimalComma);
     }
     if (Stopped())
         return StoppedStatus();

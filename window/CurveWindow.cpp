@@ -8,6 +8,7 @@
 
 #include "Intensity.h"
 #include "IntensityPlot.h"
+#include "MapCsv.h"
 #include "MapDiagram.h"
 #include "MeanIntensity.h"
 #include "PictureWriter.h"
@@ -119,30 +120,6 @@ std::pair<double, double> RoundRange(double low, double high, const SettingDescr
     if (high - low > whole)
         return {Shown(setting, setting.min), Shown(setting, setting.max)};
     return {low, high};
-}
-
-// The map's points, voltage by voltage and within each the detector angles
-// upwards, as the command line's --map writes them; German: semicolons,
-// decimal commas and German heads.
-std::string MapCsv(const plot::MapPicture& map, bool german)
-{
-    const std::string separator = german ? ";" : ",";
-    const std::string decimal = german ? "," : ".";
-    const auto head = [](const SettingDescription& setting) {
-        return std::string(setting.noun) + " in " + std::string(setting.unitName);
-    };
-    std::string text = german ? head(VoltageSetting) + separator + head(DetectorSetting) + separator +
-                                    "zeitlich gemittelt\n"
-                              : std::string(VoltageSetting.name) + separator + std::string(DetectorSetting.name) +
-                                    separator + "mean_intensity\n";
-    const int rows = map.grid.voltage.count();
-    const int columns = map.grid.detector.count();
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column)
-            text += ValueText(VoltageSetting, map.grid.voltage.at(row), decimal) + separator +
-                    ValueText(DetectorSetting, map.grid.detector.at(column), decimal) + separator +
-                    MeanIntensityReadout(map.values[static_cast<std::size_t>(column) * rows + row], decimal) + "\n";
-    return text;
 }
 
 }  // namespace
@@ -952,7 +929,9 @@ QString CurveWindow::SaveTo(const QString& path, CurveFileFormat format)
         if (csv) {
             if (Map->computing() || Map->pointsDone() < Map->pointsTotal())
                 return QStringLiteral("die Karte ist noch nicht ganz berechnet");
-            const std::string text = MapCsv(Map->picture(), format == CurveFileFormat::CsvGerman);
+            const bool german = format == CurveFileFormat::CsvGerman;
+            const std::string text = map::MapCsv(Map->picture().grid, Map->picture().values, german,
+                                                 german ? map::CsvHeads::German : map::CsvHeads::English);
             bytes = QByteArray(text.data(), static_cast<qsizetype>(text.size()));
         } else {
             QBuffer buffer(&bytes);
