@@ -110,8 +110,13 @@ CurveRecorder::Change CurveRecorder::Record(const ApparatusSetting& setting, dou
 
 void CurveRecorder::Clear()
 {
-    if (PointCount() > 0)
+    // What an earlier Clear removed stays undoable with what this one
+    // removes: a second "Löschen" must not drop the first one's points
+    // without a word.
+    if (PointCount() > 0) {
+        Undo();
         undone_ = std::move(series_);
+    }
     series_.clear();
     current_.reset();
     last_.reset();

@@ -64,9 +64,10 @@ public:
     void Clear();
     // Whether there is a Clear to undo: one that removed points.
     bool CanUndo() const { return !undone_.empty(); }
-    // The series the last Clear removed, back in their places before the
-    // series recorded since; a later series with the same settings gives its
-    // points to the old one. Returns whether anything came back.
+    // The series every Clear since the last Undo removed, back in their
+    // places before the series recorded since; a later series with the same
+    // settings gives its points to the old one. Returns whether anything
+    // came back.
     bool Undo();
 
     // The measured points of all series.

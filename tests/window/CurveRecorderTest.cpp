@@ -118,6 +118,15 @@ TEST(CurveRecorderTest, UndoBringsBackWhatClearRemoved)
     recorder.Clear();
     EXPECT_TRUE(recorder.Undo());
     EXPECT_EQ(recorder.PointCount(), points + 6);
+
+    // Two Clears with readings between them: Undo brings back both.
+    recorder.Clear();
+    recorder.Record(At(90, 0, 507), 5.0);
+    recorder.Record(At(91, 0, 507), 6.0);
+    recorder.Clear();
+    EXPECT_EQ(recorder.PointCount(), 0u);
+    ASSERT_TRUE(recorder.Undo());
+    EXPECT_EQ(recorder.PointCount(), points + 9);  // 90 V twice: the polar series and the voltage one
 }
 
 TEST(CurveRecorderTest, ComputedCurveGoesToItsSeriesIfStillThere)

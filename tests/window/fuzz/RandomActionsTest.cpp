@@ -678,7 +678,8 @@ private:
         // Now and then the user takes it back.
         if (points > 0 && random_() % 3 == 0) {
             curves_->UndoButton->click();
-            EXPECT_EQ(curves_->Recorder().PointCount(), points);
+            // Also what an earlier "Löschen" removed and was not taken back.
+            EXPECT_GE(curves_->Recorder().PointCount(), points);
             EXPECT_FALSE(curves_->UndoButton->isEnabled());
         }
     }
