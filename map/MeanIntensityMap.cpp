@@ -73,6 +73,8 @@ MapComputation::MapComputation(const MapGrid& grid, unsigned threads)
         finished_ = true;
         return;
     }
+    if (threads == Stepped)
+        return;
     if (threads == 0)
         threads = std::max(1u, std::thread::hardware_concurrency());
     running_ = threads;
@@ -89,6 +91,8 @@ MapComputation::~MapComputation()
 void MapComputation::cancel()
 {
     cancel_ = true;
+    if (workers_.empty())
+        finished_ = true;  // stepped: nothing runs between the caller's steps
     const std::lock_guard lock(mutex_);
     changed_.notify_all();
 }
@@ -137,9 +141,7 @@ void MapComputation::Work()
         for (std::size_t i = nextUnit_[level]++; i < units.size() && !cancel_; i = nextUnit_[level]++) {
             Compute(units[i]);
             const std::lock_guard lock(mutex_);
-            if (++unitsDone_[level] == units.size())
-                completedLevels_ = level + 1;
-            changed_.notify_all();
+            CountDone(level);
         }
         // Each level is complete before the next begins.
         std::unique_lock lock(mutex_);
@@ -151,6 +153,39 @@ void MapComputation::Work()
     if (--running_ == 0)
         finished_ = true;
     changed_.notify_all();
+}
+
+void MapComputation::CountDone(int level)
+{
+    if (++unitsDone_[level] == units_[level].size())
+        completedLevels_ = level + 1;
+    changed_.notify_all();
+}
+
+bool MapComputation::Step(std::chrono::steady_clock::duration budget)
+{
+    const auto end = std::chrono::steady_clock::now() + budget;
+    const auto remaining = [this] {
+        while (steppedLevel_ < LevelCount && nextUnit_[steppedLevel_] >= units_[steppedLevel_].size()) {
+            completedLevels_ = std::max(completedLevels_.load(), steppedLevel_ + 1);
+            ++steppedLevel_;
+        }
+        if (cancel_ || steppedLevel_ == LevelCount) {
+            finished_ = true;
+            return false;
+        }
+        return true;
+    };
+    while (remaining()) {
+        Compute(units_[steppedLevel_][nextUnit_[steppedLevel_]++]);
+        {
+            const std::lock_guard lock(mutex_);
+            CountDone(steppedLevel_);
+        }
+        if (std::chrono::steady_clock::now() >= end)
+            return remaining();
+    }
+    return false;
 }
 
 void MapComputation::Compute(const Unit& unit)

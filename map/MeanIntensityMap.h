@@ -11,7 +11,9 @@
 // voltage of every eighth detector angle, then every fourth, every second
 // and the rest, each level complete before the next begins, so that a
 // picture of the whole plane stands after a small part of the work. Qt-free:
-// the command line and the window both watch it.
+// the command line and the window both watch it. Where there are no threads
+// (the browser edition) the caller computes it in slices between frames,
+// in the same order (Stepped, Step).
 #pragma once
 
 #include "MapGrid.h"
@@ -47,6 +49,9 @@ std::optional<double> OrderDetectorAngle(int order, int incidenceDegrees, double
 
 class MapComputation {
 public:
+    // No workers: the points are computed by Step on the caller's thread.
+    static constexpr unsigned Stepped = ~0u;
+
     // Starts at once on `threads` workers (0: one per core). The lattice is
     // built on the calling thread first (a few milliseconds).
     explicit MapComputation(const MapGrid& grid, unsigned threads = 0);
@@ -71,8 +76,12 @@ public:
     bool cancelled() const { return cancel_.load(); }
     void wait();
     // Blocks until a column of points more is done, the computation ends or
-    // `timeout` passes.
+    // `timeout` passes. Only with workers.
     void waitForChange(std::chrono::milliseconds timeout);
+    // Stepped only: computes the next columns of points, coarse to fine,
+    // until `budget` has passed (at least one column; a column of the space
+    // lattice takes some 30 ms). Returns whether points remain.
+    bool Step(std::chrono::steady_clock::duration budget);
 
     // The value at (voltage index, detector index), column by column
     // (index detector * rows + voltage); NaN where not yet computed.
@@ -89,6 +98,8 @@ private:
     };
     void Work();
     void Compute(const Unit& unit);
+    // Counts a unit of `level` done; the mutex held.
+    void CountDone(int level);
 
     MapGrid grid_;
     int rows_ = 0;
@@ -109,6 +120,7 @@ private:
     std::atomic<bool> cancel_{false};
     std::atomic<bool> finished_{false};
     unsigned running_ = 0;
+    int steppedLevel_ = 0;  // Stepped: the level Step works on
     std::vector<std::thread> workers_;
 };
 

@@ -208,6 +208,56 @@ TEST(MapTest, CancelStopsTheWorkersWithThePointsDoneKept)
     EXPECT_NEAR(values[0], MeanIntensity(*model, grid.voltage.at(0)), 1e-9 * values[0]);
 }
 
+TEST(MapTest, SteppedOnTheCallersThreadEqualsTheWorkers)
+{
+    // The browser edition has no threads: the same points, coarse to fine,
+    // in slices it computes between frames.
+    MapGrid grid;
+    grid.incidence = 20;
+    grid.surfaceOnly = false;
+    grid.voltage = {8, 640, 8};
+    grid.detector = {-900, 900, 30};
+    MapComputation workers(grid);
+    MapComputation stepped(grid, MapComputation::Stepped);
+    EXPECT_EQ(stepped.done(), 0u);
+    int steps = 0;
+    int lastLevels = 0;
+    while (stepped.Step(std::chrono::milliseconds(0))) {
+        ++steps;
+        EXPECT_GE(stepped.completedLevels(), lastLevels);
+        lastLevels = stepped.completedLevels();
+        EXPECT_FALSE(stepped.finished());
+    }
+    EXPECT_TRUE(stepped.finished());
+    EXPECT_EQ(stepped.completedLevels(), LevelCount);
+    EXPECT_EQ(stepped.done(), stepped.total());
+    // A zero budget computes one column of points a step.
+    EXPECT_EQ(steps + 1, [&] {
+        int columns = 0;
+        for (int level = 0; level < LevelCount; ++level)
+            for (int c = 0; c < stepped.columns(); c += LevelStrides[level]) {
+                bool any = false;
+                for (int r = 0; r < stepped.rows(); r += LevelStrides[level])
+                    any = any || LevelOf(r, c) == level;
+                columns += any;
+            }
+        return columns;
+    }());
+    workers.wait();
+    const std::vector<double> a = workers.values();
+    const std::vector<double> b = stepped.values();
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        ASSERT_EQ(a[i], b[i]) << i;
+
+    MapComputation cancelled(grid, MapComputation::Stepped);
+    EXPECT_TRUE(cancelled.Step(std::chrono::milliseconds(0)));
+    cancelled.cancel();
+    EXPECT_TRUE(cancelled.finished());
+    EXPECT_FALSE(cancelled.Step(std::chrono::milliseconds(0)));
+    EXPECT_LT(cancelled.done(), cancelled.total());
+}
+
 TEST(MapTest, EmptyGridIsFinishedAtOnce)
 {
     MapGrid grid;
