@@ -9,7 +9,7 @@ namespace {
 TEST(StartupTest, BuildingTheWindowRunsOnlyFormCreate)
 {
     TForm1 form(true);
-    EXPECT_EQ(form.Trace, QStringList{"FormCreate"});
+    EXPECT_EQ(form.Trace, toolkit::TStringList{"FormCreate"});
     // FormCreate wrote the readouts of the initial positions and computed nothing.
     EXPECT_EQ(form.Edit1->text(), "50.7");
     EXPECT_EQ(form.Edit5->text(), "0");
@@ -57,7 +57,7 @@ TEST(StartupTest, EveryControlStandsWhereTheDefinitionPutsIt)
 
 TEST_F(WindowTest, FirstActivationBuildsDrawsAndComputesBeneathTheInfoPanel)
 {
-    EXPECT_EQ(form->Trace, (QStringList{"FormCreate", "FormActivate", "BuildLattice", "DrawApparatus", "ComputeIntensity"}));
+    EXPECT_EQ(form->Trace, (toolkit::TStringList{"FormCreate", "FormActivate", "BuildLattice", "DrawApparatus", "ComputeIntensity"}));
     EXPECT_EQ(form->Edit2->text(), "9.392");
     EXPECT_EQ(form->ProgressBar1->Position(), 188);
     EXPECT_EQ(MarkerTop(), 328);
@@ -85,7 +85,7 @@ TEST_F(WindowTest, ActivationRunsOnlyOnce)
     bool flushed = false;
     QTimer::singleShot(0, [&] { flushed = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return flushed; }, 20000));
-    EXPECT_EQ(TakeTrace(), QStringList{});
+    EXPECT_EQ(TakeTrace(), toolkit::TStringList{});
 }
 
 TEST(StartupTest, ReadoutsUseTheUsersDecimalSeparator)

@@ -6,6 +6,7 @@
 
 #include "Intensity.h"
 #include "PreparedModel.h"
+#include "TraceChecks.h"
 
 #include <QApplication>
 #include <QTest>
@@ -38,9 +39,9 @@ protected:
     }
 
     // The trace since the last call.
-    QStringList TakeTrace()
+    toolkit::TStringList TakeTrace()
     {
-        QStringList trace = form->Trace;
+        toolkit::TStringList trace = form->Trace;
         form->Trace.clear();
         return trace;
     }
