@@ -16,7 +16,7 @@ using Steps = toolkit::TStringList;
 // here is fatal only to this function; the caller wraps it in
 // ASSERT_NO_FATAL_FAILURE, so that the test stops at the broken step instead
 // of running the rest of the table on a window in an unknown state.
-void Perform(TForm1& form, const nlohmann::json& step)
+void Perform(TForm1Desktop& form, const nlohmann::json& step)
 {
     const std::string what = step.at(0).get<std::string>();
     if (what == "clearTrace") {

@@ -41,7 +41,7 @@ protected:
         // What "Speichern" remembered in an earlier test (a folder that may
         // be gone or hold a pipe the file dialog would read) starts afresh.
         QSettings(QStringLiteral("Elektronenbeugung"), QStringLiteral("Messkurve")).clear();
-        form = std::make_unique<TForm1>(true);
+        form = std::make_unique<TForm1Desktop>(true);
         curves = std::make_unique<CurveWindow>(*form);
         form->resize(1100, 800);
         form->show();

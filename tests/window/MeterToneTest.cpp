@@ -334,10 +334,10 @@ TEST_F(ToneWindow, ThePitchRisesAsTheDetectorApproachesTheMaximumAt54Volts)
 TEST_F(ToneWindow, WithTheToneOnEveryReadoutAndMarkerStaysAsWithout)
 {
     // The same actions on a second window without the tone.
-    TForm1 silent(true);
+    TForm1Desktop silent(true);
     silent.resize(1100, 800);
     form->SetToneOn(true);
-    for (TForm1* w : {form.get(), &silent}) {
+    for (TForm1Desktop* w : {form.get(), &silent}) {
         if (w == &silent) {
             silent.show();
             silent.activateWindow();

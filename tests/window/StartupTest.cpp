@@ -8,7 +8,7 @@ namespace {
 
 TEST(StartupTest, BuildingTheWindowRunsOnlyFormCreate)
 {
-    TForm1 form(true);
+    TForm1Desktop form(true);
     EXPECT_EQ(form.Trace, toolkit::TStringList{"FormCreate"});
     // FormCreate wrote the readouts of the initial positions and computed nothing.
     EXPECT_EQ(form.Edit1->text(), "50.7");
@@ -30,7 +30,7 @@ TEST(StartupTest, BuildingTheWindowRunsOnlyFormCreate)
 
 TEST(StartupTest, EveryControlStandsWhereTheDefinitionPutsIt)
 {
-    TForm1 form;
+    TForm1Desktop form;
     int count = 0;
     for (const auto& def : layout::Controls) {
         const QString name = QString::fromUtf8(def.name.data(), int(def.name.size()));
@@ -91,7 +91,7 @@ TEST_F(WindowTest, ActivationRunsOnlyOnce)
 TEST(StartupTest, ReadoutsUseTheUsersDecimalSeparator)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    TForm1 form;
+    TForm1Desktop form;
     QLocale::setDefault(QLocale::c());
     EXPECT_EQ(form.Edit4->text(), "166,90");
     EXPECT_EQ(form.Edit1->text(), "50,7");

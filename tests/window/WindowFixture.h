@@ -2,7 +2,7 @@
 // trace on, and a fresh model to compare its readouts with.
 #pragma once
 
-#include "Unit1.h"
+#include "Unit1Desktop.h"
 
 #include "Intensity.h"
 #include "PreparedModel.h"
@@ -31,7 +31,7 @@ public:
 protected:
     void SetUp() override
     {
-        form = std::make_unique<TForm1>(true);
+        form = std::make_unique<TForm1Desktop>(true);
         form->resize(1100, 800);
         form->show();
         form->activateWindow();
@@ -55,5 +55,5 @@ protected:
         return QString::fromStdString(beugung::ComputeIntensity(*model, volts));
     }
 
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TForm1Desktop> form;
 };

@@ -1,7 +1,7 @@
 // The window as a screen reader sees it: the accessibility tree read over
 // AT-SPI (D-Bus) by a separate process, not through Qt's own interfaces.
 #include "CurveWindow.h"
-#include "Unit1.h"
+#include "Unit1Desktop.h"
 #include "../TraceChecks.h"
 
 #include <QApplication>
@@ -36,7 +36,7 @@ class AccessibilityTree : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        form = std::make_unique<TForm1>(true);
+        form = std::make_unique<TForm1Desktop>(true);
         ShowMainWindow(*form);
         ASSERT_TRUE(QTest::qWaitFor([&] { return Contains(form->Trace, "FormActivate"); }, 10000));
     }
@@ -86,7 +86,7 @@ protected:
         return nodes;
     }
 
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TForm1Desktop> form;
 };
 
 // A separate process listening to the application's value changes and

@@ -1,6 +1,6 @@
 // Zoom, full screen and the context menus with real keys and clicks under a
 // real X server and window manager (xdotool), as in a classroom.
-#include "Unit1.h"
+#include "Unit1Desktop.h"
 #include "../TraceChecks.h"
 #include "X11Input.h"
 #include "Zoom.h"
@@ -19,7 +19,7 @@ namespace {
 void Key(const char* keys) { XDoTool({"key", "--delay", "50", QString::fromLatin1(keys)}); }
 
 // The designed client area as it is on the screen.
-QImage ClientOnScreen(TForm1& form, QSize size)
+QImage ClientOnScreen(TForm1Desktop& form, QSize size)
 {
     const QPoint origin = form.ClientArea()->mapToGlobal(QPoint(0, 0));
     return QGuiApplication::primaryScreen()
@@ -59,14 +59,14 @@ class Classroom : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        form = std::make_unique<TForm1>(true);
+        form = std::make_unique<TForm1Desktop>(true);
         ShowMainWindow(*form);
         ASSERT_TRUE(QTest::qWaitFor([&] { return Contains(form->Trace, "FormActivate"); }, 10000))
             << "the window manager never activated the window";
         ASSERT_TRUE(QTest::qWaitFor([&] { return form->isMaximized(); }, 10000));
         QTest::qWait(300);  // the maximised geometry settles
     }
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TForm1Desktop> form;
 };
 
 const QSize Design(1017, 699);

@@ -3,7 +3,7 @@
 // the background while the simulation still responds, and the saved files.
 #include "CurveWindow.h"
 #include "MapView.h"
-#include "Unit1.h"
+#include "Unit1Desktop.h"
 #include "../TraceChecks.h"
 #include "X11Input.h"
 
@@ -37,7 +37,7 @@ QPoint RightArrowOf(QWidget* bar)
 
 TEST(CurveWindowRealInput, RecordsClicksComputesInTheBackgroundAndSaves)
 {
-    TForm1 form(true);
+    TForm1Desktop form(true);
     beugung::CurveWindow curves(form);
     ShowMainWindow(form);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Contains(form.Trace, "FormActivate"); }, 10000));
@@ -157,7 +157,7 @@ void AnswerWithKeys(const char* keys, std::shared_ptr<QString> asked)
 
 // The program as a user finds it: shown and activated, the info panel
 // closed by "Zur Simulation".
-void ShowAtTheSimulation(TForm1& form)
+void ShowAtTheSimulation(TForm1Desktop& form)
 {
     ShowMainWindow(form);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Contains(form.Trace, "FormActivate"); }, 10000));
@@ -172,7 +172,7 @@ void ShowAtTheSimulation(TForm1& form)
 // Ctrl+Z; quitting with unsaved points asks.
 TEST(CurveWindowRealInput, TheMaximumOfAVoltageSeriesWithRealKeys)
 {
-    TForm1 form(true);
+    TForm1Desktop form(true);
     beugung::CurveWindow curves(form);
     ASSERT_NO_FATAL_FAILURE(ShowAtTheSimulation(form));
 
@@ -249,7 +249,7 @@ TEST(CurveWindowRealInput, TheMaximumOfAVoltageSeriesWithRealKeys)
 // in the map moves the voltage and the detector bar, and the readouts follow.
 TEST(CurveWindowRealInput, TheMapFillsWhileTheWindowAnswersAndAClickSetsTheBars)
 {
-    TForm1 form(true);
+    TForm1Desktop form(true);
     beugung::CurveWindow curves(form);
     ASSERT_NO_FATAL_FAILURE(ShowAtTheSimulation(form));
     ClickOn(form.RadioButton5);  // the space lattice: the slower map

@@ -1,7 +1,7 @@
 // The window under a real X server with a window manager: activation by the
 // window manager, real key presses and mouse clicks through the X test
 // extension (xdotool), minimising, Alt+F4.
-#include "Unit1.h"
+#include "Unit1Desktop.h"
 #include "../TraceChecks.h"
 #include "X11Input.h"
 
@@ -37,7 +37,7 @@ class RealInput : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        form = std::make_unique<TForm1>(true);
+        form = std::make_unique<TForm1Desktop>(true);
         ShowMainWindow(*form);
         ASSERT_TRUE(QTest::qWaitFor([&] { return Contains(form->Trace, "FormActivate"); }, Patience))
             << "the window manager never activated the window";
@@ -64,7 +64,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return releases.count > before; }, Patience)) << key.toStdString();
     }
 
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TForm1Desktop> form;
     KeyReleases releases;
 };
 
@@ -243,7 +243,7 @@ TEST_F(RealInput, MinimiseAndRestoreRunNothing)
 // area (the panels' frame of reference).
 class Screen {
 public:
-    explicit Screen(TForm1& form)
+    explicit Screen(TForm1Desktop& form)
         : image_(QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32)),
           origin_(form.ClientArea()->mapToGlobal(QPoint(0, 0)))
     {
