@@ -1,5 +1,7 @@
 #include "Unit1.h"
 
+#include "TBackEnd.h"
+
 #include "FormLayout.h"
 #include "ZoomEdge.h"
 
