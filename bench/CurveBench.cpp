@@ -10,7 +10,7 @@
 #include "CurveWindow.h"
 #include "IntensityPlot.h"
 #include "WindowSetup.h"
-#include "Unit1.h"
+#include "Unit1Desktop.h"
 
 #include <QApplication>
 #include <QImage>
@@ -24,8 +24,8 @@
 
 namespace {
 
-TForm1* alone = nullptr;       // the main window by itself
-TForm1* watched = nullptr;     // the same with the curve window open
+TForm1Desktop* alone = nullptr;       // the main window by itself
+TForm1Desktop* watched = nullptr;     // the same with the curve window open
 beugung::CurvePlotWidget* series = nullptr;
 
 // A drag: every iteration a new detector position, through the whole range.
@@ -34,7 +34,7 @@ int NextPosition(int& counter)
     return -900 + (counter++ * 7) % 1801;
 }
 
-void DragOn(benchmark::State& state, TForm1& form, int& counter)
+void DragOn(benchmark::State& state, TForm1Desktop& form, int& counter)
 {
     for (auto _ : state) {
         form.ScrollBar1->SetPosition(NextPosition(counter));  // ScrollBar1Change, in full
@@ -131,8 +131,8 @@ int main(int argc, char** argv)
     if (!bench::StartBenchmark(argc, argv))
         return 1;
 
-    TForm1 first;
-    TForm1 second;
+    TForm1Desktop first;
+    TForm1Desktop second;
     beugung::CurveWindow curves(second);
     if (!bench::ShowSimulation(first) || !bench::ShowSimulation(second))
         return 1;

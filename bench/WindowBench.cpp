@@ -8,7 +8,7 @@
 #include "TToneGenerator.h"
 
 #include "WindowSetup.h"
-#include "Unit1.h"
+#include "Unit1Desktop.h"
 
 #include "Geometry.h"
 #include "Intensity.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-TForm1* window = nullptr;
+TForm1Desktop* window = nullptr;
 
 // Two detector positions close together, as in a drag.
 constexpr int DetectorA = 507;
@@ -111,7 +111,7 @@ int main(int argc, char** argv)
     if (!bench::StartBenchmark(argc, argv))
         return 1;
 
-    TForm1 form;
+    TForm1Desktop form;
     window = &form;
     if (!bench::ShowSimulation(form))
         return 1;

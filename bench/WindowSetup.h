@@ -3,7 +3,7 @@
 // simulation in the space lattice (incidence 1 degree), info panel closed.
 #pragma once
 
-#include "Unit1.h"
+#include "Unit1Desktop.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -29,7 +29,7 @@ inline bool StartBenchmark(int& argc, char** argv)
     return !benchmark::ReportUnrecognizedArguments(argc, argv);
 }
 
-inline bool ShowSimulation(TForm1& form)
+inline bool ShowSimulation(TForm1Desktop& form)
 {
     form.resize(1100, 800);
     form.show();

@@ -3,7 +3,7 @@
 #include "CurveAnalysis.h"
 #include "CurvePlotWidget.h"
 #include "MapView.h"
-#include "Unit1.h"
+#include "Unit1Desktop.h"
 #include "Zoom.h"
 
 #include "Intensity.h"
@@ -177,7 +177,7 @@ private:
     std::optional<Series> series_;
 };
 
-CurveWindow::CurveWindow(TForm1& form) : form_(form), fontFamily_(resources::RegisterFonts())
+CurveWindow::CurveWindow(TForm1Desktop& form) : form_(form), fontFamily_(resources::RegisterFonts())
 {
     setWindowTitle(QStringLiteral("Messkurve \u2013 Elektronenbeugung"));
     setWindowIcon(resources::ApplicationIcon());

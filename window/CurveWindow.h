@@ -35,7 +35,7 @@ class QStackedWidget;
 class QPushButton;
 class QTableView;
 class QTimer;
-class TForm1;
+class TForm1Desktop;
 
 namespace toolkit {
 class TFocusFrame;
@@ -59,7 +59,7 @@ class CurveWindow : public QWidget {
 public:
     // Watches `form`, which must outlive the window, and opens on the form's
     // F2 and its menu item "Messkurve …". The window stays hidden until asked for.
-    explicit CurveWindow(TForm1& form);
+    explicit CurveWindow(TForm1Desktop& form);
     ~CurveWindow() override;
 
     const CurveRecorder& Recorder() const { return recorder_; }
@@ -161,7 +161,7 @@ private:
     bool MayQuit();
     plot::PlotContent PictureContent() const;
 
-    TForm1& form_;
+    TForm1Desktop& form_;
     CurveRecorder recorder_;
     CurveComputation computation_;
     SeriesTableModel* tableModel_ = nullptr;

@@ -1,5 +1,7 @@
 #include "Unit1.h"
 
+#include "TBackEnd.h"
+
 #include "FormLayout.h"
 #include "ZoomEdge.h"
 
@@ -64,6 +66,7 @@ TForm1::TForm1(bool tracing)
     SetCaption(std::string(layout::FormCaption));
     PrepareWindow();
     SetFont(FontFor(layout::Font::Form, zoom_));
+    markerTop_ = Definition("Panel3").top;
 
     // Each parent before its children, the children in the order of the
     // definition; a later sibling lies over an earlier one.
@@ -129,7 +132,6 @@ TForm1::TForm1(bool tracing)
             canvas.Scale(zoom_);
         Apparatus.Paint(canvas, Definition("PaintBox2").height);
     };
-    markerTop_ = Definition("Panel3").top;
     SetTabOrder();
     CompleteWindow();
 
@@ -148,8 +150,8 @@ T* TForm1::Create(std::string_view name)
     TWidget* parent = def.parent == "Form1" ? ClientArea() : ControlNamed(def.parent);
     auto* control = new T(parent);
     control->SetName(name);
-    Place(control, def, def.top);
-    controls_.emplace_back(def.name, control);
+    Place(control, def);
+    controls_.push_back({def.name, control, [this, control, &def] { Place(control, def); }});
 
     // What is drawn on the parent's colour takes the colour of the panel it sits on.
     TColor background = def.color;
@@ -160,8 +162,6 @@ T* TForm1::Create(std::string_view name)
                 break;
             }
     }
-    if (def.font != layout::Font::Form)
-        control->SetFont(FontFor(def.font, zoom_));
     if (const layout::AccessibleText* text = AccessibleTextOf(name)) {
         control->SetAccessibleName(text->name);
         control->SetAccessibleDescription(text->description);
@@ -192,20 +192,35 @@ T* TForm1::Create(std::string_view name)
 
 TWidget* TForm1::ControlNamed(std::string_view name) const
 {
-    for (const auto& [controlName, control] : controls_)
-        if (controlName == name)
-            return control;
+    for (const Placed& placed : controls_)
+        if (placed.name == name)
+            return placed.control;
     throw std::logic_error("no control created yet named " + std::string(name));
 }
 
 template <class T>
-void TForm1::Place(T* control, const layout::Control& def, int top) const
+void TForm1::Place(T* control, const layout::Control& def) const
 {
+    // Edges rather than sizes are scaled, so that neighbours stay flush.
+    const int top = def.name == "Panel3" ? markerTop_ : def.top;
     const int left = zoom::Edge(def.left, zoom_);
     const int upper = zoom::Edge(top, zoom_);
     control->SetBounds(left, upper, zoom::Edge(def.left + def.width, zoom_) - left,
                        zoom::Edge(top + def.height, zoom_) - upper);
+    // The others take the form's font.
+    if (def.font != layout::Font::Form)
+        control->SetFont(FontFor(def.font, zoom_));
 }
+
+void TForm1::PlaceControls(double zoom)
+{
+    zoom_ = zoom;
+    SetFont(FontFor(layout::Font::Form, zoom_));
+    for (const Placed& placed : controls_)
+        placed.place();
+}
+
+TForm1::~TForm1() = default;
 
 void TForm1::BindHandlers()
 {
@@ -442,7 +457,7 @@ void TForm1::Button5Click(TObject*)
 void TForm1::PlaceMarker(int designTop)
 {
     markerTop_ = designTop;
-    Place(Panel3, Definition("Panel3"), markerTop_);
+    Place(Panel3, Definition("Panel3"));
     DescribeValues();
 }
 

@@ -1,10 +1,12 @@
 // The main window of the simulation and the handlers that tie its controls to
 // the diffraction model, the meter and the apparatus drawing. The same source
 // serves the desktop and the browser: it uses only what every back end of
-// the toolkit offers (toolkit/README.md). What only the desktop has (zoom,
-// full screen, the context menu, the focus frame) is in Unit1Desktop.cpp; the
-// few things each platform does its own way are PrepareWindow and
-// CompleteWindow, in Unit1Desktop.cpp and Unit1Browser.cpp.
+// the toolkit offers (toolkit/TContract.h), and the desktop build compiles it
+// once more against nothing but that contract. What only the desktop has
+// (zoom, full screen, the context menu, the focus frame) is TForm1Desktop in
+// Unit1Desktop.h; the few things each platform does its own way are
+// PrepareWindow, CompleteWindow and SetToneOn, in Unit1Desktop.cpp and
+// Unit1Browser.cpp.
 #pragma once
 
 #include "ApparatusDrawing.h"
@@ -30,19 +32,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
-
-#if !defined(__EMSCRIPTEN__)
-#include "TZoomStyle.h"
-
-class QAction;
-class QMenu;
-
-namespace toolkit {
-class TFocusFrame;
-}  // namespace toolkit
-#endif
 
 namespace layout {
 struct Control;
@@ -139,66 +129,23 @@ public:
     MeterTone Tone{beugung::MeterMaximum};
     // Switches it, as F3 and the menu do, and remembers the choice for the
     // next start (QSettings on the desktop, localStorage in the browser).
-    void SetToneOn(bool on);
+    virtual void SetToneOn(bool on);
 
     // Names of the handlers and routines in the order they ran, while
     // `Tracing` is set; the tests follow the chains of user actions with it.
     bool Tracing = false;
     toolkit::TStringList Trace;
 
-#if !defined(__EMSCRIPTEN__)
-    // --- For the classroom: zoom, full screen, context menu ------------------
-    // Zooming scales every control, font, picture, the drawing and the meter
-    // from the window definition. It runs no handler, moves no focus and
-    // changes no value.
+    // The zoom the controls are placed at: 1 in the browser, which zooms
+    // the page itself; the desktop sets it through TForm1Desktop.
     double Zoom() const { return zoom_; }
-    void SetZoom(double factor);  // limited to zoom::Smallest .. zoom::Largest; stops fitting
-    void ZoomIn();                // the next step of zoom::StepsPercent
-    void ZoomOut();
-    void ZoomReset();             // 100 %, the designed pixels
-    // The largest zoom at which the designed client area fits the window, and
-    // again whenever the window changes size, until another zoom is chosen.
-    void ZoomToFit();
-    bool FitsToWindow() const { return fitting_; }
-    void ToggleFullScreen();
-    void LeaveFullScreen();
-
-    // The measurement-curve window is opened through this; the menu item and
-    // F2 stay disabled until it is set.
-    void SetMeasurementCurveHandler(std::function<void()> open);
-    // After every change of the zoom: lets another window follow it.
-    std::function<void()> OnZoomChanged;
-
-    // The right-click menu of the simulation, the meter strip and the grey
-    // of the form, and its items (their shortcuts work anywhere in the window).
-    QMenu* ContextMenu = nullptr;
-    QAction* MeasurementCurveAction = nullptr;  // F2
-    QAction* ZoomInAction = nullptr;            // Ctrl++, Ctrl+=
-    QAction* ZoomOutAction = nullptr;           // Ctrl+-
-    QAction* ZoomResetAction = nullptr;         // Ctrl+0
-    QAction* ZoomFitAction = nullptr;           // Ctrl+F
-    QAction* FullScreenAction = nullptr;        // F11
-    QAction* InfoAction = nullptr;              // F1, clicks Button4
-    QAction* LeaveFullScreenAction = nullptr;   // Escape, only in full screen
-    QAction* ToneAction = nullptr;              // F3, checkable; disabled without a sound device
-
-    // Where the frame of the focused control stands; nullptr without one.
-    toolkit::TFocusFrame* FocusFrame = nullptr;
 
 protected:
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-private:
-    void ApplyZoom();
-    void CreateActions();
-
-    bool fitting_ = false;
-    bool restoreMaximized_ = true;  // how to leave full screen
-    std::unique_ptr<toolkit::TZoomStyle> zoomStyle_;
-    std::function<void()> openMeasurementCurve_;
-#endif
+    // The one way every control is placed and given its font: the window
+    // definition's bounds and fonts times `zoom`, the marker at its level.
+    // It runs no handler, moves no focus and changes no value.
+    void PlaceControls(double zoom);
+    toolkit::TWidget* ControlNamed(std::string_view name) const;
 
 private:
     // Title, icon, fonts and number format before the controls are made.
@@ -209,10 +156,10 @@ private:
 
     template <class T>
     T* Create(std::string_view name);
-    toolkit::TWidget* ControlNamed(std::string_view name) const;
-    // Sets a control's bounds to those of its definition, with `top`, times the zoom.
+    // Sets a control's bounds and font to those of its definition times the
+    // zoom; the marker stands at its level instead of its designed top.
     template <class T>
-    void Place(T* control, const layout::Control& def, int top) const;
+    void Place(T* control, const layout::Control& def) const;
     void BindHandlers();
     void SetTabOrder();
     void Note(const char* what);
@@ -221,9 +168,14 @@ private:
     void SpeakValues();
     void DescribeValues();
 
-    double zoom_ = 1.0;  // 1 in the browser, which zooms the page itself
+    double zoom_ = 1.0;
     int markerTop_ = 0;  // the marker's Top in the window definition's pixels
-    std::vector<std::pair<std::string_view, toolkit::TWidget*>> controls_;
+    struct Placed {
+        std::string_view name;
+        toolkit::TWidget* control;
+        std::function<void()> place;  // Place with the control's own type
+    };
+    std::vector<Placed> controls_;
 
     std::unique_ptr<beugung::ModelState> model_;
     std::string decimalSeparator_ = ".";
@@ -232,14 +184,3 @@ private:
 
 // The single instance, created by the program's main block.
 extern TForm1* Form1;
-
-#if !defined(__EMSCRIPTEN__)
-// Shows the window maximised over its designed restored bounds (kept on the
-// screen) and asks for the keyboard focus.
-void ShowMainWindow(TForm1& form);
-
-// Loads Qt's own German texts (context menus of the readouts and scroll bars,
-// "Strg" in shortcuts), whatever the user's locale: the program is German.
-// Returns whether they were found.
-bool InstallGermanQtTexts();
-#endif

@@ -67,5 +67,3 @@ void TForm1::SetToneOn(bool on)
     if (!storage.isNull())
         storage.call<void>("setItem", val(ToneKey), val(on ? "1" : "0"));
 }
-
-TForm1::~TForm1() = default;

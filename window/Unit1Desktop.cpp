@@ -1,7 +1,9 @@
 // What only the desktop window has: its icon, fonts and pictures compiled
 // in, zoom for projectors, full screen, the context menu with its shortcuts,
 // the focus frame, and what screen readers need beyond the controls' names.
-#include "Unit1.h"
+// PrepareWindow, CompleteWindow and TForm1::SetToneOn are the desktop's part
+// of TForm1 itself; the rest is TForm1Desktop.
+#include "Unit1Desktop.h"
 
 #include "FormLayout.h"
 #include "Resources.h"
@@ -30,12 +32,6 @@
 using namespace toolkit;
 
 namespace {
-
-TFont ZoomedFont(layout::Font font, double zoom)
-{
-    const TFont design = layout::FontOf(font);
-    return {zoom::FontPixels(design.pixels, zoom), design.bold};
-}
 
 // "Vergrößern" and "Verkleinern", in the menu and as keys, only where they
 // would act: not at the largest and the smallest step, nor beyond them at a
@@ -87,18 +83,28 @@ void TForm1::CompleteWindow()
     ClientArea()->setAccessibleName(QStringLiteral("Versuch"));
     viewport->setAccessibleName(QStringLiteral("Sichtbarer Ausschnitt"));
     viewport->parentWidget()->setAccessibleName(QStringLiteral("Fensterinhalt"));
+}
 
+void TForm1::SetToneOn(bool on)
+{
+    Tone.SetEnabled(on);
+    QSettings settings = ProgramSettings();
+    settings.setValue(ToneKey, on);
+}
+
+TForm1Desktop::TForm1Desktop(bool tracing) : TForm1(tracing)
+{
     CreateActions();
     KeepKeysWhileDisabled(this, ZoomInAction);
     KeepKeysWhileDisabled(this, ZoomOutAction);
-    EnableZoomSteps(ZoomInAction, ZoomOutAction, zoom_);
+    EnableZoomSteps(ZoomInAction, ZoomOutAction, Zoom());
     FocusFrame = new TFocusFrame(ClientArea(), [](const QWidget* w) {
         return qobject_cast<const TScrollBar*>(w) || qobject_cast<const TButton*>(w) ||
                qobject_cast<const TRadioButton*>(w) || qobject_cast<const TEdit*>(w);
     });
 }
 
-TForm1::~TForm1()
+TForm1Desktop::~TForm1Desktop()
 {
     // The controls outlive the members; none may keep the zoom style.
     if (zoomStyle_)
@@ -107,7 +113,7 @@ TForm1::~TForm1()
                 control->setStyle(nullptr);
 }
 
-void ShowMainWindow(TForm1& form)
+void ShowMainWindow(TForm1Desktop& form)
 {
     QRect restored(layout::RestoredLeft, layout::RestoredTop, layout::RestoredWidth, layout::RestoredHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -119,65 +125,57 @@ void ShowMainWindow(TForm1& form)
 
 // --- Zoom, full screen, context menu ---------------------------------------
 
-void TForm1::SetZoom(double factor)
+void TForm1Desktop::SetZoom(double factor)
 {
     fitting_ = false;
-    zoom_ = std::clamp(factor, zoom::Smallest, zoom::Largest);
-    ApplyZoom();
+    ApplyZoom(std::clamp(factor, zoom::Smallest, zoom::Largest));
 }
 
-void TForm1::ZoomIn() { SetZoom(zoom::Next(zoom_)); }
-void TForm1::ZoomOut() { SetZoom(zoom::Previous(zoom_)); }
-void TForm1::ZoomReset() { SetZoom(1.0); }
+void TForm1Desktop::ZoomIn() { SetZoom(zoom::Next(Zoom())); }
+void TForm1Desktop::ZoomOut() { SetZoom(zoom::Previous(Zoom())); }
+void TForm1Desktop::ZoomReset() { SetZoom(1.0); }
 
-void TForm1::ZoomToFit()
+void TForm1Desktop::ZoomToFit()
 {
-    zoom_ = zoom::Fit(QSize(layout::ClientWidth, layout::ClientHeight), size());
     fitting_ = true;
-    ApplyZoom();
+    ApplyZoom(zoom::Fit(QSize(layout::ClientWidth, layout::ClientHeight), size()));
 }
 
-void TForm1::resizeEvent(QResizeEvent* event)
+void TForm1Desktop::resizeEvent(QResizeEvent* event)
 {
-    TForm::resizeEvent(event);
+    TForm1::resizeEvent(event);
     if (fitting_) {
         const double fitted = zoom::Fit(QSize(layout::ClientWidth, layout::ClientHeight), size());
-        if (fitted != zoom_) {
-            zoom_ = fitted;
-            ApplyZoom();
-        }
+        if (fitted != Zoom())
+            ApplyZoom(fitted);
     }
 }
 
-void TForm1::ApplyZoom()
+void TForm1Desktop::ApplyZoom(double zoom)
 {
     // Only the look changes: places, sizes, fonts, line widths. Nothing here
     // sets a position, a selection, a text or the focus, so no handler runs.
     // The style in use stays alive until no control uses it any more.
     std::unique_ptr<TZoomStyle> previousStyle;
-    if (zoom_ == 1.0)
+    if (zoom == 1.0)
         previousStyle = std::move(zoomStyle_);
-    else if (!zoomStyle_ || zoomStyle_->Zoom() != zoom_)
-        previousStyle = std::exchange(zoomStyle_, std::make_unique<TZoomStyle>(QApplication::style()->name(), zoom_));
-    const int line = std::max(1, zoom::Edge(1, zoom_));  // a one-pixel line of the design
+    else if (!zoomStyle_ || zoomStyle_->Zoom() != zoom)
+        previousStyle = std::exchange(zoomStyle_, std::make_unique<TZoomStyle>(QApplication::style()->name(), zoom));
+    const int line = std::max(1, zoom::Edge(1, zoom));  // a one-pixel line of the design
 
-    ClientArea()->setFixedSize(zoom::Edge(layout::ClientWidth, zoom_), zoom::Edge(layout::ClientHeight, zoom_));
-    SetFont(ZoomedFont(layout::Font::Form, zoom_));
+    ClientArea()->setFixedSize(zoom::Edge(layout::ClientWidth, zoom), zoom::Edge(layout::ClientHeight, zoom));
+    // Places and fonts as at the start, only at this zoom.
+    PlaceControls(zoom);
     // A window of its own, which takes no font from the form; the menu is
     // read from as far away as the rest.
     ContextMenu->setFont(font());
+    // What only Qt's controls need: the style's sizes and the widths of lines.
     for (const auto& def : layout::Controls) {
         QWidget* control = ControlNamed(def.name);
-        const int top = control == Panel3 ? markerTop_ : def.top;
-        control->setGeometry(zoom::Rect(QRect(def.left, top, def.width, def.height), zoom_));
-        if (def.font != layout::Font::Form)
-            control->setFont(ToQFont(ZoomedFont(def.font, zoom_), font().family()));
         if (qobject_cast<TScrollBar*>(control) || qobject_cast<TButton*>(control) || qobject_cast<TRadioButton*>(control))
             control->setStyle(zoomStyle_.get());  // nullptr: the application's style again
-        if (auto* label = qobject_cast<TLabel*>(control))
-            label->adjustSize();
-        else if (auto* image = qobject_cast<TImage*>(control))
-            image->SetZoom(zoom_);
+        if (auto* image = qobject_cast<TImage*>(control))
+            image->SetZoom(zoom);
         else if (auto* shape = qobject_cast<TShape*>(control))
             shape->SetPenWidth(line);
         else if (auto* edit = qobject_cast<TEdit*>(control))
@@ -186,18 +184,18 @@ void TForm1::ApplyZoom()
             panel->SetBevelWidth(line);
             // Zoomed, panels land on fractions of a scaled screen's pixels;
             // at 100 % the window keeps its designed pixels.
-            panel->SetBevelInside(zoom_ != 1.0);
+            panel->SetBevelInside(zoom != 1.0);
         }
     }
     ProgressBar1->SetFrameWidth(line);
-    FocusFrame->SetWidth(std::max(3, zoom::Edge(3, zoom_)));
+    FocusFrame->SetWidth(std::max(3, zoom::Edge(3, zoom)));
     PaintBox2->update();
-    EnableZoomSteps(ZoomInAction, ZoomOutAction, zoom_);
+    EnableZoomSteps(ZoomInAction, ZoomOutAction, zoom);
     if (OnZoomChanged)
         OnZoomChanged();
 }
 
-void TForm1::ToggleFullScreen()
+void TForm1Desktop::ToggleFullScreen()
 {
     if (isFullScreen()) {
         LeaveFullScreen();
@@ -207,7 +205,7 @@ void TForm1::ToggleFullScreen()
     showFullScreen();
 }
 
-void TForm1::LeaveFullScreen()
+void TForm1Desktop::LeaveFullScreen()
 {
     if (!isFullScreen())
         return;
@@ -217,9 +215,9 @@ void TForm1::LeaveFullScreen()
         showNormal();
 }
 
-void TForm1::changeEvent(QEvent* event)
+void TForm1Desktop::changeEvent(QEvent* event)
 {
-    TForm::changeEvent(event);
+    TForm1::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
         // Escape leaves full screen and is otherwise free for the controls.
         LeaveFullScreenAction->setEnabled(isFullScreen());
@@ -227,13 +225,13 @@ void TForm1::changeEvent(QEvent* event)
     }
 }
 
-void TForm1::SetMeasurementCurveHandler(std::function<void()> open)
+void TForm1Desktop::SetMeasurementCurveHandler(std::function<void()> open)
 {
     openMeasurementCurve_ = std::move(open);
     MeasurementCurveAction->setEnabled(bool(openMeasurementCurve_));
 }
 
-void TForm1::CreateActions()
+void TForm1Desktop::CreateActions()
 {
     auto action = [this](const char* text, QList<QKeySequence> keys, auto run) {
         auto* a = new QAction(QString::fromUtf8(text), this);
@@ -289,15 +287,13 @@ void TForm1::CreateActions()
     ContextMenu->addAction(ToneAction);
 }
 
-void TForm1::SetToneOn(bool on)
+void TForm1Desktop::SetToneOn(bool on)
 {
-    Tone.SetEnabled(on);
+    TForm1::SetToneOn(on);
     ToneAction->setChecked(on);
-    QSettings settings = ProgramSettings();
-    settings.setValue(ToneKey, on);
 }
 
-void TForm1::contextMenuEvent(QContextMenuEvent* event)
+void TForm1Desktop::contextMenuEvent(QContextMenuEvent* event)
 {
     // Readouts and scroll bars have menus of their own; a right click
     // anywhere else ends up here.

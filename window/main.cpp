@@ -1,5 +1,5 @@
 #include "CurveWindow.h"
-#include "Unit1.h"
+#include "Unit1Desktop.h"
 
 #include "Resources.h"
 #include "Zoom.h"
@@ -45,17 +45,18 @@ int main(int argc, char** argv)
         }
     }
 
-    Form1 = new TForm1;
+    auto* form = new TForm1Desktop;
+    Form1 = form;
     if (start->fit)
-        Form1->ZoomToFit();  // follows the window to its maximised size
+        form->ZoomToFit();  // follows the window to its maximised size
     else if (start->factor != 1.0)
-        Form1->SetZoom(start->factor);
+        form->SetZoom(start->factor);
     // Hidden until F2; records the readings from the first one on.
-    auto* curves = new beugung::CurveWindow(*Form1);
-    ShowMainWindow(*Form1);
+    auto* curves = new beugung::CurveWindow(*form);
+    ShowMainWindow(*form);
     const int result = QApplication::exec();
     delete curves;
-    delete Form1;
     Form1 = nullptr;
+    delete form;
     return result;
 }

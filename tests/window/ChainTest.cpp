@@ -9,14 +9,14 @@
 
 namespace {
 
-using Steps = QStringList;
+using Steps = toolkit::TStringList;
 
 // One step of a row of chains.json on the desktop window: the same calls a
 // user's action ends in (a hidden button is clicked from code). A failure
 // here is fatal only to this function; the caller wraps it in
 // ASSERT_NO_FATAL_FAILURE, so that the test stops at the broken step instead
 // of running the rest of the table on a window in an unknown state.
-void Perform(TForm1& form, const nlohmann::json& step)
+void Perform(TForm1Desktop& form, const nlohmann::json& step)
 {
     const std::string what = step.at(0).get<std::string>();
     if (what == "clearTrace") {
@@ -54,7 +54,7 @@ TEST_F(WindowTest, EachUserActionRunsItsChain)
             ASSERT_NO_FATAL_FAILURE(Perform(*form, step)) << action << ": " << step.dump();
         Steps chain;
         for (const auto& name : row.at("trace"))
-            chain << QString::fromStdString(name.get<std::string>());
+            chain.push_back(name.get<std::string>());
         EXPECT_EQ(TakeTrace(), chain) << action;
     }
 }
@@ -73,7 +73,7 @@ TEST_F(WindowTest, SwitchingTheLatticeByIncidenceComputesWithTheNewSource)
     const int peak = form->PeakLevel;
     TakeTrace();
     form->ScrollBar3->SetPosition(88);
-    EXPECT_EQ(TakeTrace().count("BuildLattice"), 0);
+    EXPECT_EQ(Count(TakeTrace(), "BuildLattice"), 0);
     EXPECT_GE(form->PeakLevel, peak);  // no reset: the marker only rises
 }
 
@@ -97,7 +97,7 @@ TEST_F(WindowTest, CrystalModeByHandHoldsUntilTheIncidenceMoves)
     TakeTrace();
     form->ScrollBar3->SetPosition(61);
     EXPECT_TRUE(form->RadioButton5->Checked());
-    EXPECT_EQ(TakeTrace().count("BuildLattice"), 1);
+    EXPECT_EQ(Count(TakeTrace(), "BuildLattice"), 1);
     EXPECT_EQ(form->Edit2->text(), Expected(false, 61, 507, 54));
 }
 
@@ -127,7 +127,7 @@ TEST_F(WindowTest, FirstOrderVoltageWithNoAnswerChangesNothing)
     form->ScrollBar2->SetPosition(100);
     TakeTrace();
     form->Button5->Click();
-    EXPECT_EQ(TakeTrace(), QStringList{"Button5Click"});
+    EXPECT_EQ(TakeTrace(), toolkit::TStringList{"Button5Click"});
     EXPECT_EQ(form->ScrollBar2->Position(), 100);
 
     form->ScrollBar1->SetPosition(100);  // 10 degrees: 1071 V, bounded to 640

@@ -41,13 +41,13 @@ protected:
         // What "Speichern" remembered in an earlier test (a folder that may
         // be gone or hold a pipe the file dialog would read) starts afresh.
         QSettings(QStringLiteral("Elektronenbeugung"), QStringLiteral("Messkurve")).clear();
-        form = std::make_unique<TForm1>(true);
+        form = std::make_unique<TForm1Desktop>(true);
         curves = std::make_unique<CurveWindow>(*form);
         form->resize(1100, 800);
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        ASSERT_EQ(TakeTrace().count("FormActivate"), 1);
+        ASSERT_EQ(Count(TakeTrace(), "FormActivate"), 1);
     }
     void TearDown() override { curves.reset(); }
 
@@ -68,7 +68,7 @@ TEST_F(CurveWindowTest, F2OpensItAndTheMainWindowActivatesOnlyOnce)
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get(), 2000));
     }
-    EXPECT_TRUE(TakeTrace().isEmpty());
+    EXPECT_TRUE(TakeTrace().empty());
 
     // Closing it closes only it.
     curves->close();
@@ -90,7 +90,7 @@ TEST_F(CurveWindowTest, DetectorStepsGrowOnePolarSeries)
     for (int i = 1; i <= 5; ++i) {
         form->ScrollBar1->SetPosition(507 + i);
         // The chain stays that of the detector bar, nothing added.
-        EXPECT_EQ(TakeTrace(), (QStringList{"ScrollBar1Change", "DrawApparatus", "ComputeIntensity"}));
+        EXPECT_EQ(TakeTrace(), (toolkit::TStringList{"ScrollBar1Change", "DrawApparatus", "ComputeIntensity"}));
     }
     const auto& all = curves->Recorder().AllSeries();
     ASSERT_EQ(all.size(), 1u);
@@ -178,7 +178,7 @@ TEST_F(CurveWindowTest, ComputedCurveWithItsMeanWhileTheSimulationGoesOn)
     form->ScrollBar2->SetPosition(54);
     TakeTrace();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !curves->Computing(); }, 120000));
-    EXPECT_TRUE(TakeTrace().isEmpty()) << "no handler of the main window runs for the computation";
+    EXPECT_TRUE(TakeTrace().empty()) << "no handler of the main window runs for the computation";
     EXPECT_EQ(curves->Progress->value(), curves->Progress->maximum());
 
     const Series* computedSeries = nullptr;
@@ -758,10 +758,11 @@ TEST_F(CurveWindowTest, TheMapFillsAndAClickSetsVoltageThenDetector)
     // The setting under the pixel: a pixel spans less than a degree.
     EXPECT_NEAR(form->ScrollBar2->Position(), 100, 1);
     EXPECT_NEAR(form->ScrollBar1->Position(), 300, 5);
-    const QStringList trace = TakeTrace();
-    ASSERT_TRUE(trace.contains("ScrollBar2Change") && trace.contains("ScrollBar1Change")) << trace.join(' ').toStdString();
-    EXPECT_LT(trace.indexOf("ScrollBar2Change"), trace.indexOf("ScrollBar1Change"));
-    EXPECT_EQ(form->Edit3->Text(), QString::number(form->ScrollBar2->Position()));
+    const toolkit::TStringList trace = TakeTrace();
+    ASSERT_TRUE(Contains(trace, "ScrollBar2Change") && Contains(trace, "ScrollBar1Change"))
+        << testing::PrintToString(trace);
+    EXPECT_LT(IndexOf(trace, "ScrollBar2Change"), IndexOf(trace, "ScrollBar1Change"));
+    EXPECT_EQ(form->Edit3->Text(), std::to_string(form->ScrollBar2->Position()));
 
     // Another incidence: a new map, the old one cancelled.
     form->ScrollBar3->SetPosition(80);

@@ -34,23 +34,23 @@ TEST_F(WindowTest, ArrowKeysInARadioGroupSkipButtonsThatCannotTakeTheFocus)
     Press(Qt::Key_Up);  // past the disabled "niedrig", round to "mittel"
     EXPECT_TRUE(form->RadioButton2->Checked());
     EXPECT_EQ(Focused(), "RadioButton2");
-    EXPECT_EQ(TakeTrace(), (QStringList{"RadioButton2Click", "ComputeIntensity", "Button3Click"}));
+    EXPECT_EQ(TakeTrace(), (toolkit::TStringList{"RadioButton2Click", "ComputeIntensity", "Button3Click"}));
     Press(Qt::Key_Down);
     EXPECT_TRUE(form->RadioButton3->Checked());
-    EXPECT_EQ(TakeTrace(), (QStringList{"RadioButton3Click", "ComputeIntensity", "Button3Click"}));
+    EXPECT_EQ(TakeTrace(), (toolkit::TStringList{"RadioButton3Click", "ComputeIntensity", "Button3Click"}));
 
     form->RadioButton4->setFocus();
     Press(Qt::Key_Down);
     EXPECT_TRUE(form->RadioButton5->Checked());
     EXPECT_EQ(Focused(), "ScrollBar2");
-    EXPECT_EQ(TakeTrace().count("RadioButton5Click"), 1);
+    EXPECT_EQ(Count(TakeTrace(), "RadioButton5Click"), 1);
 
     form->RadioButton4->setVisible(false);
     form->RadioButton5->setFocus();
     Press(Qt::Key_Down);  // the group has no other button: nothing happens
     EXPECT_TRUE(form->RadioButton5->Checked());
     EXPECT_EQ(Focused(), "RadioButton5");
-    EXPECT_EQ(TakeTrace(), QStringList{});
+    EXPECT_EQ(TakeTrace(), toolkit::TStringList{});
 }
 
 TEST_F(WindowTest, ScrollBarKeys)
@@ -76,7 +76,7 @@ TEST_F(WindowTest, ScrollBarKeys)
         QTest::keyClick(c.bar, c.key);
         EXPECT_EQ(c.bar->Position(), c.to) << c.bar->objectName().toStdString() << " from " << c.from;
         if (c.from == c.to) {
-            EXPECT_TRUE(form->Trace.isEmpty()) << "a step beyond the end runs nothing";
+            EXPECT_TRUE(form->Trace.empty()) << "a step beyond the end runs nothing";
         }
     }
 }

@@ -278,7 +278,7 @@ TEST_F(ToneWindow, TheMenusEntryIsOffAndSaysWhenThereIsNoSoundDevice)
         const QString readout = form->Edit2->text();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
         EXPECT_FALSE(form->Tone.Enabled());
-        EXPECT_TRUE(TakeTrace().isEmpty());
+        EXPECT_TRUE(TakeTrace().empty());
         EXPECT_EQ(form->Edit2->text(), readout);
         EXPECT_FALSE(Remembered().isValid());
     }
@@ -305,7 +305,7 @@ TEST_F(ToneWindow, ThePitchRisesAsTheDetectorApproachesTheMaximumAt54Volts)
         TakeTrace();
         form->ScrollBar1->SetPosition(position);
         // The chain as without the tone.
-        EXPECT_EQ(TakeTrace(), (QStringList{"ScrollBar1Change", "DrawApparatus", "ComputeIntensity"}));
+        EXPECT_EQ(TakeTrace(), (toolkit::TStringList{"ScrollBar1Change", "DrawApparatus", "ComputeIntensity"}));
         EXPECT_EQ(form->Edit2->text(), Expected(true, 90, position, 54));
         const double hz = form->Tone.CurrentFrequency();
         EXPECT_DOUBLE_EQ(hz, tone::Frequency(form->ProgressBar1->Position(), form->ProgressBar1->Max()));
@@ -334,10 +334,10 @@ TEST_F(ToneWindow, ThePitchRisesAsTheDetectorApproachesTheMaximumAt54Volts)
 TEST_F(ToneWindow, WithTheToneOnEveryReadoutAndMarkerStaysAsWithout)
 {
     // The same actions on a second window without the tone.
-    TForm1 silent(true);
+    TForm1Desktop silent(true);
     silent.resize(1100, 800);
     form->SetToneOn(true);
-    for (TForm1* w : {form.get(), &silent}) {
+    for (TForm1Desktop* w : {form.get(), &silent}) {
         if (w == &silent) {
             silent.show();
             silent.activateWindow();

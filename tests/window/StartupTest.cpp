@@ -8,8 +8,8 @@ namespace {
 
 TEST(StartupTest, BuildingTheWindowRunsOnlyFormCreate)
 {
-    TForm1 form(true);
-    EXPECT_EQ(form.Trace, QStringList{"FormCreate"});
+    TForm1Desktop form(true);
+    EXPECT_EQ(form.Trace, toolkit::TStringList{"FormCreate"});
     // FormCreate wrote the readouts of the initial positions and computed nothing.
     EXPECT_EQ(form.Edit1->text(), "50.7");
     EXPECT_EQ(form.Edit5->text(), "0");
@@ -30,7 +30,7 @@ TEST(StartupTest, BuildingTheWindowRunsOnlyFormCreate)
 
 TEST(StartupTest, EveryControlStandsWhereTheDefinitionPutsIt)
 {
-    TForm1 form;
+    TForm1Desktop form;
     int count = 0;
     for (const auto& def : layout::Controls) {
         const QString name = QString::fromUtf8(def.name.data(), int(def.name.size()));
@@ -57,7 +57,7 @@ TEST(StartupTest, EveryControlStandsWhereTheDefinitionPutsIt)
 
 TEST_F(WindowTest, FirstActivationBuildsDrawsAndComputesBeneathTheInfoPanel)
 {
-    EXPECT_EQ(form->Trace, (QStringList{"FormCreate", "FormActivate", "BuildLattice", "DrawApparatus", "ComputeIntensity"}));
+    EXPECT_EQ(form->Trace, (toolkit::TStringList{"FormCreate", "FormActivate", "BuildLattice", "DrawApparatus", "ComputeIntensity"}));
     EXPECT_EQ(form->Edit2->text(), "9.392");
     EXPECT_EQ(form->ProgressBar1->Position(), 188);
     EXPECT_EQ(MarkerTop(), 328);
@@ -85,13 +85,13 @@ TEST_F(WindowTest, ActivationRunsOnlyOnce)
     bool flushed = false;
     QTimer::singleShot(0, [&] { flushed = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return flushed; }, 20000));
-    EXPECT_EQ(TakeTrace(), QStringList{});
+    EXPECT_EQ(TakeTrace(), toolkit::TStringList{});
 }
 
 TEST(StartupTest, ReadoutsUseTheUsersDecimalSeparator)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    TForm1 form;
+    TForm1Desktop form;
     QLocale::setDefault(QLocale::c());
     EXPECT_EQ(form.Edit4->text(), "166,90");
     EXPECT_EQ(form.Edit1->text(), "50,7");

@@ -2,10 +2,11 @@
 // trace on, and a fresh model to compare its readouts with.
 #pragma once
 
-#include "Unit1.h"
+#include "Unit1Desktop.h"
 
 #include "Intensity.h"
 #include "PreparedModel.h"
+#include "TraceChecks.h"
 
 #include <QApplication>
 #include <QTest>
@@ -30,7 +31,7 @@ public:
 protected:
     void SetUp() override
     {
-        form = std::make_unique<TForm1>(true);
+        form = std::make_unique<TForm1Desktop>(true);
         form->resize(1100, 800);
         form->show();
         form->activateWindow();
@@ -38,9 +39,9 @@ protected:
     }
 
     // The trace since the last call.
-    QStringList TakeTrace()
+    toolkit::TStringList TakeTrace()
     {
-        QStringList trace = form->Trace;
+        toolkit::TStringList trace = form->Trace;
         form->Trace.clear();
         return trace;
     }
@@ -54,5 +55,5 @@ protected:
         return QString::fromStdString(beugung::ComputeIntensity(*model, volts));
     }
 
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TForm1Desktop> form;
 };

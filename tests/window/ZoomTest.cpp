@@ -269,7 +269,7 @@ TEST_F(Zoomed, ZoomKeysRunNoHandlerAndChangeNoValue)
         } else {
             EXPECT_EQ(form->Zoom(), k.zoomAfter) << "after key " << k.key;
         }
-        EXPECT_EQ(form->Trace, QStringList{}) << "after key " << k.key;
+        EXPECT_EQ(form->Trace, toolkit::TStringList{}) << "after key " << k.key;
         EXPECT_TRUE(state() == before) << "after key " << k.key;
     }
     EXPECT_EQ(form->Apparatus.RotatedDetector[0].X, detectorX);
@@ -346,7 +346,7 @@ TEST_F(Zoomed, EnlargeAndReduceAreDisabledAtTheirLimitsWhateverSetTheZoom)
         // The key of a disabled item still belongs to the window: it types
         // nothing into the readout and runs no handler.
         EXPECT_EQ(form->Edit3->text(), voltage) << step.what;
-        EXPECT_EQ(form->Trace, QStringList{}) << step.what;
+        EXPECT_EQ(form->Trace, toolkit::TStringList{}) << step.what;
     }
 }
 
@@ -363,12 +363,12 @@ TEST_F(Zoomed, FullScreenAndInfoKeys)
     QTest::keyClick(form.get(), Qt::Key_F11);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isFullScreen(); }, 5000));
     EXPECT_FALSE(form->LeaveFullScreenAction->isEnabled()) << "Escape is free again";
-    EXPECT_EQ(form->Trace, QStringList{});
+    EXPECT_EQ(form->Trace, toolkit::TStringList{});
 
     form->Button6->click();
     form->Trace.clear();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-    EXPECT_EQ(form->Trace, QStringList{"Button4Click"});
+    EXPECT_EQ(form->Trace, toolkit::TStringList{"Button4Click"});
     EXPECT_TRUE(form->Panel7->isVisible());
 }
 
@@ -593,7 +593,7 @@ TEST_F(Zoomed, RightClickOffersTheGermanMenu)
     form->Button6->click();
     form->Trace.clear();
     form->InfoAction->trigger();
-    EXPECT_EQ(form->Trace, QStringList{"Button4Click"});
+    EXPECT_EQ(form->Trace, toolkit::TStringList{"Button4Click"});
 
     // Messkurve waits for its window.
     EXPECT_FALSE(form->MeasurementCurveAction->isEnabled());

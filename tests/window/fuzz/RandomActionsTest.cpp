@@ -22,7 +22,7 @@
 // actions and at the end (./dev soak); nothing is asserted on it.
 #include "../AnswerDialog.h"
 #include "CurveWindow.h"
-#include "Unit1.h"
+#include "Unit1Desktop.h"
 
 #include "FormLayout.h"
 #include "Geometry.h"
@@ -138,7 +138,7 @@ constexpr int LongWaitMs = 600000;
 constexpr int ShortWaitMs = 10000;
 
 // The setting the form's controls show, as "Messkurve" records it.
-ApparatusSetting ShownSetting(const TForm1& form)
+ApparatusSetting ShownSetting(const TForm1Desktop& form)
 {
     ApparatusSetting setting;
     setting.voltage = form.ScrollBar2->Position();
@@ -365,7 +365,7 @@ private:
         double zoom;
         bool fitting;
         bool fullScreen;
-        explicit FormState(const TForm1& form)
+        explicit FormState(const TForm1Desktop& form)
             : zoom(form.Zoom()), fitting(form.FitsToWindow()), fullScreen(form.isFullScreen())
         {
         }
@@ -750,7 +750,7 @@ private:
     }
 
     std::mt19937 random_;
-    TForm1 form_;
+    TForm1Desktop form_;
     // Goes before the form; a new one for every run of the program.
     std::unique_ptr<beugung::CurveWindow> curves_ = std::make_unique<beugung::CurveWindow>(form_);
     QTemporaryDir folder_;

@@ -1,7 +1,8 @@
 // The window as a screen reader sees it: the accessibility tree read over
 // AT-SPI (D-Bus) by a separate process, not through Qt's own interfaces.
 #include "CurveWindow.h"
-#include "Unit1.h"
+#include "Unit1Desktop.h"
+#include "../TraceChecks.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -35,9 +36,9 @@ class AccessibilityTree : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        form = std::make_unique<TForm1>(true);
+        form = std::make_unique<TForm1Desktop>(true);
         ShowMainWindow(*form);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form->Trace.contains("FormActivate"); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Contains(form->Trace, "FormActivate"); }, 10000));
     }
 
     // Reads the tree while the event loop runs, so that the window can answer.
@@ -85,7 +86,7 @@ protected:
         return nodes;
     }
 
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TForm1Desktop> form;
 };
 
 // A separate process listening to the application's value changes and
@@ -271,7 +272,7 @@ TEST_F(AccessibilityTree, EachChangeIsHeardWithItsOwnValueAndTheReadingIsAnnounc
     // and delivers it when they let it pass.
     QTest::keyClick(form->ScrollBar2, Qt::Key_Right);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->ScrollBar2->Position() == 55; }, 10000));
-    const QString reading = QStringLiteral("Intensität ") + form->Edit2->Text();
+    const QString reading = QStringLiteral("Intensität ") + QString::fromStdString(form->Edit2->Text());
     ASSERT_TRUE(reading.contains(',')) << "a German reading";
 
     // The value change of the voltage bar carries the new value and its
@@ -317,7 +318,7 @@ TEST_F(AccessibilityTree, EachChangeIsHeardWithItsOwnValueAndTheReadingIsAnnounc
     const auto before = announcements();
     for (int volts = 56; volts <= 75; ++volts)
         form->ScrollBar2->SetPosition(volts);
-    const QString last = QStringLiteral("Intensität ") + form->Edit2->Text();
+    const QString last = QStringLiteral("Intensität ") + QString::fromStdString(form->Edit2->Text());
     EXPECT_TRUE(listener.WaitFor([&](const QJsonObject& e) {
         return e["type"] == "object:announcement" && e["text"] == last;
     })) << "no announcement of where the drag stopped: " << last.toStdString();

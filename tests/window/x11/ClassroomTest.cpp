@@ -1,6 +1,7 @@
 // Zoom, full screen and the context menus with real keys and clicks under a
 // real X server and window manager (xdotool), as in a classroom.
-#include "Unit1.h"
+#include "Unit1Desktop.h"
+#include "../TraceChecks.h"
 #include "X11Input.h"
 #include "Zoom.h"
 
@@ -18,7 +19,7 @@ namespace {
 void Key(const char* keys) { XDoTool({"key", "--delay", "50", QString::fromLatin1(keys)}); }
 
 // The designed client area as it is on the screen.
-QImage ClientOnScreen(TForm1& form, QSize size)
+QImage ClientOnScreen(TForm1Desktop& form, QSize size)
 {
     const QPoint origin = form.ClientArea()->mapToGlobal(QPoint(0, 0));
     return QGuiApplication::primaryScreen()
@@ -58,14 +59,14 @@ class Classroom : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        form = std::make_unique<TForm1>(true);
+        form = std::make_unique<TForm1Desktop>(true);
         ShowMainWindow(*form);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form->Trace.contains("FormActivate"); }, 10000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Contains(form->Trace, "FormActivate"); }, 10000))
             << "the window manager never activated the window";
         ASSERT_TRUE(QTest::qWaitFor([&] { return form->isMaximized(); }, 10000));
         QTest::qWait(300);  // the maximised geometry settles
     }
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TForm1Desktop> form;
 };
 
 const QSize Design(1017, 699);
@@ -83,7 +84,7 @@ TEST_F(Classroom, CtrlPlusZoomsAndCtrlZeroBringsBackTheDesignedPixels)
 
     ClickOn(form->Button6);  // "Zur Simulation" at its scaled place
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Panel7->isVisible(); }, 5000));
-    EXPECT_EQ(form->Trace, (QStringList{"Button6Click", "DrawApparatus"}));
+    EXPECT_EQ(form->Trace, (toolkit::TStringList{"Button6Click", "DrawApparatus"}));
     EXPECT_EQ(form->Button6->mapTo(form->ClientArea(), QPoint(0, 0)), QPoint(zoom::Edge(4, 1.25) + zoom::Edge(424, 1.25),
                                                                              zoom::Edge(4, 1.25) + zoom::Edge(664, 1.25)));
 
@@ -100,8 +101,8 @@ TEST_F(Classroom, CtrlPlusZoomsAndCtrlZeroBringsBackTheDesignedPixels)
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->Zoom() == 1.5; }, 5000));
     Key("ctrl+minus");
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->Zoom() == 1.25; }, 5000));
-    EXPECT_EQ(form->Trace.count("Button4Click"), 1);
-    EXPECT_EQ(form->Trace.filter("Change").size(), 0) << "zoom keys ran a handler";
+    EXPECT_EQ(Count(form->Trace, "Button4Click"), 1);
+    EXPECT_EQ(CountContaining(form->Trace, "Change"), 0) << "zoom keys ran a handler";
 }
 
 TEST_F(Classroom, F11CoversTheScreenAndEscapeLeavesIt)

@@ -3,7 +3,8 @@
 // the background while the simulation still responds, and the saved files.
 #include "CurveWindow.h"
 #include "MapView.h"
-#include "Unit1.h"
+#include "Unit1Desktop.h"
+#include "../TraceChecks.h"
 #include "X11Input.h"
 
 #include <QFile>
@@ -36,10 +37,10 @@ QPoint RightArrowOf(QWidget* bar)
 
 TEST(CurveWindowRealInput, RecordsClicksComputesInTheBackgroundAndSaves)
 {
-    TForm1 form(true);
+    TForm1Desktop form(true);
     beugung::CurveWindow curves(form);
     ShowMainWindow(form);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Trace.contains("FormActivate"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Contains(form.Trace, "FormActivate"); }, 10000));
     // The window manager maximises the window: it then fills the screen but
     // for the title bar, and the curve window opens over its right part only.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -71,8 +72,8 @@ TEST(CurveWindowRealInput, RecordsClicksComputesInTheBackgroundAndSaves)
     ASSERT_EQ(series->measured.size(), 6u);  // the start and five clicks
     for (int i = 0; i <= 5; ++i)
         EXPECT_EQ(series->measured[i].value, 507 + i);
-    EXPECT_EQ(form.Trace.count("ScrollBar1Change"), 5);
-    EXPECT_EQ(form.Trace.count("FormActivate"), 0);
+    EXPECT_EQ(Count(form.Trace, "ScrollBar1Change"), 5);
+    EXPECT_EQ(Count(form.Trace, "FormActivate"), 0);
 
     // One step of the incidence bar: the space lattice, the incidence the
     // free setting. "Kurve berechnen" computes its 91 points in the
@@ -112,7 +113,7 @@ TEST(CurveWindowRealInput, RecordsClicksComputesInTheBackgroundAndSaves)
             computed = s.computed.size() == 91;
     }
     EXPECT_TRUE(computed);
-    EXPECT_EQ(form.Trace.count("FormActivate"), 0);
+    EXPECT_EQ(Count(form.Trace, "FormActivate"), 0);
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -156,10 +157,10 @@ void AnswerWithKeys(const char* keys, std::shared_ptr<QString> asked)
 
 // The program as a user finds it: shown and activated, the info panel
 // closed by "Zur Simulation".
-void ShowAtTheSimulation(TForm1& form)
+void ShowAtTheSimulation(TForm1Desktop& form)
 {
     ShowMainWindow(form);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Trace.contains("FormActivate"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Contains(form.Trace, "FormActivate"); }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.isActiveWindow() && form.windowHandle()->isExposed(); }, 10000));
     ClickOn(form.Button6);  // "Zur Simulation"
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Panel7->isVisible(); }, 5000));
@@ -171,7 +172,7 @@ void ShowAtTheSimulation(TForm1& form)
 // Ctrl+Z; quitting with unsaved points asks.
 TEST(CurveWindowRealInput, TheMaximumOfAVoltageSeriesWithRealKeys)
 {
-    TForm1 form(true);
+    TForm1Desktop form(true);
     beugung::CurveWindow curves(form);
     ASSERT_NO_FATAL_FAILURE(ShowAtTheSimulation(form));
 
@@ -248,7 +249,7 @@ TEST(CurveWindowRealInput, TheMaximumOfAVoltageSeriesWithRealKeys)
 // in the map moves the voltage and the detector bar, and the readouts follow.
 TEST(CurveWindowRealInput, TheMapFillsWhileTheWindowAnswersAndAClickSetsTheBars)
 {
-    TForm1 form(true);
+    TForm1Desktop form(true);
     beugung::CurveWindow curves(form);
     ASSERT_NO_FATAL_FAILURE(ShowAtTheSimulation(form));
     ClickOn(form.RadioButton5);  // the space lattice: the slower map
@@ -280,8 +281,8 @@ TEST(CurveWindowRealInput, TheMapFillsWhileTheWindowAnswersAndAClickSetsTheBars)
     ClickAt(curves.Map->mapToGlobal(curves.Map->pointOf(100, 300).toPoint()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(form.ScrollBar2->Position() - 100) <= 1; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(form.ScrollBar1->Position() - 300) <= 5; }, 5000));
-    EXPECT_EQ(form.Edit3->Text(), QString::number(form.ScrollBar2->Position()));
-    EXPECT_EQ(form.Edit1->Text(),
+    EXPECT_EQ(QString::fromStdString(form.Edit3->Text()), QString::number(form.ScrollBar2->Position()));
+    EXPECT_EQ(QString::fromStdString(form.Edit1->Text()),
               QString::number(form.ScrollBar1->Position() / 10.0, 'f', 1).remove(QRegularExpression("\\.0$")));
     // The points recorded on the way are not kept.
     auto asked = std::make_shared<QString>();

@@ -1,7 +1,8 @@
 // The window under a real X server with a window manager: activation by the
 // window manager, real key presses and mouse clicks through the X test
 // extension (xdotool), minimising, Alt+F4.
-#include "Unit1.h"
+#include "Unit1Desktop.h"
+#include "../TraceChecks.h"
 #include "X11Input.h"
 
 #include "FormLayout.h"
@@ -36,9 +37,9 @@ class RealInput : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        form = std::make_unique<TForm1>(true);
+        form = std::make_unique<TForm1Desktop>(true);
         ShowMainWindow(*form);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form->Trace.contains("FormActivate"); }, Patience))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Contains(form->Trace, "FormActivate"); }, Patience))
             << "the window manager never activated the window";
         // The window manager maximises the window: it then fills the screen
         // but for the window manager's title bar.
@@ -63,14 +64,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return releases.count > before; }, Patience)) << key.toStdString();
     }
 
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TForm1Desktop> form;
     KeyReleases releases;
 };
 
 TEST_F(RealInput, StartsMaximisedWithTheFocusUnderTheInfoPanel)
 {
     EXPECT_TRUE(form->isMaximized());
-    EXPECT_EQ(form->Trace.count("FormActivate"), 1);
+    EXPECT_EQ(Count(form->Trace, "FormActivate"), 1);
     EXPECT_EQ(form->Edit2->text(), "9.392");
     EXPECT_TRUE(form->Panel7->isVisible());
     EXPECT_EQ(Focused(), "ScrollBar3");
@@ -90,7 +91,7 @@ TEST_F(RealInput, ArrowKeysBeneathTheInfoPanelThenZurSimulation)
 
     ClickOn(form->Button6);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Panel7->isVisible(); }, Patience));
-    EXPECT_EQ(form->Trace.count("FormActivate"), 1);
+    EXPECT_EQ(Count(form->Trace, "FormActivate"), 1);
 }
 
 TEST_F(RealInput, MouseOnTheControls)
@@ -118,22 +119,23 @@ TEST_F(RealInput, MouseOnTheControls)
 // while the sensitivity handlers leave the focus on the button.
 TEST_F(RealInput, ArrowKeysInTheRadioGroups)
 {
-    const QStringList toMittel = {"RadioButton2Click", "ComputeIntensity", "Button3Click"};
-    const QStringList toNiedrig = {"RadioButton1Click", "ComputeIntensity", "Button3Click"};
-    const QStringList toHoch = {"RadioButton3Click", "ComputeIntensity", "Button3Click"};
-    const QStringList toSpace = {"RadioButton5Click", "BuildLattice", "ComputeIntensity", "Button3Click"};
-    const QStringList toSurface = {"RadioButton4Click", "BuildLattice", "ComputeIntensity", "Button3Click"};
-    const QStringList voltageDown = {"ScrollBar2Change", "ComputeIntensity"};
+    using Trace = toolkit::TStringList;
+    const Trace toMittel = {"RadioButton2Click", "ComputeIntensity", "Button3Click"};
+    const Trace toNiedrig = {"RadioButton1Click", "ComputeIntensity", "Button3Click"};
+    const Trace toHoch = {"RadioButton3Click", "ComputeIntensity", "Button3Click"};
+    const Trace toSpace = {"RadioButton5Click", "BuildLattice", "ComputeIntensity", "Button3Click"};
+    const Trace toSurface = {"RadioButton4Click", "BuildLattice", "ComputeIntensity", "Button3Click"};
+    const Trace voltageDown = {"ScrollBar2Change", "ComputeIntensity"};
     using beugung::SensitivityHigh, beugung::SensitivityMedium, beugung::SensitivityLow;
     const struct Case {
         const char* start;  // selected and focused before the key
         const char* key;
         const char* selected;
-        QStringList trace;
+        Trace trace;
         const char* focus;
         double sensitivity;
         const char* then = nullptr;  // a second key, where it should reach the voltage
-        QStringList thenTrace = {};
+        Trace thenTrace = {};
     } cases[] = {
         // Panel5: "hoch", "mittel", "niedrig" from top to bottom.
         {"RadioButton3", "Down", "RadioButton2", toMittel, "RadioButton2", SensitivityMedium},
@@ -203,7 +205,7 @@ TEST_F(RealInput, TabAndArrowKeysThroughBothRadioGroups)
     ASSERT_EQ(Focused(), "RadioButton4");
     Press("Down");
     EXPECT_TRUE(form->RadioButton5->Checked());
-    EXPECT_EQ(form->Trace.count("RadioButton5Click"), 1);
+    EXPECT_EQ(Count(form->Trace, "RadioButton5Click"), 1);
     EXPECT_EQ(Focused(), "ScrollBar2");
     Press("Left");
     EXPECT_EQ(form->ScrollBar2->Position(), 53);
@@ -234,14 +236,14 @@ TEST_F(RealInput, MinimiseAndRestoreRunNothing)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isMinimized() && form->isActiveWindow(); }, Patience))
         << "the window was not restored";
     EXPECT_TRUE(form->isMaximized());
-    EXPECT_EQ(form->Trace, QStringList{});
+    EXPECT_EQ(form->Trace, toolkit::TStringList{});
 }
 
 // The screen as the user sees it, in the coordinates of the window's client
 // area (the panels' frame of reference).
 class Screen {
 public:
-    explicit Screen(TForm1& form)
+    explicit Screen(TForm1Desktop& form)
         : image_(QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32)),
           origin_(form.ClientArea()->mapToGlobal(QPoint(0, 0)))
     {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "TStringList.h"
+
 #include <functional>
-#include <string>
-#include <vector>
 
 namespace toolkit {
 
@@ -14,10 +14,5 @@ public:
 
 // An event handler: receives the control that raised the event.
 using TNotifyEvent = std::function<void(TObject* sender)>;
-
-// The handler trace: names in the order they ran.
-using TStringList = std::vector<std::string>;
-
-inline void AddString(TStringList& list, const char* text) { list.emplace_back(text); }
 
 }  // namespace toolkit

@@ -1,5 +1,7 @@
 #include "TRadioButton.h"
 
+#include "TKeyRules.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -86,11 +88,7 @@ TRadioButton* TRadioButton::Neighbour(int step) const
     for (const auto& sibling : Parent()->Children())
         if (auto* button = dynamic_cast<TRadioButton*>(sibling.get()); button && (button == this || button->Showing()))
             group.push_back(button);
-    if (group.size() < 2)
-        return nullptr;
-    const auto here = std::find(group.begin(), group.end(), this) - group.begin();
-    const auto count = static_cast<std::ptrdiff_t>(group.size());
-    return group[static_cast<std::size_t>(((here + step) % count + count) % count)];
+    return GroupNeighbour(group, this, step);
 }
 
 void TRadioButton::Key(val event)
@@ -98,16 +96,13 @@ void TRadioButton::Key(val event)
     if (CommandModifier(event))
         return;
     const std::string key = KeyOf(event);
-    int step = 0;
-    if (key == "ArrowDown" || key == "ArrowRight")
-        step = 1;
-    else if (key == "ArrowUp" || key == "ArrowLeft")
-        step = -1;
-    else if (key == " ") {
+    if (key == " ") {
         event.call<void>("preventDefault");
         SetChecked(true);
         return;
-    } else
+    }
+    const int step = GroupStep(ToTKey(key));
+    if (step == 0)
         return;
     event.call<void>("preventDefault");
     if (TRadioButton* target = Neighbour(step)) {

@@ -1,5 +1,7 @@
 #include "TScrollBar.h"
 
+#include "TKeyRules.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -127,24 +129,12 @@ void TScrollBar::Key(val event)
     if (CommandModifier(event))
         return;
     // Toward Min is left, up and Page Up.
-    const std::string key = KeyOf(event);
-    int target;
-    if (key == "ArrowLeft" || key == "ArrowUp")
-        target = position_ - smallChange_;
-    else if (key == "ArrowRight" || key == "ArrowDown")
-        target = position_ + smallChange_;
-    else if (key == "PageUp")
-        target = position_ - largeChange_;
-    else if (key == "PageDown")
-        target = position_ + largeChange_;
-    else if (key == "Home")
-        target = min_;
-    else if (key == "End")
-        target = max_;
-    else
+    const std::optional<int> target =
+        ScrollTarget(ToTKey(KeyOf(event)), position_, min_, max_, smallChange_, largeChange_);
+    if (!target)
         return;
     event.call<void>("preventDefault");  // the page does not scroll
-    SetPosition(target);
+    SetPosition(*target);
 }
 
 void TScrollBar::Wheel(val event)

@@ -11,6 +11,7 @@
 
 #include "TColor.h"
 #include "TFont.h"
+#include "TKeyRules.h"
 #include "TNotifyEvent.h"
 #include "TSpokenValue.h"
 
@@ -36,6 +37,28 @@ void Forget(int listener);
 // script may dispatch any event), and whether Ctrl, Alt or Meta was held.
 std::string KeyOf(const emscripten::val& event);
 bool CommandModifier(const emscripten::val& event);
+
+// A key of KeyboardEvent.key as the toolkit's key (TKeyRules.h).
+inline TKey ToTKey(const std::string& key)
+{
+    if (key == "ArrowLeft")
+        return TKey::Left;
+    if (key == "ArrowRight")
+        return TKey::Right;
+    if (key == "ArrowUp")
+        return TKey::Up;
+    if (key == "ArrowDown")
+        return TKey::Down;
+    if (key == "PageUp")
+        return TKey::PageUp;
+    if (key == "PageDown")
+        return TKey::PageDown;
+    if (key == "Home")
+        return TKey::Home;
+    if (key == "End")
+        return TKey::End;
+    return TKey::Other;
+}
 
 // Runs `fulfilled` with the promise's value or `rejected` with its reason.
 void Then(emscripten::val promise, std::function<void(emscripten::val value)> fulfilled,

@@ -26,11 +26,10 @@ public:
             " color: palette(text); padding: 0px %1px; }").arg(pixels < 1 ? 1 : pixels));
     }
 
-    QString Text() const { return text(); }
-    void SetText(const std::string& value) { SetText(QString::fromStdString(value)); }
-    void SetText(const QString& value)
+    std::string Text() const { return text().toStdString(); }
+    void SetText(const std::string& value)
     {
-        setText(value);
+        setText(QString::fromStdString(value));
         setCursorPosition(0);  // show the start of the number, not its end
     }
 };

@@ -1,5 +1,7 @@
 #include "TForm.h"
 
+#include "TBackEnd.h"
+
 #include "TAnnouncePace.h"
 
 #include <QAccessible>

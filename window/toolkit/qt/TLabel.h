@@ -21,6 +21,18 @@ public:
         setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
 
+    // Places the label; its size is that of its text, at every font.
+    void SetBounds(int left, int top, int width, int height)
+    {
+        TControl<QLabel>::SetBounds(left, top, width, height);
+        adjustSize();
+    }
+    void SetFont(TFont font)
+    {
+        TControl<QLabel>::SetFont(font);
+        adjustSize();
+    }
+
     void SetCaption(const std::string& caption)
     {
         setText(QString::fromStdString(caption));

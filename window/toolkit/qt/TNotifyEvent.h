@@ -1,7 +1,8 @@
 // The toolkit's basic types on Qt: objects, parents, handlers, the tab order.
 #pragma once
 
-#include <QStringList>
+#include "TStringList.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -14,9 +15,6 @@ using TWidget = QWidget;  // a control or the form's client area
 
 // An event handler: receives the control that raised the event.
 using TNotifyEvent = std::function<void(TObject* sender)>;
-
-using TStringList = QStringList;
-inline void AddString(TStringList& list, const char* text) { list << QString::fromLatin1(text); }
 
 // Tab and Shift+Tab walk the controls in this order.
 inline void SetTabOrder(const std::vector<TWidget*>& order)

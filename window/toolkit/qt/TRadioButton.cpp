@@ -1,5 +1,8 @@
 #include "TRadioButton.h"
 
+#include "QtKey.h"
+#include "TKeyRules.h"
+
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -69,28 +72,15 @@ TRadioButton* TRadioButton::Neighbour(int step) const
     for (TRadioButton* button : parent->findChildren<TRadioButton*>(Qt::FindDirectChildrenOnly))
         if (button == this || (button->isEnabled() && !button->isHidden()))
             group.push_back(button);
-    if (group.size() < 2)
-        return nullptr;
     std::sort(group.begin(), group.end(),
               [](const TRadioButton* a, const TRadioButton* b) { return a->creationIndex_ < b->creationIndex_; });
-    const auto here = std::find(group.begin(), group.end(), this) - group.begin();
-    const auto count = static_cast<std::ptrdiff_t>(group.size());
-    return group[static_cast<std::size_t>(((here + step) % count + count) % count)];
+    return GroupNeighbour(group, this, step);
 }
 
 void TRadioButton::keyPressEvent(QKeyEvent* event)
 {
-    int step = 0;
-    switch (event->key()) {
-    case Qt::Key_Down:
-    case Qt::Key_Right:
-        step = 1;
-        break;
-    case Qt::Key_Up:
-    case Qt::Key_Left:
-        step = -1;
-        break;
-    default:
+    const int step = GroupStep(ToTKey(event));
+    if (step == 0) {
         TControl<QRadioButton>::keyPressEvent(event);
         return;
     }

@@ -1,5 +1,8 @@
 #include "TScrollBar.h"
 
+#include "QtKey.h"
+#include "TKeyRules.h"
+
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -43,31 +46,13 @@ void TScrollBar::keyPressEvent(QKeyEvent* event)
 {
     // Qt's own bindings differ on a horizontal bar (Page Up moves right); these
     // are the conventional ones: toward Min is left, up and Page Up.
-    switch (event->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-        SetPosition(Position() - SmallChange());
-        break;
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        SetPosition(Position() + SmallChange());
-        break;
-    case Qt::Key_PageUp:
-        SetPosition(Position() - LargeChange());
-        break;
-    case Qt::Key_PageDown:
-        SetPosition(Position() + LargeChange());
-        break;
-    case Qt::Key_Home:
-        SetPosition(Min());
-        break;
-    case Qt::Key_End:
-        SetPosition(Max());
-        break;
-    default:
+    const std::optional<int> target =
+        ScrollTarget(ToTKey(event), Position(), Min(), Max(), SmallChange(), LargeChange());
+    if (!target) {
         TControl<QScrollBar>::keyPressEvent(event);
         return;
     }
+    SetPosition(*target);
     event->accept();
 }
 
