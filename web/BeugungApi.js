@@ -24,6 +24,14 @@
 //                              playing, frequency, pings, context,
 //                              oscillator, oscillatorFrequency}, the pitches
 //                              in Hz; null before Beugung.ready
+//   Beugung.diagram(canvas, spec)
+//                              draws a diagram through the desktop's plot
+//                              code into the canvas element: spec is {kind:
+//                              "polar"|"cartesian", title, xMin, xMax,
+//                              curves: [{label, points: [[x, y], ...]}]};
+//                              {places: each point's [x, y] in CSS pixels,
+//                              png: the 1200 x 900 picture as a data address,
+//                              svg: the SVG text}; null before Beugung.ready
 //
 // When the module cannot start, Beugung.ready and every compute() reject
 // with an Error whose message says why in German (the file beugung.wasm
@@ -107,6 +115,9 @@
         },
         tone() {
             return instance ? instance.windowTone() : null;
+        },
+        diagram(canvas, spec) {
+            return instance ? instance.drawDiagram(canvas, spec) : null;
         },
     });
 })();
