@@ -31,7 +31,12 @@
 //                              curves: [{label, points: [[x, y], ...]}]};
 //                              {places: each point's [x, y] in CSS pixels,
 //                              png: the 1200 x 900 picture as a data address,
-//                              svg: the SVG text}; null before Beugung.ready
+//                              svg: the SVG text}; null before Beugung.ready.
+//                              With spec {kind: "map", voltage: [from, to,
+//                              step], detector: [from, to, step] (tenths of a
+//                              degree), values: [...] (NaN: none)} the map:
+//                              {cells: each cell's [x, y, has a value],
+//                              top: the scale's top colour [r, g, b], svg}
 //
 // When the module cannot start, Beugung.ready and every compute() reject
 // with an Error whose message says why in German (the file beugung.wasm

@@ -29,7 +29,10 @@ struct Surface {
 
 Surface Fit(val canvas, bool clear)
 {
-    const double ratio = val::global("devicePixelRatio").as<double>();
+    // Device pixels per CSS pixel: the screen's ratio times any CSS zoom
+    // of the page around the canvas, as the window's paint box counts them.
+    const val zoom = canvas["currentCSSZoom"];
+    const double ratio = val::global("devicePixelRatio").as<double>() * (zoom.isNumber() ? zoom.as<double>() : 1.0);
     double width = canvas["clientWidth"].as<double>();
     double height = canvas["clientHeight"].as<double>();
     if (!(width > 0) || !(height > 0)) {
@@ -133,8 +136,52 @@ namespace {
 // {kind: "polar"|"cartesian", title, xMin, xMax, curves: [{label, points:
 // [[x, y], ...]}]}, drawn into `canvas`; returns every point's place in CSS
 // pixels and the PNG and SVG files of the same diagram.
+val Pair(double a, double b)
+{
+    val pair = val::array();
+    pair.call<void>("push", a);
+    pair.call<void>("push", b);
+    return pair;
+}
+
+// {kind: "map", voltage: [from, to, step], detector: [from, to, step] in
+// tenths of a degree, values: [...] in Intensity units, NaN for none}: the
+// map drawn into `canvas`; returns each cell's middle in CSS pixels with
+// whether it has a value, and the colour of the scale's top.
+val DrawMap(val canvas, val spec)
+{
+    plot::MapPicture picture;
+    picture.grid.voltage = {spec["voltage"][0].as<int>(), spec["voltage"][1].as<int>(), spec["voltage"][2].as<int>()};
+    picture.grid.detector = {spec["detector"][0].as<int>(), spec["detector"][1].as<int>(),
+                             spec["detector"][2].as<int>()};
+    const val values = spec["values"];
+    for (int i = 0; i < values["length"].as<int>(); ++i)
+        picture.values.push_back(values[i].as<double>());
+    const draw::Rect plot = PaintMap(canvas, picture);
+    val cells = val::array();
+    const int voltages = picture.grid.voltage.count();
+    for (int d = 0; d < picture.grid.detector.count(); ++d)
+        for (int v = 0; v < voltages; ++v) {
+            const draw::Point at =
+                plot::MapDiagram::pointOf(picture.grid.voltage.at(v), picture.grid.detector.at(d), plot, picture.grid);
+            val cell = Pair(at.x, at.y);
+            cell.call<void>("push", !std::isnan(picture.values[static_cast<std::size_t>(d) * voltages + v]));
+            cells.call<void>("push", cell);
+        }
+    const draw::Color top = plot::Viridis(1);
+    val result = val::object();
+    result.set("cells", cells);
+    val colour = Pair(top.red, top.green);
+    colour.call<void>("push", top.blue);
+    result.set("top", colour);
+    result.set("svg", MapSvg(picture));
+    return result;
+}
+
 val DrawDiagram(val canvas, val spec)
 {
+    if (spec["kind"].as<std::string>() == "map")
+        return DrawMap(canvas, spec);
     plot::PlotContent content;
     content.kind = spec["kind"].as<std::string>() == "polar" ? plot::PlotKind::Polar : plot::PlotKind::Cartesian;
     content.title = spec["title"].as<std::string>();
@@ -157,10 +204,7 @@ val DrawDiagram(val canvas, val spec)
         val line = val::array();
         for (const plot::Point& p : curve.points) {
             const plot::Point at = placement.ToPixel(p);
-            val pair = val::array();
-            pair.call<void>("push", at.x);
-            pair.call<void>("push", at.y);
-            line.call<void>("push", pair);
+            line.call<void>("push", Pair(at.x, at.y));
         }
         places.call<void>("push", line);
     }

@@ -131,5 +131,49 @@ TEST(DiagramTest, DashedCurvesTakeTheirCurvesColour)
     EXPECT_EQ(style::FormatNumber(-0.001, 1), "0,0");
 }
 
+// The diagrams lay out with draw::Rect and draw::Point where they used
+// QRectF and QPointF; the same operations must give the same doubles, bit
+// for bit, or a picture moves by a pixel.
+TEST(DiagramTest, RectArithmeticIsQtsTermForTerm)
+{
+    const struct {
+        double x, y, w, h, a, b;
+    } cases[] = {
+        {0.1, 0.2, 1200.3, 899.7, 33.33, 0.7},     {-5.5, 1e-3, 0.3, 7.1, 1.0 / 3, -2.2},
+        {101.25, 77.125, 1e-9, 1e9, 5.0 / 7, 8e5}, {3.3, -4.4, -2.0, 0.0, 0.1, 0.2},
+    };
+    for (const auto& c : cases) {
+        Rect r(c.x, c.y, c.w, c.h);
+        QRectF q(c.x, c.y, c.w, c.h);
+        const auto same = [](const Rect& mine, const QRectF& qt) {
+            return mine.x == qt.x() && mine.y == qt.y() && mine.width == qt.width() && mine.height == qt.height();
+        };
+        EXPECT_TRUE(same(r.adjusted(-c.a, c.b, c.a, -c.b), q.adjusted(-c.a, c.b, c.a, -c.b)));
+        r.setLeft(c.x + c.a);
+        q.setLeft(c.x + c.a);
+        r.setTop(c.y - c.b);
+        q.setTop(c.y - c.b);
+        r.setRight(c.a * 3);
+        q.setRight(c.a * 3);
+        r.setBottom(c.b * 5);
+        q.setBottom(c.b * 5);
+        EXPECT_TRUE(same(r, q)) << c.x;
+        EXPECT_EQ(r.center().x, q.center().x());
+        EXPECT_EQ(r.center().y, q.center().y());
+        EXPECT_EQ(r.right(), q.right());
+        EXPECT_EQ(r.bottom(), q.bottom());
+        r.moveRight(c.a);
+        q.moveRight(c.a);
+        r.moveBottom(c.b);
+        q.moveBottom(c.b);
+        EXPECT_TRUE(same(r, q));
+        const Rect between(Point{c.x, c.y}, Point{c.a, c.b});
+        EXPECT_TRUE(same(between, QRectF(QPointF(c.x, c.y), QPointF(c.a, c.b))));
+        for (const Point p : {Point{c.x, c.y}, between.center(), Point{c.a + 1e-12, c.b}, Point{1e9, 0}})
+            EXPECT_EQ(between.contains(p), QRectF(QPointF(c.x, c.y), QPointF(c.a, c.b)).contains(QPointF(p.x, p.y)))
+                << p.x << ", " << p.y;
+    }
+}
+
 }  // namespace
 }  // namespace beugung::plot

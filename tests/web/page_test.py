@@ -708,6 +708,48 @@ def test_a_diagram_drawn_through_the_canvas_has_its_curves_colours(context):
               "the PNG shows the first curve's colour")
 
 
+def test_the_map_drawn_through_the_canvas_keeps_its_cells_sharp(context):
+    """The map's cells, one image pixel each, are scaled up without
+    smoothing: the middle of a cell without a value is exactly the grey of
+    "not yet computed", that of a cell at the scale's top exactly the top
+    colour, at ratios 1 and 2. Its SVG carries the cells as a PNG."""
+    page = context.page
+    for ratio in (1.0, 2.0):
+        load(page, "", ratio=ratio)
+        # 400 to 600 V above 70 degrees: no order of the grating crosses a cell.
+        found = page.eval("""(() => {
+            const canvas = document.createElement('canvas');
+            canvas.style.cssText = 'position: fixed; left: 0; top: 0; width: 600px; height: 450px; z-index: 99';
+            document.body.appendChild(canvas);
+            const values = [];
+            for (let d = 0; d < 3; ++d)
+                for (let v = 0; v < 3; ++v)
+                    values.push(v === 0 ? NaN : 1e8);
+            const drawn = Beugung.diagram(canvas, {kind: 'map', voltage: [400, 600, 100], detector: [700, 900, 100],
+                                                   values: values});
+            const ratio = canvas.width / 600;
+            const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+            const at = ([x, y]) => {
+                const i = 4 * (Math.round(y * ratio) * canvas.width + Math.round(x * ratio));
+                return [pixels[i], pixels[i + 1], pixels[i + 2]];
+            };
+            // Also 40 % of the way to the next cell in the row: smoothing
+            // would blend the two there.
+            const toward = (c, i) => {
+                const next = drawn.cells[i % 3 < 2 ? i + 1 : i - 1];
+                return at([c[0] + 0.4 * (next[0] - c[0]), c[1]]);
+            };
+            return {cells: drawn.cells.map((c, i) => ({value: c[2], colours: [at(c), toward(c, i)]})), top: drawn.top,
+                    svg: drawn.svg.includes('data:image/png;base64,')};
+        })()""")
+        check(len(found["cells"]) == 9, f"{len(found['cells'])} cells")
+        for number, cell in enumerate(found["cells"]):
+            wanted = found["top"] if cell["value"] else [200, 200, 200]
+            for colour in cell["colours"]:
+                check(colour == wanted, f"cell {number} is {colour}, not {wanted}, at ratio {ratio}")
+        check(found["svg"], "the map's SVG has its cells as PNG")
+
+
 TESTS = [test_every_tab_stop_is_in_view, test_zur_simulation_passes_the_focus_to_the_incidence,
          test_a_click_on_what_takes_no_focus_keeps_it, test_the_focus_frame_shows_whatever_moved_the_focus,
          test_arrow_keys_on_a_push_button_move_the_focus, test_the_wheel_steps_a_scroll_bar,
@@ -716,7 +758,8 @@ TESTS = [test_every_tab_stop_is_in_view, test_zur_simulation_passes_the_focus_to
          test_the_window_fits_the_viewport, test_the_start_zoom_in_the_address, test_a_phone_held_upright,
          test_a_link_carries_the_settings, test_a_bad_link_starts_normally_with_a_note,
          test_offline_after_one_visit, test_the_site_installs_as_an_app, test_what_screen_readers_get, test_print_is_a4_landscape_with_the_whole_window,
-         test_a_diagram_drawn_through_the_canvas_has_its_curves_colours]
+         test_a_diagram_drawn_through_the_canvas_has_its_curves_colours,
+         test_the_map_drawn_through_the_canvas_keeps_its_cells_sharp]
 
 
 class Context:
