@@ -24,15 +24,15 @@
 //                              playing, frequency, pings, context,
 //                              oscillator, oscillatorFrequency}, the pitches
 //                              in Hz; null before Beugung.ready
-//   Beugung.diagram(canvas, spec)
+//   Beugung.diagram(canvas, request)
 //                              draws a diagram through the desktop's plot
-//                              code into the canvas element: spec is {kind:
+//                              code into the canvas element: request is {kind:
 //                              "polar"|"cartesian", title, xMin, xMax,
 //                              curves: [{label, points: [[x, y], ...]}]};
 //                              {places: each point's [x, y] in CSS pixels,
 //                              png: the 1200 x 900 picture as a data address,
 //                              svg: the SVG text}; null before Beugung.ready.
-//                              With spec {kind: "map", voltage: [from, to,
+//                              With a request {kind: "map", voltage: [from, to,
 //                              step], detector: [from, to, step] (tenths of a
 //                              degree), values: [...] (NaN: none)} the map:
 //                              {cells: each cell's [x, y, has a value],
@@ -121,8 +121,8 @@
         tone() {
             return instance ? instance.windowTone() : null;
         },
-        diagram(canvas, spec) {
-            return instance ? instance.drawDiagram(canvas, spec) : null;
+        diagram(canvas, request) {
+            return instance ? instance.drawDiagram(canvas, request) : null;
         },
     });
 })();

@@ -148,13 +148,13 @@ val Pair(double a, double b)
 // tenths of a degree, values: [...] in Intensity units, NaN for none}: the
 // map drawn into `canvas`; returns each cell's middle in CSS pixels with
 // whether it has a value, and the colour of the scale's top.
-val DrawMap(val canvas, val spec)
+val DrawMap(val canvas, val request)
 {
     plot::MapPicture picture;
-    picture.grid.voltage = {spec["voltage"][0].as<int>(), spec["voltage"][1].as<int>(), spec["voltage"][2].as<int>()};
-    picture.grid.detector = {spec["detector"][0].as<int>(), spec["detector"][1].as<int>(),
-                             spec["detector"][2].as<int>()};
-    const val values = spec["values"];
+    picture.grid.voltage = {request["voltage"][0].as<int>(), request["voltage"][1].as<int>(), request["voltage"][2].as<int>()};
+    picture.grid.detector = {request["detector"][0].as<int>(), request["detector"][1].as<int>(),
+                             request["detector"][2].as<int>()};
+    const val values = request["values"];
     for (int i = 0; i < values["length"].as<int>(); ++i)
         picture.values.push_back(values[i].as<double>());
     const draw::Rect plot = PaintMap(canvas, picture);
@@ -178,18 +178,18 @@ val DrawMap(val canvas, val spec)
     return result;
 }
 
-val DrawDiagram(val canvas, val spec)
+val DrawDiagram(val canvas, val request)
 {
-    if (spec["kind"].as<std::string>() == "map")
-        return DrawMap(canvas, spec);
+    if (request["kind"].as<std::string>() == "map")
+        return DrawMap(canvas, request);
     plot::PlotContent content;
-    content.kind = spec["kind"].as<std::string>() == "polar" ? plot::PlotKind::Polar : plot::PlotKind::Cartesian;
-    content.title = spec["title"].as<std::string>();
+    content.kind = request["kind"].as<std::string>() == "polar" ? plot::PlotKind::Polar : plot::PlotKind::Cartesian;
+    content.title = request["title"].as<std::string>();
     content.xLabel = "x";
     content.yLabel = "Intensit\u00E4t";
-    content.xMin = spec["xMin"].as<double>();
-    content.xMax = spec["xMax"].as<double>();
-    const val curves = spec["curves"];
+    content.xMin = request["xMin"].as<double>();
+    content.xMax = request["xMax"].as<double>();
+    const val curves = request["curves"];
     for (int c = 0; c < curves["length"].as<int>(); ++c) {
         plot::PlotCurve curve;
         curve.label = curves[c]["label"].as<std::string>();
