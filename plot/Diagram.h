@@ -3,14 +3,11 @@
 // of PlotStyle.h; IntensityPlot picks the kind the content names.
 #pragma once
 
+#include "Placement.h"
 #include "PlotContent.h"
 #include "PlotStyle.h"
 
-#include <QFontMetricsF>
-#include <QRectF>
-#include <QString>
-
-class QPainter;
+#include <string>
 
 namespace beugung::plot {
 
@@ -24,47 +21,30 @@ enum class Layer {
 };
 
 struct DiagramArea {
-    QRectF area;         // below the titles
-    double unit = 1;     // the length unit (PlotStyle.h)
-    QString fontFamily;  // empty: the default sans serif
+    Rect area;               // below the titles
+    double unit = 1;         // the length unit (PlotStyle.h)
+    std::string fontFamily;  // empty: the default sans serif
 };
 
 // The type and spacing that every kind of diagram sets, in the frame's unit,
 // so that the kinds read alike side by side.
 struct DiagramType {
-    explicit DiagramType(const DiagramArea& frame)
+    DiagramType(const draw::Canvas& canvas, const DiagramArea& frame)
         : tick(style::FontOf(frame.fontFamily, 1.25 * frame.unit)),
           label(style::FontOf(frame.fontFamily, 1.45 * frame.unit)),
           legend(style::FontOf(frame.fontFamily, 1.3 * frame.unit)),
-          tickHeight(QFontMetricsF(tick).height()),
-          labelHeight(QFontMetricsF(label).height()),
+          tickHeight(style::LineHeight(canvas, tick)),
+          labelHeight(style::LineHeight(canvas, label)),
           gap(0.6 * frame.unit)
     {
     }
 
-    QFont tick;          // scale numbers
-    QFont label;         // axis titles
-    QFont legend;
+    draw::Font tick;     // scale numbers
+    draw::Font label;    // axis titles
+    draw::Font legend;
     double tickHeight;   // line heights of the two
     double labelHeight;
     double gap;          // between a scale, its numbers and its title
-};
-
-// Where the diagram put its values in the target: for a widget that points
-// at them, zooms a dragged box or rings the point under the mouse.
-struct Placement {
-    style::Scale scale;
-    PlotKind kind = PlotKind::Cartesian;
-    QRectF plot;  // Cartesian: the frame the values lie in
-    double xMin = 0;
-    double xMax = 1;
-    QPointF centre;  // Polar: the foot of the normal and the rim's radius
-    double radius = 0;
-
-    // A value (x, intensity) in target pixels.
-    QPointF ToPixel(const QPointF& value) const;
-    // The value at a target pixel: (x, intensity); polar: (angle, intensity).
-    QPointF ToValue(const QPointF& pixel) const;
 };
 
 class Diagram {
@@ -74,8 +54,8 @@ public:
     // scale it drew with. `pinned`: the scale to draw with instead of the
     // one the content asks for, so that a live layer matches the static
     // picture beneath it.
-    virtual Placement paint(QPainter& painter, const PlotContent& content, const DiagramArea& frame, Layer layer,
-                               const style::Scale* pinned = nullptr) const = 0;
+    virtual Placement paint(draw::Canvas& canvas, const PlotContent& content, const DiagramArea& frame, Layer layer,
+                            const style::Scale* pinned = nullptr) const = 0;
 };
 
 }  // namespace beugung::plot

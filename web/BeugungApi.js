@@ -24,6 +24,19 @@
 //                              playing, frequency, pings, context,
 //                              oscillator, oscillatorFrequency}, the pitches
 //                              in Hz; null before Beugung.ready
+//   Beugung.diagram(canvas, request)
+//                              draws a diagram through the desktop's plot
+//                              code into the canvas element: request is {kind:
+//                              "polar"|"cartesian", title, xMin, xMax,
+//                              curves: [{label, points: [[x, y], ...]}]};
+//                              {places: each point's [x, y] in CSS pixels,
+//                              png: the 1200 x 900 picture as a data address,
+//                              svg: the SVG text}; null before Beugung.ready.
+//                              With a request {kind: "map", voltage: [from, to,
+//                              step], detector: [from, to, step] (tenths of a
+//                              degree), values: [...] (NaN: none)} the map:
+//                              {cells: each cell's [x, y, has a value],
+//                              top: the scale's top colour [r, g, b], svg}
 //
 // When the module cannot start, Beugung.ready and every compute() reject
 // with an Error whose message says why in German (the file beugung.wasm
@@ -107,6 +120,9 @@
         },
         tone() {
             return instance ? instance.windowTone() : null;
+        },
+        diagram(canvas, request) {
+            return instance ? instance.drawDiagram(canvas, request) : null;
         },
     });
 })();

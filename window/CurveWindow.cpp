@@ -13,6 +13,8 @@
 #include "MeanIntensity.h"
 #include "PictureWriter.h"
 #include "PlotStyle.h"
+#include "QtCanvas.h"
+#include "QtGeometry.h"
 #include "TFocusFrame.h"
 #include "Resources.h"
 #include "SafeFile.h"
@@ -616,12 +618,13 @@ void CurveWindow::Rebuild(bool staticChanged)
 
     plot::PlotContent content;
     content.kind = axis == SettingKind::Detector ? plot::PlotKind::Polar : plot::PlotKind::Cartesian;
-    content.title = Q(description.plotTitle);
-    content.subtitle = SubtitleOnScreen;
+    content.title = std::string(description.plotTitle);
+    content.subtitle = SubtitleOnScreen.toStdString();
     if (alongCount > ShownSeries)
-        content.subtitle += QStringLiteral(" \u2013 %1 Reihen, die neuesten %2 gezeigt").arg(alongCount).arg(ShownSeries);
-    content.xLabel = Q(description.label) + QStringLiteral(" in ") + Q(description.unitName);
-    content.yLabel = QStringLiteral("Intensit\u00E4t");
+        content.subtitle +=
+            QStringLiteral(" \u2013 %1 Reihen, die neuesten %2 gezeigt").arg(alongCount).arg(ShownSeries).toStdString();
+    content.xLabel = std::string(description.label) + " in " + std::string(description.unitName);
+    content.yLabel = "Intensit\u00E4t";
     content.logarithmic = LogBox->isChecked();
     content.segmentStrokes = true;
     if (chosen && axis == SettingKind::Detector)
@@ -662,23 +665,23 @@ void CurveWindow::Rebuild(bool staticChanged)
     }
 
     for (const Series* series : along) {
-        const QString settings = QString::fromStdString(FixedSettingsText(*series));
+        const std::string settings = FixedSettingsText(*series);
         if (!series->computed.empty()) {
             plot::PlotCurve computed;
             computed.colorIndex = series->colorIndex;
             for (const ComputedPoint& p : series->computed)
-                computed.points.emplace_back(Shown(description, p.value), Readout(p.intensity));
+                computed.points.push_back({Shown(description, p.value), Readout(p.intensity)});
             content.curves.push_back(std::move(computed));
             if (ShowsMean()) {
                 plot::PlotCurve mean;
-                mean.label = QStringLiteral("zeitlich gemittelt, ") + settings;
+                mean.label = "zeitlich gemittelt, " + settings;
                 mean.colorIndex = series->colorIndex;
                 mean.dashed = true;
                 mean.light = true;
                 for (const ComputedPoint& p : series->computed)
-                    mean.points.emplace_back(Shown(description, p.value), Readout(p.meanIntensity));
+                    mean.points.push_back({Shown(description, p.value), Readout(p.meanIntensity)});
                 if (const auto peak = MeanPeak(*series))
-                    mean.peak = QPointF(Shown(description, peak->value), Readout(peak->intensity));
+                    mean.peak = plot::Point{Shown(description, peak->value), Readout(peak->intensity)};
                 content.curves.push_back(std::move(mean));
             }
         }
@@ -689,9 +692,9 @@ void CurveWindow::Rebuild(bool staticChanged)
         measured.live = series == current;
         measured.points.reserve(series->measured.size());
         for (const MeasuredPoint& p : series->measured)
-            measured.points.emplace_back(Shown(description, p.value), Readout(p.intensity));
+            measured.points.push_back({Shown(description, p.value), Readout(p.intensity)});
         if (const auto peak = MeasuredPeak(*series))
-            measured.peak = QPointF(Shown(description, peak->value), Readout(peak->intensity));
+            measured.peak = plot::Point{Shown(description, peak->value), Readout(peak->intensity)};
         content.curves.push_back(std::move(measured));
     }
 
@@ -700,7 +703,7 @@ void CurveWindow::Rebuild(bool staticChanged)
         const auto at = std::lower_bound(current->measured.begin(), current->measured.end(), ValueOf(last, axis),
                                          [](const MeasuredPoint& p, int v) { return p.value < v; });
         if (at != current->measured.end())
-            content.current = QPointF(Shown(description, at->value), Readout(at->intensity));
+            content.current = plot::Point{Shown(description, at->value), Readout(at->intensity)};
         content.currentColorIndex = current->colorIndex;
     }
     Plot->SetContent(std::move(content), staticChanged);
@@ -770,14 +773,14 @@ void CurveWindow::UpdateReadings()
     QString cursor;
     const plot::PlotContent& shown = Plot->Content();
     if (shown.cursor)
-        cursor = QStringLiteral("Cursor: ") + shown.cursorText;
+        cursor = QStringLiteral("Cursor: ") + Q(shown.cursorText);
     CursorLabel->setText(cursor);
     CursorLabel->setVisible(!cursor.isEmpty());
     if (Table->isVisible())
         tableModel_->SetSeries(chosen);
 
     const SettingDescription& description = Describe(chosen ? chosen->axis : SettingKind::Detector);
-    QString spoken = shown.title + QStringLiteral(". ");
+    QString spoken = Q(shown.title) + QStringLiteral(". ");
     if (chosen) {
         spoken += QStringLiteral("Reihe %1: %2, %3 Punkte. ")
                             .arg(static_cast<int>(chosen - recorder_.AllSeries().data()) + 1)
@@ -786,8 +789,8 @@ void CurveWindow::UpdateReadings()
         if (shown.kind == plot::PlotKind::Cartesian || shown.sector)
             spoken += QStringLiteral("%1 von %2 bis %3 %4. ")
                                 .arg(Q(description.noun))
-                                .arg(plot::style::FormatNumber(shown.xMin, shown.xMin == std::round(shown.xMin) ? 0 : 1))
-                                .arg(plot::style::FormatNumber(shown.xMax, shown.xMax == std::round(shown.xMax) ? 0 : 1))
+                                .arg(Q(plot::style::FormatNumber(shown.xMin, shown.xMin == std::round(shown.xMin) ? 0 : 1)))
+                                .arg(Q(plot::style::FormatNumber(shown.xMax, shown.xMax == std::round(shown.xMax) ? 0 : 1)))
                                 .arg(Q(description.unitName));
         spoken += maximum + QStringLiteral(". ") + evaluation;
     } else {
@@ -909,7 +912,7 @@ plot::PlotContent CurveWindow::PictureContent() const
     plot::PlotContent content = Content();
     content.current.reset();
     content.cursor.reset();
-    content.subtitle.replace(SubtitleOnScreen, SubtitleInPictures);
+    content.subtitle = Q(content.subtitle).replace(SubtitleOnScreen, SubtitleInPictures).toStdString();
     // Files are not redrawn while dragging: round joins.
     content.segmentStrokes = false;
     return content;
@@ -1083,22 +1086,24 @@ void CurveWindow::PaintPage(QPainter& painter, const QRectF& page) const
         return;
     // The table below in as many columns as its rows need, in a type the
     // page's width allows.
-    const double unit = plot::style::UnitOf(diagram);
-    const QFont font = plot::style::FontOf(fontFamily_, 1.15 * unit);
-    const QFont bold = plot::style::FontOf(fontFamily_, 1.15 * unit, true);
-    painter.save();
-    painter.setPen(plot::style::Ink);
+    const double unit = plot::style::UnitOf(plot::FromQt(diagram));
+    const draw::Font font = plot::style::FontOf(fontFamily_.toStdString(), 1.15 * unit);
+    const draw::Font bold = plot::style::FontOf(fontFamily_.toStdString(), 1.15 * unit, true);
+    draw::QtCanvas canvas(painter);
+    const auto text = [&](QPointF at, unsigned alignment, const QString& words) {
+        return plot::style::DrawText(canvas, plot::FromQt(at), alignment, words.toStdString());
+    };
+    canvas.Save();
+    canvas.SetPen(draw::Pen(plot::style::Ink));
     double y = diagram.bottom() + unit;
-    painter.setFont(bold);
+    canvas.SetFont(bold);
     const QString heading = QString::fromStdString(FixedSettingsText(*chosen)) + QStringLiteral(" \u2013 ") +
                             MaximumLabel->text();
-    y = plot::style::DrawText(painter, QPointF(page.left(), y), Qt::AlignLeft | Qt::AlignTop, heading).bottom();
-    painter.setFont(font);
-    y = plot::style::DrawText(painter, QPointF(page.left(), y + 0.3 * unit), Qt::AlignLeft | Qt::AlignTop,
-                              EvaluationLabel->text())
-            .bottom() +
+    y = text(QPointF(page.left(), y), draw::AlignLeft | draw::AlignTop, heading).bottom();
+    canvas.SetFont(font);
+    y = text(QPointF(page.left(), y + 0.3 * unit), draw::AlignLeft | draw::AlignTop, EvaluationLabel->text()).bottom() +
         unit;
-    const double row = QFontMetricsF(font).height();
+    const double row = plot::style::LineHeight(canvas, font);
     const int perColumn = std::max(1, static_cast<int>((page.bottom() - y) / row) - 1);
     SeriesTableModel model(nullptr);
     model.SetSeries(chosen);
@@ -1110,23 +1115,22 @@ void CurveWindow::PaintPage(QPainter& painter, const QRectF& page) const
     const int printed = std::min(rows, columns * perColumn - (rows > columns * perColumn ? 1 : 0));
     const double width = page.width() / std::max(columns, 4);
     const auto line = [&](double x, double top, const QString& value, const QString& intensity) {
-        plot::style::DrawText(painter, QPointF(x + 0.45 * width - unit, top), Qt::AlignRight | Qt::AlignTop, value);
-        plot::style::DrawText(painter, QPointF(x + 0.95 * width - unit, top), Qt::AlignRight | Qt::AlignTop, intensity);
+        text(QPointF(x + 0.45 * width - unit, top), draw::AlignRight | draw::AlignTop, value);
+        text(QPointF(x + 0.95 * width - unit, top), draw::AlignRight | draw::AlignTop, intensity);
     };
     for (int c = 0; c < columns; ++c) {
         const double x = page.left() + c * width;
-        painter.setFont(bold);
+        canvas.SetFont(bold);
         line(x, y, model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
              model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString());
-        painter.setFont(font);
+        canvas.SetFont(font);
         for (int r = 0; r < perColumn && c * perColumn + r < printed; ++r)
             line(x, y + (r + 1) * row, model.Text(c * perColumn + r, 0), model.Text(c * perColumn + r, 1));
     }
     if (printed < rows)
-        plot::style::DrawText(painter, QPointF(page.left() + (columns - 1) * width, y + perColumn * row),
-                              Qt::AlignLeft | Qt::AlignTop,
-                              QStringLiteral("\u2026 und %1 weitere Punkte (alle in der CSV-Datei)").arg(rows - printed));
-    painter.restore();
+        text(QPointF(page.left() + (columns - 1) * width, y + perColumn * row), draw::AlignLeft | draw::AlignTop,
+             QStringLiteral("\u2026 und %1 weitere Punkte (alle in der CSV-Datei)").arg(rows - printed));
+    canvas.Restore();
 }
 
 void CurveWindow::PrintWithDialog()

@@ -18,22 +18,22 @@ PlotContent Example(PlotKind kind)
 {
     PlotContent content;
     content.kind = kind;
-    content.title = QStringLiteral("Intensit\u00E4t");
-    content.subtitle = QStringLiteral("Nickelkristall als 2D-Reflexionsgitter");
-    content.xLabel = QStringLiteral("Winkel");
-    content.yLabel = QStringLiteral("Intensit\u00E4t");
+    content.title = "Intensit\u00E4t";
+    content.subtitle = "Nickelkristall als 2D-Reflexionsgitter";
+    content.xLabel = "Winkel";
+    content.yLabel = "Intensit\u00E4t";
     content.xMin = kind == PlotKind::Polar ? -90 : 8;
     content.xMax = kind == PlotKind::Polar ? 90 : 640;
-    content.dashedLegend = QStringLiteral("zeitlich gemittelt");
+    content.dashedLegend = "zeitlich gemittelt";
     for (int i = 0; i < 3; ++i) {
         PlotCurve curve;
-        curve.label = QStringLiteral("Reihe %1").arg(i + 1);
+        curve.label = "Reihe " + std::to_string(i + 1);
         curve.live = i == 2;
         curve.pointMarks = i == 2;
         curve.dashed = i == 1;
         for (int step = 0; step <= 180; ++step) {
             const double x = content.xMin + (content.xMax - content.xMin) * step / 180.0;
-            curve.points.emplace_back(x, 3 + 2 * std::sin(step / (7.0 + i)));
+            curve.points.push_back({x, 3 + 2 * std::sin(step / (7.0 + i))});
         }
         content.curves.push_back(curve);
     }
@@ -82,42 +82,42 @@ TEST(DiagramTest, StaticAndLiveLayersMakeTheWholeDiagram)
 
 TEST(DiagramTest, ThinningKeepsEndsAndSpacing)
 {
-    QPolygonF line;
+    std::vector<Point> line;
     for (int i = 0; i <= 1000; ++i)
-        line << QPointF(i * 0.01, std::sin(i * 0.01));  // 10 units long, points 0.01 apart
-    const QPolygonF thinned = style::Thinned(line, 0.5);
-    ASSERT_GE(thinned.size(), 3);
-    EXPECT_LT(thinned.size(), 40);
+        line.push_back({i * 0.01, std::sin(i * 0.01)});  // 10 units long, points 0.01 apart
+    const std::vector<Point> thinned = style::Thinned(line, 0.5);
+    ASSERT_GE(thinned.size(), 3u);
+    EXPECT_LT(thinned.size(), 40u);
     EXPECT_EQ(thinned.front(), line.front());
     EXPECT_EQ(thinned.back(), line.back());
-    for (qsizetype i = 1; i + 1 < thinned.size(); ++i) {
-        const QPointF d = thinned[i] - thinned[i - 1];
-        EXPECT_GE(std::hypot(d.x(), d.y()), 0.5) << i;
+    for (std::size_t i = 1; i + 1 < thinned.size(); ++i) {
+        const Point d = thinned[i] - thinned[i - 1];
+        EXPECT_GE(std::hypot(d.x, d.y), 0.5) << i;
     }
     // Every dropped point lies within the spacing of a kept one.
-    for (const QPointF& p : line) {
+    for (const Point& p : line) {
         double nearest = 1e9;
-        for (const QPointF& q : thinned)
-            nearest = std::min(nearest, std::hypot(p.x() - q.x(), p.y() - q.y()));
+        for (const Point& q : thinned)
+            nearest = std::min(nearest, std::hypot(p.x - q.x, p.y - q.y));
         EXPECT_LT(nearest, 0.5 + 1e-9);
     }
     // Short lines stay as they are.
-    const QPolygonF two{QPointF(0, 0), QPointF(0.1, 0)};
+    const std::vector<Point> two{{0, 0}, {0.1, 0}};
     EXPECT_EQ(style::Thinned(two, 1.0), two);
 }
 
 TEST(DiagramTest, DashedCurvesTakeTheirCurvesColour)
 {
     for (int color = 0; color < style::PaletteSize + 2; ++color) {
-        const QPen mean = style::CurvePen(color, true, 2);
-        EXPECT_EQ(mean.color(), style::CurveColor(color));
-        EXPECT_EQ(mean.style(), Qt::CustomDashLine);
-        EXPECT_EQ(style::CurvePen(color, false, 2).style(),
-                  color >= style::PaletteSize ? Qt::DashLine : Qt::SolidLine);
+        const draw::Pen mean = style::CurvePen(color, true, 2);
+        EXPECT_EQ(mean.color, style::CurveColor(color));
+        EXPECT_EQ(mean.dash, draw::Dash::Pattern);
+        EXPECT_EQ(style::CurvePen(color, false, 2).dash,
+                  color >= style::PaletteSize ? draw::Dash::Dashed : draw::Dash::Solid);
         // Lighter, in the same hue: halfway to white.
-        const QColor light = style::CurvePen(color, true, 2, true).color();
-        EXPECT_EQ(light.red(), (style::CurveColor(color).red() + 255) / 2);
-        EXPECT_EQ(light.blue(), (style::CurveColor(color).blue() + 255) / 2);
+        const draw::Color light = style::CurvePen(color, true, 2, true).color;
+        EXPECT_EQ(light.red, (style::CurveColor(color).red + 255) / 2);
+        EXPECT_EQ(light.blue, (style::CurveColor(color).blue + 255) / 2);
     }
     // The palette's colours differ from each other.
     for (int a = 0; a < style::PaletteSize; ++a)
@@ -127,8 +127,52 @@ TEST(DiagramTest, DashedCurvesTakeTheirCurvesColour)
     EXPECT_EQ(style::ColorIndexOf(curve, 4), 4);
     curve.colorIndex = 1;
     EXPECT_EQ(style::ColorIndexOf(curve, 4), 1);
-    EXPECT_EQ(style::FormatNumber(-1.25, 2), QStringLiteral("\u22121,25"));
-    EXPECT_EQ(style::FormatNumber(-0.001, 1), QStringLiteral("0,0"));
+    EXPECT_EQ(style::FormatNumber(-1.25, 2), "\u22121,25");
+    EXPECT_EQ(style::FormatNumber(-0.001, 1), "0,0");
+}
+
+// The diagrams lay out with draw::Rect and draw::Point where they used
+// QRectF and QPointF; the same operations must give the same doubles, bit
+// for bit, or a picture moves by a pixel.
+TEST(DiagramTest, RectArithmeticIsQtsTermForTerm)
+{
+    const struct {
+        double x, y, w, h, a, b;
+    } cases[] = {
+        {0.1, 0.2, 1200.3, 899.7, 33.33, 0.7},     {-5.5, 1e-3, 0.3, 7.1, 1.0 / 3, -2.2},
+        {101.25, 77.125, 1e-9, 1e9, 5.0 / 7, 8e5}, {3.3, -4.4, -2.0, 0.0, 0.1, 0.2},
+    };
+    for (const auto& c : cases) {
+        Rect r(c.x, c.y, c.w, c.h);
+        QRectF q(c.x, c.y, c.w, c.h);
+        const auto same = [](const Rect& mine, const QRectF& qt) {
+            return mine.x == qt.x() && mine.y == qt.y() && mine.width == qt.width() && mine.height == qt.height();
+        };
+        EXPECT_TRUE(same(r.adjusted(-c.a, c.b, c.a, -c.b), q.adjusted(-c.a, c.b, c.a, -c.b)));
+        r.setLeft(c.x + c.a);
+        q.setLeft(c.x + c.a);
+        r.setTop(c.y - c.b);
+        q.setTop(c.y - c.b);
+        r.setRight(c.a * 3);
+        q.setRight(c.a * 3);
+        r.setBottom(c.b * 5);
+        q.setBottom(c.b * 5);
+        EXPECT_TRUE(same(r, q)) << c.x;
+        EXPECT_EQ(r.center().x, q.center().x());
+        EXPECT_EQ(r.center().y, q.center().y());
+        EXPECT_EQ(r.right(), q.right());
+        EXPECT_EQ(r.bottom(), q.bottom());
+        r.moveRight(c.a);
+        q.moveRight(c.a);
+        r.moveBottom(c.b);
+        q.moveBottom(c.b);
+        EXPECT_TRUE(same(r, q));
+        const Rect between(Point{c.x, c.y}, Point{c.a, c.b});
+        EXPECT_TRUE(same(between, QRectF(QPointF(c.x, c.y), QPointF(c.a, c.b))));
+        for (const Point p : {Point{c.x, c.y}, between.center(), Point{c.a + 1e-12, c.b}, Point{1e9, 0}})
+            EXPECT_EQ(between.contains(p), QRectF(QPointF(c.x, c.y), QPointF(c.a, c.b)).contains(QPointF(p.x, p.y)))
+                << p.x << ", " << p.y;
+    }
 }
 
 }  // namespace
