@@ -52,6 +52,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace beugung {
@@ -70,8 +71,7 @@ constexpr int ProgressIntervalMs = 100;
 // The pictures' size: that of the command line's diagrams.
 constexpr QSize PictureSize(1200, 900);
 
-// The series one diagram shows at most: the newest, told apart by colour.
-constexpr std::size_t ShownSeries = CurveRecorder::ColorsApart;
+constexpr std::size_t ShownSeries = CurveSession::ShownSeries;
 
 // The subtitle of the diagram; pictures leave out the ring and its note.
 const QString SubtitleOnScreen = QStringLiteral("Messreihen: jede Ablesung ein Punkt, der Kreis die aktuelle");
@@ -124,35 +124,35 @@ std::pair<double, double> RoundRange(double low, double high, const SettingDescr
 
 }  // namespace
 
-// The measured points of the chosen series as the table shows them: the
+// The measured points of the chosen series as CurveSession gives them: the
 // setting and the intensity, with the readout's decimal comma.
 class SeriesTableModel : public QAbstractTableModel {
 public:
     explicit SeriesTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-    void SetSeries(const Series* series)
+    void SetRows(const CurveSession& session)
     {
         beginResetModel();
-        series_ = series ? std::optional<Series>(*series) : std::nullopt;
+        rows_ = session.TableRows();
+        heads_ = {Q(session.TableHead(0)), Q(session.TableHead(1))};
         endResetModel();
     }
 
     int rowCount(const QModelIndex& parent) const override
     {
-        return parent.isValid() || !series_ ? 0 : static_cast<int>(series_->measured.size());
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
     }
     int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 2; }
 
     QString Text(int row, int column) const
     {
-        const MeasuredPoint& p = series_->measured[static_cast<std::size_t>(row)];
-        return column == 0 ? Q(ValueText(Describe(series_->axis), p.value, ","))
-                           : Q(IntensityReadout(p.intensity, ","));
+        const CurveTableRow& r = rows_[static_cast<std::size_t>(row)];
+        return Q(column == 0 ? r.value : r.intensity);
     }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!series_ || !index.isValid())
+        if (!index.isValid() || static_cast<std::size_t>(index.row()) >= rows_.size())
             return {};
         if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
             return Text(index.row(), index.column());
@@ -167,14 +167,12 @@ public:
             return {};
         if (orientation == Qt::Vertical)
             return section + 1;
-        if (section == 1)
-            return QStringLiteral("Intensit\u00E4t");
-        const SettingDescription& setting = Describe(series_ ? series_->axis : SettingKind::Detector);
-        return Q(setting.noun) + QStringLiteral(" in ") + Q(setting.unitName);
+        return heads_[section == 1 ? 1 : 0];
     }
 
 private:
-    std::optional<Series> series_;
+    std::vector<CurveTableRow> rows_;
+    std::array<QString, 2> heads_{Q(CurveSession().TableHead(0)), Q(CurveSession().TableHead(1))};
 };
 
 CurveWindow::CurveWindow(TForm1& form) : form_(form), fontFamily_(resources::RegisterFonts())
@@ -328,13 +326,17 @@ CurveWindow::CurveWindow(TForm1& form) : form_(form), fontFamily_(resources::Reg
     });
     // Rebuilding takes in the readings the refresh was waiting for; the
     // buttons follow them as after a refresh.
-    connect(MeanBox, &QCheckBox::toggled, this, [this] { Refresh(true); });
-    connect(LogBox, &QCheckBox::toggled, this, [this] {
+    connect(MeanBox, &QCheckBox::toggled, this, [this](bool on) {
+        session_.ShowsMean = on;
+        Refresh(true);
+    });
+    connect(LogBox, &QCheckBox::toggled, this, [this](bool on) {
+        session_.Logarithmic = on;
         Plot->ShowWhole();
         Refresh(true);
     });
     connect(SeriesBox, &QComboBox::activated, this, [this](int index) {
-        chosen_ = static_cast<std::size_t>(index);
+        session_.Choose(static_cast<std::size_t>(index));
         Refresh(true);
     });
     connect(&computation_, &CurveComputation::Finished, this, &CurveWindow::OnCurveFinished);
@@ -413,15 +415,12 @@ const plot::PlotContent& CurveWindow::Content() const
 
 const Series* CurveWindow::Chosen() const
 {
-    const auto& all = recorder_.AllSeries();
-    if (chosen_ && *chosen_ < all.size())
-        return &all[*chosen_];
-    return recorder_.Current();
+    return session_.Chosen();
 }
 
 bool CurveWindow::Unsaved() const
 {
-    return recorder_.PointCount() > 1 && recorder_.Generation() != savedGeneration_;
+    return session_.Unsaved();
 }
 
 bool CurveWindow::eventFilter(QObject* watched, QEvent* event)
@@ -451,7 +450,7 @@ bool CurveWindow::MayQuit()
         return true;
     QMessageBox box(QMessageBox::Question, QStringLiteral("Messkurve"), QStringLiteral("Messreihen speichern?"),
                     QMessageBox::NoButton, isVisible() ? this : static_cast<QWidget*>(&form_));
-    box.setInformativeText(QStringLiteral("%1 Messpunkte sind noch nicht gespeichert.").arg(recorder_.PointCount()));
+    box.setInformativeText(QStringLiteral("%1 Messpunkte sind noch nicht gespeichert.").arg(Recorder().PointCount()));
     QPushButton* save = box.addButton(QStringLiteral("&Speichern \u2026"), QMessageBox::AcceptRole);
     QPushButton* discard = box.addButton(QStringLiteral("&Verwerfen"), QMessageBox::DestructiveRole);
     QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
@@ -545,12 +544,8 @@ void CurveWindow::OnIntensityComputed()
     setting.incidence = ValueAtPosition(IncidenceSetting, form_.ScrollBar3->Position());
     setting.detector = form_.ScrollBar1->Position();
     setting.surfaceOnly = form_.RadioButton4->Checked();
-    const CurveRecorder::Change change = recorder_.Record(setting, form_.Model().Intensity);
-    if (change == CurveRecorder::Change::Series) {
-        // The new current series is the one to read off.
-        chosen_.reset();
+    if (session_.Record(setting, form_.Model().Intensity) == CurveRecorder::Change::Series)
         staticPending_ = true;
-    }
     if (!refreshTimer_->isActive())
         refreshTimer_->start();
     if (views_->currentWidget() == Map)
@@ -596,23 +591,13 @@ void CurveWindow::Rebuild(bool staticChanged)
     staticChanged = staticChanged || staticPending_;
     staticPending_ = false;
     const Series* chosen = Chosen();
-    const Series* current = recorder_.Current();
+    const Series* current = Recorder().Current();
     const SettingKind axis = chosen ? chosen->axis : SettingKind::Detector;
     const SettingDescription& description = Describe(axis);
 
     // The newest series along this axis, the chosen one always among them.
-    std::vector<const Series*> along;
-    for (const Series& series : recorder_.AllSeries())
-        if (series.axis == axis)
-            along.push_back(&series);
-    const std::size_t alongCount = along.size();
-    if (along.size() > ShownSeries) {
-        const bool chosenIncluded =
-            std::find(along.end() - ShownSeries, along.end(), chosen) != along.end();
-        along.erase(along.begin(), along.end() - static_cast<std::ptrdiff_t>(ShownSeries));
-        if (!chosenIncluded && chosen)
-            along.front() = chosen;
-    }
+    std::size_t alongCount = 0;
+    const std::vector<const Series*> along = session_.ShownAlong(&alongCount);
 
     plot::PlotContent content;
     content.kind = axis == SettingKind::Detector ? plot::PlotKind::Polar : plot::PlotKind::Cartesian;
@@ -695,8 +680,8 @@ void CurveWindow::Rebuild(bool staticChanged)
         content.curves.push_back(std::move(measured));
     }
 
-    if (current && current->axis == axis && recorder_.LastSetting()) {
-        const ApparatusSetting last = *recorder_.LastSetting();
+    if (current && current->axis == axis && Recorder().LastSetting()) {
+        const ApparatusSetting last = *Recorder().LastSetting();
         const auto at = std::lower_bound(current->measured.begin(), current->measured.end(), ValueOf(last, axis),
                                          [](const MeasuredPoint& p, int v) { return p.value < v; });
         if (at != current->measured.end())
@@ -713,28 +698,17 @@ void CurveWindow::Rebuild(bool staticChanged)
 
     UpdateSeriesBox();
     UpdateReadings();
-    if (!Computing()) {
-        const std::size_t points = recorder_.PointCount();
-        const std::size_t series = recorder_.AllSeries().size();
-        QString text = (points == 1 ? QStringLiteral("1 Punkt") : QStringLiteral("%1 Punkte").arg(points)) +
-                       (series == 1 ? QStringLiteral(" in 1 Reihe") : QStringLiteral(" in %1 Reihen").arg(series));
-        if (alongCount > ShownSeries)
-            text += QStringLiteral("; im Diagramm %1 Reihen, die neuesten %2 gezeigt").arg(alongCount).arg(ShownSeries);
-        Status->setText(text);
-    }
+    if (!Computing())
+        Status->setText(Q(session_.CountText()));
 }
 
 void CurveWindow::UpdateSeriesBox()
 {
-    const auto& all = recorder_.AllSeries();
     QStringList names;
-    for (std::size_t i = 0; i < all.size(); ++i)
-        names << QStringLiteral("%1: %2 \u2013 %3 Punkte")
-                     .arg(i + 1)
-                     .arg(QString::fromStdString(FixedSettingsText(all[i])))
-                     .arg(all[i].measured.size());
-    const Series* chosen = Chosen();
-    const int index = chosen ? static_cast<int>(chosen - all.data()) : -1;
+    for (const std::string& name : session_.SeriesNames())
+        names << Q(name);
+    const std::optional<std::size_t> chosen = session_.ChosenIndex();
+    const int index = chosen ? static_cast<int>(*chosen) : -1;
     bool same = SeriesBox->count() == names.size();
     for (int i = 0; same && i < names.size(); ++i)
         same = SeriesBox->itemText(i) == names[i];
@@ -753,20 +727,8 @@ void CurveWindow::UpdateSeriesBox()
 // a screen reader hears of the diagram.
 void CurveWindow::UpdateReadings()
 {
-    const Series* chosen = Chosen();
-    QString maximum;
-    QString evaluation;
-    if (chosen) {
-        if (const auto peak = MeasuredPeak(*chosen)) {
-            maximum = Q(PeakText(*chosen, *peak));
-            evaluation = Q(EvaluationText(*chosen, *peak));
-        }
-        if (ShowsMean())
-            if (const auto peak = MeanPeak(*chosen))
-                maximum += QStringLiteral("; zeitlich gemittelt: ") + Q(PeakText(*chosen, *peak));
-    }
-    MaximumLabel->setText(maximum);
-    EvaluationLabel->setText(evaluation);
+    MaximumLabel->setText(Q(session_.MaximumText()));
+    EvaluationLabel->setText(Q(session_.EvaluationText()));
     QString cursor;
     const plot::PlotContent& shown = Plot->Content();
     if (shown.cursor)
@@ -774,26 +736,12 @@ void CurveWindow::UpdateReadings()
     CursorLabel->setText(cursor);
     CursorLabel->setVisible(!cursor.isEmpty());
     if (Table->isVisible())
-        tableModel_->SetSeries(chosen);
+        tableModel_->SetRows(session_);
 
-    const SettingDescription& description = Describe(chosen ? chosen->axis : SettingKind::Detector);
-    QString spoken = shown.title + QStringLiteral(". ");
-    if (chosen) {
-        spoken += QStringLiteral("Reihe %1: %2, %3 Punkte. ")
-                            .arg(static_cast<int>(chosen - recorder_.AllSeries().data()) + 1)
-                            .arg(QString::fromStdString(FixedSettingsText(*chosen)))
-                            .arg(chosen->measured.size());
-        if (shown.kind == plot::PlotKind::Cartesian || shown.sector)
-            spoken += QStringLiteral("%1 von %2 bis %3 %4. ")
-                                .arg(Q(description.noun))
-                                .arg(plot::style::FormatNumber(shown.xMin, shown.xMin == std::round(shown.xMin) ? 0 : 1))
-                                .arg(plot::style::FormatNumber(shown.xMax, shown.xMax == std::round(shown.xMax) ? 0 : 1))
-                                .arg(Q(description.unitName));
-        spoken += maximum + QStringLiteral(". ") + evaluation;
-    } else {
-        spoken += QStringLiteral("Noch keine Messpunkte.");
-    }
-    Plot->setAccessibleDescription(spoken);
+    std::optional<std::pair<double, double>> range;
+    if (shown.kind == plot::PlotKind::Cartesian || shown.sector)
+        range = std::pair{shown.xMin, shown.xMax};
+    Plot->setAccessibleDescription(Q(session_.DiagramDescription(shown.title.toStdString(), range)));
 }
 
 // Wide enough for both columns and the scroll bar, the diagram the rest.
@@ -816,9 +764,9 @@ void CurveWindow::UpdateButtons()
 {
     ComputeButton->setEnabled(!Computing() && Chosen() != nullptr);
     CancelButton->setEnabled(Computing() || Map->computing());
-    UndoButton->setEnabled(recorder_.CanUndo());
+    UndoButton->setEnabled(session_.CanUndo());
     WholeButton->setEnabled(Plot->Zoomed());
-    ClearButton->setEnabled(recorder_.PointCount() > 0);
+    ClearButton->setEnabled(Recorder().PointCount() > 0);
 }
 
 void CurveWindow::ComputeCurve()
@@ -829,8 +777,7 @@ void CurveWindow::ComputeCurve()
     computation_.Start(series->axis, series->fixed);
     Progress->setRange(0, computation_.Total());
     Progress->setValue(0);
-    Status->setText(QStringLiteral("Berechne die Kurve bei ") + QString::fromStdString(FixedSettingsText(*series)) +
-                    QStringLiteral(" \u2026"));
+    Status->setText(Q(CurveSession::ComputingText(*series)));
     progressTimer_->start();
     UpdateButtons();
 }
@@ -849,7 +796,7 @@ void CurveWindow::CancelCurve()
     Progress->setValue(0);
     UpdateButtons();
     Rebuild(false);
-    Status->setText(QStringLiteral("Berechnung abgebrochen"));
+    Status->setText(Q(CurveSession::CancelledText));
 }
 
 void CurveWindow::UpdateProgress()
@@ -861,21 +808,18 @@ void CurveWindow::OnCurveFinished(SettingKind axis, const ApparatusSetting& fixe
 {
     progressTimer_->stop();
     Progress->setValue(Progress->maximum());
-    recorder_.SetComputed(axis, fixed, std::move(points));
+    session_.Finish(axis, fixed, std::move(points));
     UpdateButtons();
     Rebuild(true);
 }
 
 void CurveWindow::ClearSeries()
 {
-    const std::size_t points = recorder_.PointCount();
-    if (points == 0)
+    if (Recorder().PointCount() == 0)
         return;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Messkurve"),
-                    points == 1 ? QStringLiteral("Den Messpunkt l\u00F6schen?")
-                                : QStringLiteral("Alle %1 Messpunkte l\u00F6schen?").arg(points),
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Messkurve"), Q(session_.ClearQuestion()),
                     QMessageBox::NoButton, this);
-    box.setInformativeText(QStringLiteral("\u201ER\u00FCckg\u00E4ngig\u201C (Strg+Z) holt sie zur\u00FCck."));
+    box.setInformativeText(Q(CurveSession::ClearHint));
     QPushButton* yes = box.addButton(QStringLiteral("L\u00F6sc&hen"), QMessageBox::DestructiveRole);
     QPushButton* no = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
     box.setDefaultButton(no);
@@ -886,20 +830,17 @@ void CurveWindow::ClearSeries()
     computation_.Cancel();
     progressTimer_->stop();
     Progress->setValue(0);
-    recorder_.Clear();
-    chosen_.reset();
+    const std::size_t points = session_.Clear();
     Plot->ShowWhole();
     UpdateButtons();
     Rebuild(true);
-    Status->setText(QStringLiteral("%1 Messpunkte gel\u00F6scht \u2013 \u201ER\u00FCckg\u00E4ngig\u201C holt sie zur\u00FCck")
-                        .arg(points));
+    Status->setText(Q(CurveSession::ClearedText(points)));
 }
 
 void CurveWindow::Undo()
 {
-    if (!recorder_.Undo())
+    if (!session_.Undo())
         return;
-    chosen_.reset();
     UpdateButtons();
     Rebuild(true);
 }
@@ -945,7 +886,7 @@ QString CurveWindow::SaveTo(const QString& path, CurveFileFormat format)
                 return failure;
         }
     } else if (csv) {
-        const std::string text = SeriesCsv(recorder_.AllSeries(), format == CurveFileFormat::CsvGerman);
+        const std::string text = session_.Csv(format == CurveFileFormat::CsvGerman);
         bytes = QByteArray(text.data(), static_cast<qsizetype>(text.size()));
     } else {
         QBuffer buffer(&bytes);
@@ -964,7 +905,7 @@ QString CurveWindow::SaveTo(const QString& path, CurveFileFormat format)
     if (error == 0)
         error = file.Commit();
     if (error == 0 && csv && views_->currentWidget() != Map)
-        savedGeneration_ = recorder_.Generation();
+        session_.MarkSaved();
     return error == 0 ? QString() : QString::fromStdString(files::SystemErrorText(error));
 }
 
@@ -982,7 +923,7 @@ CurveWindow::SaveTarget CurveWindow::ResolveSaveTarget(const QString& typed, Cur
 
 bool CurveWindow::SaveWithDialog()
 {
-    if (recorder_.PointCount() == 0) {
+    if (Recorder().PointCount() == 0) {
         QMessageBox::information(this, QStringLiteral("Messkurve speichern"),
                                  QStringLiteral("Es gibt noch keine Messpunkte zum Speichern."));
         return false;
@@ -1101,7 +1042,7 @@ void CurveWindow::PaintPage(QPainter& painter, const QRectF& page) const
     const double row = QFontMetricsF(font).height();
     const int perColumn = std::max(1, static_cast<int>((page.bottom() - y) / row) - 1);
     SeriesTableModel model(nullptr);
-    model.SetSeries(chosen);
+    model.SetRows(session_);
     const int rows = model.rowCount({});
     // At most six columns in a readable type; a longer series is cut short
     // with a note, the CSV file holds it whole.

@@ -1,0 +1,240 @@
+#include "CurveSession.h"
+
+#include "CurveAnalysis.h"
+#include "Intensity.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace beugung {
+
+namespace {
+
+// A number with `decimals` places and a decimal comma, a real minus sign
+// before a negative one that does not round to zero.
+std::string Formatted(double value, int decimals)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::abs(value));
+    std::string text = buffer;
+    std::replace(text.begin(), text.end(), '.', ',');
+    const bool zero = std::all_of(text.begin(), text.end(), [](char c) { return c == '0' || c == ','; });
+    if (value < 0 && !zero)
+        text.insert(0, "\u2212");
+    return text;
+}
+
+std::string Points(std::size_t count)
+{
+    return count == 1 ? std::string("1 Punkt") : std::to_string(count) + " Punkte";
+}
+
+}  // namespace
+
+CurveRecorder::Change CurveSession::Record(const ApparatusSetting& setting, double intensity)
+{
+    const CurveRecorder::Change change = recorder_.Record(setting, intensity);
+    if (change == CurveRecorder::Change::Series)
+        chosen_.reset();  // the new current series is the one to read off
+    return change;
+}
+
+const Series* CurveSession::Chosen() const
+{
+    const auto& all = recorder_.AllSeries();
+    if (chosen_ && *chosen_ < all.size())
+        return &all[*chosen_];
+    return recorder_.Current();
+}
+
+std::optional<std::size_t> CurveSession::ChosenIndex() const
+{
+    const Series* chosen = Chosen();
+    if (chosen == nullptr)
+        return std::nullopt;
+    return static_cast<std::size_t>(chosen - recorder_.AllSeries().data());
+}
+
+void CurveSession::Choose(std::size_t index)
+{
+    if (index < recorder_.AllSeries().size())
+        chosen_ = index;
+}
+
+std::vector<const Series*> CurveSession::ShownAlong(std::size_t* alongCount) const
+{
+    const Series* chosen = Chosen();
+    const SettingKind axis = chosen ? chosen->axis : SettingKind::Detector;
+    std::vector<const Series*> along;
+    for (const Series& series : recorder_.AllSeries())
+        if (series.axis == axis)
+            along.push_back(&series);
+    if (alongCount)
+        *alongCount = along.size();
+    if (along.size() > ShownSeries) {
+        const bool chosenIncluded = std::find(along.end() - ShownSeries, along.end(), chosen) != along.end();
+        along.erase(along.begin(), along.end() - static_cast<std::ptrdiff_t>(ShownSeries));
+        if (!chosenIncluded && chosen)
+            along.front() = chosen;
+    }
+    return along;
+}
+
+std::string CurveSession::MaximumText() const
+{
+    const Series* chosen = Chosen();
+    if (chosen == nullptr)
+        return {};
+    std::string text;
+    if (const auto peak = MeasuredPeak(*chosen))
+        text = PeakText(*chosen, *peak);
+    if (ShowsMean)
+        if (const auto peak = MeanPeak(*chosen))
+            text += "; zeitlich gemittelt: " + PeakText(*chosen, *peak);
+    return text;
+}
+
+std::string CurveSession::EvaluationText() const
+{
+    const Series* chosen = Chosen();
+    if (chosen == nullptr)
+        return {};
+    if (const auto peak = MeasuredPeak(*chosen))
+        return beugung::EvaluationText(*chosen, *peak);
+    return {};
+}
+
+std::vector<std::string> CurveSession::SeriesNames() const
+{
+    const auto& all = recorder_.AllSeries();
+    std::vector<std::string> names;
+    names.reserve(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        names.push_back(std::to_string(i + 1) + ": " + FixedSettingsText(all[i]) + " \u2013 " +
+                        std::to_string(all[i].measured.size()) + " Punkte");
+    return names;
+}
+
+std::string CurveSession::TableHead(int column) const
+{
+    if (column == 1)
+        return "Intensit\u00E4t";
+    const Series* chosen = Chosen();
+    const SettingDescription& setting = Describe(chosen ? chosen->axis : SettingKind::Detector);
+    return std::string(setting.noun) + " in " + std::string(setting.unitName);
+}
+
+std::vector<CurveTableRow> CurveSession::TableRows() const
+{
+    std::vector<CurveTableRow> rows;
+    const Series* chosen = Chosen();
+    if (chosen == nullptr)
+        return rows;
+    const SettingDescription& setting = Describe(chosen->axis);
+    rows.reserve(chosen->measured.size());
+    for (const MeasuredPoint& p : chosen->measured)
+        rows.push_back({ValueText(setting, p.value, ","), IntensityReadout(p.intensity, ",")});
+    return rows;
+}
+
+std::string CurveSession::CountText() const
+{
+    std::size_t along = 0;
+    ShownAlong(&along);
+    const std::size_t series = recorder_.AllSeries().size();
+    std::string text = Points(recorder_.PointCount()) +
+                       (series == 1 ? std::string(" in 1 Reihe") : " in " + std::to_string(series) + " Reihen");
+    if (along > ShownSeries)
+        text += "; im Diagramm " + std::to_string(along) + " Reihen, die neuesten " + std::to_string(ShownSeries) +
+                " gezeigt";
+    return text;
+}
+
+std::string CurveSession::DiagramDescription(std::string_view title,
+                                             std::optional<std::pair<double, double>> shown) const
+{
+    std::string spoken = std::string(title) + ". ";
+    const Series* chosen = Chosen();
+    if (chosen == nullptr)
+        return spoken + "Noch keine Messpunkte.";
+    const SettingDescription& description = Describe(chosen->axis);
+    spoken += "Reihe " + std::to_string(*ChosenIndex() + 1) + ": " + FixedSettingsText(*chosen) + ", " +
+              std::to_string(chosen->measured.size()) + " Punkte. ";
+    if (shown) {
+        const auto number = [](double v) { return Formatted(v, v == std::round(v) ? 0 : 1); };
+        spoken += std::string(description.noun) + " von " + number(shown->first) + " bis " + number(shown->second) +
+                  " " + std::string(description.unitName) + ". ";
+    }
+    return spoken + MaximumText() + ". " + EvaluationText();
+}
+
+std::string CurveSession::ClearQuestion() const
+{
+    const std::size_t points = recorder_.PointCount();
+    return points == 1 ? std::string("Den Messpunkt l\u00F6schen?")
+                       : "Alle " + std::to_string(points) + " Messpunkte l\u00F6schen?";
+}
+
+std::size_t CurveSession::Clear()
+{
+    const std::size_t points = recorder_.PointCount();
+    if (points == 0)
+        return 0;
+    stepper_.Cancel();
+    recorder_.Clear();
+    chosen_.reset();
+    return points;
+}
+
+std::string CurveSession::ClearedText(std::size_t points)
+{
+    return std::to_string(points) + " Messpunkte gel\u00F6scht \u2013 \u201ER\u00FCckg\u00E4ngig\u201C holt sie zur\u00FCck";
+}
+
+bool CurveSession::Undo()
+{
+    if (!recorder_.Undo())
+        return false;
+    chosen_.reset();
+    return true;
+}
+
+bool CurveSession::Unsaved() const
+{
+    return recorder_.PointCount() > 1 && recorder_.Generation() != savedGeneration_;
+}
+
+std::string CurveSession::ComputingText(const Series& series)
+{
+    return "Berechne die Kurve bei " + FixedSettingsText(series) + " \u2026";
+}
+
+bool CurveSession::StartComputing()
+{
+    const Series* series = Chosen();
+    if (series == nullptr)
+        return false;
+    stepper_.Start(series->axis, series->fixed);
+    return true;
+}
+
+bool CurveSession::Step(int points)
+{
+    if (!stepper_.Running())
+        return false;
+    stepper_.Step(points);
+    if (!stepper_.Complete())
+        return false;
+    const SettingKind axis = stepper_.Axis();
+    const ApparatusSetting fixed = stepper_.Fixed();
+    Finish(axis, fixed, stepper_.TakePoints());
+    return true;
+}
+
+void CurveSession::Finish(SettingKind axis, const ApparatusSetting& fixed, std::vector<ComputedPoint> points)
+{
+    recorder_.SetComputed(axis, fixed, std::move(points));
+}
+
+}  // namespace beugung
