@@ -24,6 +24,12 @@
 //                              playing, frequency, pings, context,
 //                              oscillator, oscillatorFrequency}, the pitches
 //                              in Hz; null before Beugung.ready
+//   Beugung.curvePanel()       "Messkurve": {open, maximum, evaluation,
+//                              status, rows, readings, computing, done,
+//                              total, computedPoints, unsaved}; null before
+//                              Beugung.ready
+//   Beugung.curvePanelRecord() records the present reading through the
+//                              panel and brings it up to date (benchmark)
 //
 // When the module cannot start, Beugung.ready and every compute() reject
 // with an Error whose message says why in German (the file beugung.wasm
@@ -107,6 +113,13 @@
         },
         tone() {
             return instance ? instance.windowTone() : null;
+        },
+        curvePanel() {
+            return instance ? instance.curvePanel() : null;
+        },
+        curvePanelRecord() {
+            if (instance)
+                instance.curvePanelRecord();
         },
     });
 })();

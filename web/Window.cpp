@@ -6,6 +6,7 @@
 // beugung.js only for Beugung.compute gets no window. With "?trace" in the
 // page's address the window records its handlers from its creation on,
 // FormCreate and FormActivate included.
+#include "CurvePanel.h"
 #include "Page.h"
 #include "Unit1.h"
 
@@ -15,6 +16,20 @@
 namespace {
 
 using emscripten::val;
+
+beugung::web::CurvePanel* Panel = nullptr;
+
+// The curve panel's texts, rows, readings and computation (CurvePanel::Describe);
+// null without a window.
+val CurvePanelState() { return Panel ? Panel->Describe() : val::null(); }
+
+// One reading of the present setting through the panel, up to date at once:
+// the benchmark's unit of the panel's cost.
+void CurvePanelRecord()
+{
+    if (Panel)
+        Panel->RecordNow();
+}
 
 // The handler trace as an array of names; empty without a window or "?trace".
 val WindowTrace()
@@ -52,6 +67,8 @@ EMSCRIPTEN_BINDINGS(window)
     emscripten::function("windowTrace", &WindowTrace);
     emscripten::function("clearWindowTrace", &ClearWindowTrace);
     emscripten::function("windowTone", &WindowTone);
+    emscripten::function("curvePanel", &CurvePanelState);
+    emscripten::function("curvePanelRecord", &CurvePanelRecord);
 }
 
 int main()
@@ -66,8 +83,10 @@ int main()
                              .new_(val::global("location")["search"])
                              .call<bool>("has", val("trace"));
     Form1 = new TForm1(tracing);
-    // Lives as long as the page, as the window does.
-    new beugung::web::Page(*Form1);
+    // Both live as long as the page, as the window does.
+    auto* page = new beugung::web::Page(*Form1);
+    Panel = new beugung::web::CurvePanel(*Form1);
+    page->SetCurvePanel(Panel);
     Form1->Show();
     return 0;
 }

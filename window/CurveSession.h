@@ -19,6 +19,19 @@
 
 namespace beugung {
 
+// The kinds of file "Speichern …" writes, as its dialogs offer them; `key`
+// names the choice where it is remembered.
+struct CurveFileType {
+    const char* text;
+    const char* suffix;
+    const char* key;
+};
+inline constexpr CurveFileType CsvGermanFile{
+    "CSV f\u00FCr deutsche Tabellenkalkulation, Semikolon und Dezimalkomma (*.csv)", ".csv", "csv-de"};
+inline constexpr CurveFileType CsvFile{"CSV mit Komma und Dezimalpunkt (*.csv)", ".csv", "csv"};
+inline constexpr CurveFileType PngFile{"PNG-Bild (*.png)", ".png", "png"};
+inline constexpr CurveFileType SvgFile{"SVG-Grafik (*.svg)", ".svg", "svg"};
+
 struct CurveTableRow {
     std::string value;      // "54", "50,7": the free setting, decimal comma
     std::string intensity;  // "9,392": as the readout shows it

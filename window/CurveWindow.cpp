@@ -84,11 +84,10 @@ struct FileFilter {
     const char* key;  // remembered between runs
 };
 constexpr FileFilter Filters[] = {
-    {CurveFileFormat::CsvGerman, "CSV f\u00FCr deutsche Tabellenkalkulation, Semikolon und Dezimalkomma (*.csv)",
-     ".csv", "csv-de"},
-    {CurveFileFormat::Csv, "CSV mit Komma und Dezimalpunkt (*.csv)", ".csv", "csv"},
-    {CurveFileFormat::Png, "PNG-Bild (*.png)", ".png", "png"},
-    {CurveFileFormat::Svg, "SVG-Grafik (*.svg)", ".svg", "svg"},
+    {CurveFileFormat::CsvGerman, CsvGermanFile.text, CsvGermanFile.suffix, CsvGermanFile.key},
+    {CurveFileFormat::Csv, CsvFile.text, CsvFile.suffix, CsvFile.key},
+    {CurveFileFormat::Png, PngFile.text, PngFile.suffix, PngFile.key},
+    {CurveFileFormat::Svg, SvgFile.text, SvgFile.suffix, SvgFile.key},
 };
 
 const FileFilter& FilterOf(CurveFileFormat format)

@@ -1,0 +1,105 @@
+// "Messkurve" in the browser: a panel below the window in the page, over the
+// same CurveSession as the desktop's curve window, with the same texts.
+//
+// F2 or the bar's button "Messkurve" opens it; Esc in the panel or its close
+// button hides it, and the readings are recorded all the while, as on the
+// desktop. "Kurve berechnen" steps a few points per timer slice, so that the
+// scroll bars keep answering; "Speichern …" offers the desktop's formats and
+// hands the file to the browser as a download.
+//
+// The panel lies outside the window: opening it changes neither the
+// window's place nor its zoom; the page grows below it.
+#pragma once
+
+#include "CurveSession.h"
+
+#include <emscripten/val.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class TForm1;
+
+namespace beugung::web {
+
+class CurvePanel {
+public:
+    explicit CurvePanel(TForm1& form);
+
+    void Open();
+    void Close();
+    bool IsOpen() const { return open_; }
+    // Where the page lays it: left and top edge and width in CSS pixels.
+    void Place(double left, double top, double width);
+
+    const CurveSession& Session() const { return session_; }
+    // The panel's state for the tests: texts, rows, readings, computation.
+    emscripten::val Describe() const;
+    // Records the form's present reading and brings the panel up to date at
+    // once: what a reading costs the page, for the benchmark.
+    void RecordNow();
+
+    // The diagram: draws the session's series into the panel's <canvas>,
+    // which has the given size in CSS pixels. Until a drawing back end is
+    // wired the canvas stays empty; its description is kept up to date all
+    // the same.
+    std::function<void(emscripten::val canvas, const CurveSession& session, double width, double height)> DrawDiagram;
+    // The diagram as a picture file: a Blob of type image/png or
+    // image/svg+xml for `svg` false or true; none: PNG and SVG are not
+    // offered in "Speichern …".
+    std::function<emscripten::val(const CurveSession& session, bool svg)> PictureBlob;
+
+private:
+    void Make();
+    void OnIntensityComputed();
+    void ScheduleRefresh();
+    void Refresh();
+    void UpdateButtons();
+    void UpdateTable();
+    void Key(emscripten::val event);
+    void Compute();
+    void ComputeSlice();
+    void Cancel();
+    void AskClear();
+    void Undo();
+    void AskSave();
+    void Save(int format);
+    void Download(emscripten::val blob, const std::string& name);
+    void SetStatus(const std::string& text);
+
+    TForm1& form_;
+    CurveSession session_;
+    struct Reading {
+        ApparatusSetting setting;
+        double intensity;
+    };
+    std::vector<Reading> readings_;
+    bool open_ = false;
+    bool tableShown_ = false;
+    int refreshTimer_ = 0;
+    int computeTimer_ = 0;
+    int savedFormat_ = 0;
+    std::string status_;
+
+    emscripten::val panel_ = emscripten::val::undefined();
+    emscripten::val computeButton_ = emscripten::val::undefined();
+    emscripten::val cancelButton_ = emscripten::val::undefined();
+    emscripten::val progress_ = emscripten::val::undefined();
+    emscripten::val meanBox_ = emscripten::val::undefined();
+    emscripten::val logBox_ = emscripten::val::undefined();
+    emscripten::val tableButton_ = emscripten::val::undefined();
+    emscripten::val canvas_ = emscripten::val::undefined();
+    emscripten::val table_ = emscripten::val::undefined();
+    emscripten::val seriesBox_ = emscripten::val::undefined();
+    emscripten::val maximum_ = emscripten::val::undefined();
+    emscripten::val evaluation_ = emscripten::val::undefined();
+    emscripten::val statusLine_ = emscripten::val::undefined();
+    emscripten::val clearButton_ = emscripten::val::undefined();
+    emscripten::val undoButton_ = emscripten::val::undefined();
+    emscripten::val saveButton_ = emscripten::val::undefined();
+    emscripten::val clearDialog_ = emscripten::val::undefined();
+    emscripten::val saveDialog_ = emscripten::val::undefined();
+};
+
+}  // namespace beugung::web
