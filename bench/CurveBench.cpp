@@ -61,16 +61,16 @@ beugung::plot::PlotContent SeriesOf1801()
     beugung::plot::PlotContent content;
     content.kind = beugung::plot::PlotKind::Polar;
     content.segmentStrokes = true;  // as the window draws
-    content.title = QStringLiteral("Intensit\u00E4t in Abh\u00E4ngigkeit vom Winkel des Detektors");
-    content.xLabel = QStringLiteral("Winkel des Detektors (zum Lot) in Grad");
-    content.yLabel = QStringLiteral("Intensit\u00E4t");
+    content.title = "Intensit\u00E4t in Abh\u00E4ngigkeit vom Winkel des Detektors";
+    content.xLabel = "Winkel des Detektors (zum Lot) in Grad";
+    content.yLabel = "Intensit\u00E4t";
     beugung::plot::PlotCurve curve;
-    curve.label = QStringLiteral("U = 54 V, Einfallswinkel 0\u00B0, 2D-Reflexionsgitter");
+    curve.label = "U = 54 V, Einfallswinkel 0\u00B0, 2D-Reflexionsgitter";
     curve.live = true;
     curve.pointMarks = true;
     for (int tenths = -900; tenths <= 900; ++tenths) {
         const double degrees = tenths / 10.0;
-        curve.points.emplace_back(degrees, 5 + 4 * std::sin(degrees / 3));
+        curve.points.push_back({degrees, 5 + 4 * std::sin(degrees / 3)});
     }
     content.current = curve.points[1300];
     content.curves.push_back(std::move(curve));

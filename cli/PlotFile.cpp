@@ -2,6 +2,7 @@
 
 #include "IntensityPlot.h"
 #include "PictureWriter.h"
+#include "QtGeometry.h"
 
 #include <QBuffer>
 
@@ -10,7 +11,7 @@ namespace beugung::cli {
 QByteArray RenderPicture(const plot::IntensityPlot& plot, PictureFormat format, PixelSize size)
 {
     return RenderPicture([&plot](QPainter& painter, const QRectF& target) { plot.paint(painter, target); },
-                         plot.content().title, plot.content().subtitle, format, size);
+                         plot::ToQt(plot.content().title), plot::ToQt(plot.content().subtitle), format, size);
 }
 
 QByteArray RenderPicture(const std::function<void(QPainter&, const QRectF&)>& paint, const QString& title,

@@ -46,10 +46,10 @@ plot::PlotContent PlotOfScan(SettingKind axis, SettingKind curveAxis,
     plot::PlotContent content;
     const SettingDescription& scanned = Describe(axis);
     content.kind = axis == SettingKind::Detector ? plot::PlotKind::Polar : plot::PlotKind::Cartesian;
-    content.title = Q(scanned.plotTitle);
-    content.xLabel = Q(scanned.label) + QStringLiteral(" in ") + Q(scanned.unitName);
-    content.yLabel = QStringLiteral("Intensit\u00E4t");
-    content.dashedLegend = QStringLiteral("zeitlich gemittelt");
+    content.title = std::string(scanned.plotTitle);
+    content.xLabel = std::string(scanned.label) + " in " + std::string(scanned.unitName);
+    content.yLabel = "Intensit\u00E4t";
+    content.dashedLegend = "zeitlich gemittelt";
     if (curves.empty() || curves.front().empty())
         return content;
 
@@ -73,7 +73,7 @@ plot::PlotContent PlotOfScan(SettingKind axis, SettingKind curveAxis,
             continue;
         fixed << SettingText(other, ValueOf(first, other));
     }
-    content.subtitle = fixed.join(QStringLiteral("   \u00B7   "));
+    content.subtitle = fixed.join(QStringLiteral("   \u00B7   ")).toStdString();
 
     const int from = ValueOf(curves.front().front().setting, axis);
     const int to = ValueOf(curves.front().back().setting, axis);
@@ -84,15 +84,15 @@ plot::PlotContent PlotOfScan(SettingKind axis, SettingKind curveAxis,
 
     for (const auto& readings : curves) {
         plot::PlotCurve curve;
-        curve.label = LegendText(curveAxis, ValueOf(readings.front().setting, curveAxis));
+        curve.label = LegendText(curveAxis, ValueOf(readings.front().setting, curveAxis)).toStdString();
         for (const Reading& reading : readings)
-            curve.points.emplace_back(ShownValue(axis, ValueOf(reading.setting, axis)),
-                                      reading.intensityRaw / static_cast<double>(ReadoutDivisor));
+            curve.points.push_back(plot::Point{ShownValue(axis, ValueOf(reading.setting, axis)),
+                                      reading.intensityRaw / static_cast<double>(ReadoutDivisor)});
         // The voltage whose first-order maximum meets the detector: where a
         // voltage curve should peak at normal incidence.
         if (axis == SettingKind::Voltage && readings.front().firstOrderVoltage) {
             curve.markX = *readings.front().firstOrderVoltage;
-            curve.markLabel = QStringLiteral("1. Ordnung: %1 V").arg(*readings.front().firstOrderVoltage);
+            curve.markLabel = QStringLiteral("1. Ordnung: %1 V").arg(*readings.front().firstOrderVoltage).toStdString();
         }
         content.curves.push_back(std::move(curve));
     }
@@ -107,8 +107,8 @@ plot::PlotContent PlotOfScan(SettingKind axis, SettingKind curveAxis,
         mean.colorIndex = static_cast<int>(i);
         mean.dashed = true;
         for (const Reading& reading : readings)
-            mean.points.emplace_back(ShownValue(axis, ValueOf(reading.setting, axis)),
-                                     reading.meanIntensityRaw.value_or(0) / static_cast<double>(ReadoutDivisor));
+            mean.points.push_back(plot::Point{ShownValue(axis, ValueOf(reading.setting, axis)),
+                                     reading.meanIntensityRaw.value_or(0) / static_cast<double>(ReadoutDivisor)});
         content.curves.push_back(std::move(mean));
     }
     return content;

@@ -62,7 +62,7 @@ Placement CartesianDiagram::paint(QPainter& painter, const PlotContent& content,
     const std::vector<double> yTicks = scale.Ticks();
     double widest = 0;
     for (double y : yTicks)
-        widest = std::max(widest, TextSize(type.tick, scale.Label(y)).width());
+        widest = std::max(widest, TextSize(type.tick, ToQt(scale.Label(y))).width());
     plot.setLeft(area.left() + type.labelHeight + type.gap + widest + type.gap + 0.4 * unit);
     plot.setBottom(area.bottom() - type.labelHeight - type.gap - type.tickHeight - 0.7 * unit);
     plot.setTop(area.top() + 0.5 * unit);
@@ -72,12 +72,12 @@ Placement CartesianDiagram::paint(QPainter& painter, const PlotContent& content,
     Placement placement;
     placement.scale = scale;
     placement.kind = PlotKind::Cartesian;
-    placement.plot = plot;
+    placement.plot = FromQt(plot);
     placement.xMin = xMin;
     placement.xMax = xMax;
     const auto mapX = [&](double x) { return plot.left() + (x - xMin) / (xMax - xMin) * plot.width(); };
     const auto mapY = [&](double y) { return plot.bottom() - scale.Fraction(y) * plot.height(); };
-    const auto map = [&](const QPointF& p) { return QPointF(mapX(p.x()), mapY(p.y())); };
+    const auto map = [&](const Point& p) { return QPointF(mapX(p.x), mapY(p.y)); };
     const auto paintLive = [&] {
         painter.save();
         painter.setClipRect(clip);
@@ -86,7 +86,7 @@ Placement CartesianDiagram::paint(QPainter& painter, const PlotContent& content,
         if (content.current)
             PaintCurrent(painter, map(*content.current), content.currentColorIndex, unit);
         if (content.cursor)
-            PaintCursor(painter, map(*content.cursor), content.cursorText, content.cursorColorIndex, unit, plot,
+            PaintCursor(painter, map(*content.cursor), ToQt(content.cursorText), content.cursorColorIndex, unit, plot,
                         type.legend);
     };
 
@@ -115,7 +115,7 @@ Placement CartesianDiagram::paint(QPainter& painter, const PlotContent& content,
         painter.drawLine(QPointF(px, plot.bottom()), QPointF(px, plot.bottom() + 0.4 * unit));
         painter.setPen(Ink);
         DrawText(painter, QPointF(px, plot.bottom() + 0.4 * unit + 0.3 * unit), Qt::AlignHCenter | Qt::AlignTop,
-                 FormatNumber(x, xDecimals));
+                 ToQt(FormatNumber(x, xDecimals)));
     }
     for (double y : yTicks) {
         const double py = mapY(y);
@@ -125,18 +125,18 @@ Placement CartesianDiagram::paint(QPainter& painter, const PlotContent& content,
         painter.drawLine(QPointF(plot.left() - 0.4 * unit, py), QPointF(plot.left(), py));
         painter.setPen(Ink);
         DrawText(painter, QPointF(plot.left() - 0.4 * unit - type.gap, py), Qt::AlignRight | Qt::AlignVCenter,
-                 scale.Label(y));
+                 ToQt(scale.Label(y)));
     }
 
     // Axis titles.
     painter.setFont(type.label);
     painter.setPen(Ink);
     DrawText(painter, QPointF(plot.center().x(), area.bottom()), Qt::AlignHCenter | Qt::AlignBottom,
-             content.xLabel);
+             ToQt(content.xLabel));
     painter.save();
     painter.translate(area.left() + type.labelHeight / 2, plot.center().y());
     painter.rotate(-90);
-    DrawText(painter, QPointF(0, 0), Qt::AlignCenter, content.yLabel);
+    DrawText(painter, QPointF(0, 0), Qt::AlignCenter, ToQt(content.yLabel));
     painter.restore();
 
     std::vector<std::vector<QPointF>> drawn;
@@ -156,8 +156,9 @@ Placement CartesianDiagram::paint(QPainter& painter, const PlotContent& content,
         QPen pen(color, 0.14 * unit, Qt::DashLine);
         painter.setPen(pen);
         painter.drawLine(QPointF(px, plot.top()), QPointF(px, plot.bottom()));
-        if (!curve.markLabel.isEmpty()) {
-            const QSizeF size = TextSize(markFont, curve.markLabel);
+        if (!curve.markLabel.empty()) {
+            const QString markLabel = ToQt(curve.markLabel);
+            const QSizeF size = TextSize(markFont, markLabel);
             const bool left = px + 0.4 * unit + size.width() > plot.right();
             const QPointF anchor(left ? px - 0.4 * unit : px + 0.4 * unit,
                                  plot.top() + 0.4 * unit + row * (size.height() + 0.2 * unit));
@@ -170,7 +171,7 @@ Placement CartesianDiagram::paint(QPainter& painter, const PlotContent& content,
             painter.drawRect(box.adjusted(-0.2 * unit, 0, 0.2 * unit, 0));
             painter.setBrush(Qt::NoBrush);
             painter.setPen(color);
-            DrawText(painter, anchor, alignment, curve.markLabel);
+            DrawText(painter, anchor, alignment, markLabel);
             ++row;
         }
     }

@@ -3,6 +3,7 @@
 // of PlotStyle.h; IntensityPlot picks the kind the content names.
 #pragma once
 
+#include "Placement.h"
 #include "PlotContent.h"
 #include "PlotStyle.h"
 
@@ -48,23 +49,6 @@ struct DiagramType {
     double tickHeight;   // line heights of the two
     double labelHeight;
     double gap;          // between a scale, its numbers and its title
-};
-
-// Where the diagram put its values in the target: for a widget that points
-// at them, zooms a dragged box or rings the point under the mouse.
-struct Placement {
-    style::Scale scale;
-    PlotKind kind = PlotKind::Cartesian;
-    QRectF plot;  // Cartesian: the frame the values lie in
-    double xMin = 0;
-    double xMax = 1;
-    QPointF centre;  // Polar: the foot of the normal and the rim's radius
-    double radius = 0;
-
-    // A value (x, intensity) in target pixels.
-    QPointF ToPixel(const QPointF& value) const;
-    // The value at a target pixel: (x, intensity); polar: (angle, intensity).
-    QPointF ToValue(const QPointF& pixel) const;
 };
 
 class Diagram {

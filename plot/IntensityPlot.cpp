@@ -7,8 +7,6 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include <cmath>
-#include <numbers>
 
 namespace beugung::plot {
 
@@ -41,7 +39,7 @@ QColor IntensityPlot::curveColor(int index)
     return CurveColor(index);
 }
 
-QString IntensityPlot::formatNumber(double value, int decimals)
+std::string IntensityPlot::formatNumber(double value, int decimals)
 {
     return FormatNumber(value, decimals);
 }
@@ -62,19 +60,19 @@ Placement IntensityPlot::paint(QPainter& painter, const QRectF& target, Layer la
     const QFont subtitleFont = FontOf(fontFamily_, 1.35 * unit);
     if (layer == Layer::Live) {
         top += QFontMetricsF(titleFont).height();
-        if (!content_.subtitle.isEmpty())
+        if (!content_.subtitle.empty())
             top += 0.3 * unit + QFontMetricsF(subtitleFont).height();
     } else {
         painter.fillRect(target, Qt::white);
         painter.setPen(Ink);
         painter.setFont(titleFont);
-        top = DrawText(painter, QPointF(target.center().x(), top), Qt::AlignHCenter | Qt::AlignTop, content_.title)
+        top = DrawText(painter, QPointF(target.center().x(), top), Qt::AlignHCenter | Qt::AlignTop, ToQt(content_.title))
                   .bottom();
-        if (!content_.subtitle.isEmpty()) {
+        if (!content_.subtitle.empty()) {
             painter.setPen(Muted);
             painter.setFont(subtitleFont);
             top = DrawText(painter, QPointF(target.center().x(), top + 0.3 * unit), Qt::AlignHCenter | Qt::AlignTop,
-                           content_.subtitle)
+                           ToQt(content_.subtitle))
                       .bottom();
         }
     }
@@ -84,28 +82,6 @@ Placement IntensityPlot::paint(QPainter& painter, const QRectF& target, Layer la
     const Placement placement = DiagramOf(content_.kind).paint(painter, content_, frame, layer, pinned);
     painter.restore();
     return placement;
-}
-
-QPointF Placement::ToPixel(const QPointF& value) const
-{
-    if (kind == PlotKind::Polar) {
-        const double r = std::max(0.0, scale.Fraction(value.y())) * radius;
-        const double angle = value.x() * std::numbers::pi / 180;
-        return {centre.x() + r * std::sin(angle), centre.y() - r * std::cos(angle)};
-    }
-    return {plot.left() + (value.x() - xMin) / (xMax - xMin) * plot.width(),
-            plot.bottom() - scale.Fraction(value.y()) * plot.height()};
-}
-
-QPointF Placement::ToValue(const QPointF& pixel) const
-{
-    if (kind == PlotKind::Polar) {
-        const QPointF d = pixel - centre;
-        const double r = std::hypot(d.x(), d.y());
-        return {std::atan2(d.x(), -d.y()) * 180 / std::numbers::pi, scale.ValueAt(r / radius)};
-    }
-    return {xMin + (pixel.x() - plot.left()) / plot.width() * (xMax - xMin),
-            scale.ValueAt((plot.bottom() - pixel.y()) / plot.height())};
 }
 
 }  // namespace beugung::plot

@@ -14,6 +14,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <string>
+
 class QPainter;
 
 namespace beugung::plot {
@@ -36,7 +38,7 @@ public:
     static QColor curveColor(int index);
 
     // "1,5", "−20", "0": a comma and a true minus sign, `decimals` places.
-    static QString formatNumber(double value, int decimals);
+    static std::string formatNumber(double value, int decimals);
 
 private:
     PlotContent content_;

@@ -59,7 +59,7 @@ double Fraction(const ColourScale& scale, double value)
 // A power of ten as the scale labels it: "0,001", "1", "1000".
 QString PowerText(int exponent)
 {
-    return FormatNumber(std::pow(10.0, exponent), std::max(0, -exponent));
+    return Q(FormatNumber(std::pow(10.0, exponent), std::max(0, -exponent)));
 }
 
 struct Layout {
@@ -231,7 +231,7 @@ void MapDiagram::paint(QPainter& painter, const QRectF& target, const MapPicture
         painter.drawLine(QPointF(px, plot.bottom()), QPointF(px, plot.bottom() + 0.4 * unit));
         painter.setPen(Ink);
         DrawText(painter, QPointF(px, plot.bottom() + 0.7 * unit), Qt::AlignHCenter | Qt::AlignTop,
-                 FormatNumber(x, DecimalsFor(xStep)));
+                 Q(FormatNumber(x, DecimalsFor(xStep))));
     }
     const double yStep = NiceStep(yHigh - yLow, std::max(2.0, plot.height() / (4.0 * unit)));
     for (double y = std::ceil(yLow / yStep - 1e-9) * yStep; y <= yHigh + 1e-9 * yStep; y += yStep) {
@@ -240,7 +240,7 @@ void MapDiagram::paint(QPainter& painter, const QRectF& target, const MapPicture
         painter.drawLine(QPointF(plot.left() - 0.4 * unit, py), QPointF(plot.left(), py));
         painter.setPen(Ink);
         DrawText(painter, QPointF(plot.left() - 0.4 * unit - type.gap, py), Qt::AlignRight | Qt::AlignVCenter,
-                 FormatNumber(y, DecimalsFor(yStep)));
+                 Q(FormatNumber(y, DecimalsFor(yStep))));
     }
     painter.setFont(type.label);
     DrawText(painter, QPointF(plot.center().x(), target.bottom() - 1.6 * unit), Qt::AlignHCenter | Qt::AlignBottom,

@@ -1,6 +1,7 @@
 #include "PictureWriter.h"
 
 #include "IntensityPlot.h"
+#include "QtGeometry.h"
 
 #include <QBuffer>
 #include <QIODevice>
@@ -13,7 +14,7 @@ namespace beugung::plot {
 QString WritePicture(const IntensityPlot& plot, PictureFormat format, QSize size, QIODevice& device)
 {
     return WritePicture([&plot](QPainter& painter, const QRectF& target) { plot.paint(painter, target); },
-                        plot.content().title, plot.content().subtitle, format, size, device);
+                        ToQt(plot.content().title), ToQt(plot.content().subtitle), format, size, device);
 }
 
 QString WritePicture(const PaintPicture& paint, const QString& title, const QString& description,

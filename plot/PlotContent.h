@@ -1,20 +1,21 @@
 // What a diagram shows: its kind, titles, axis range and curves. The
 // intensities are in the units of the window's readout (Intensity / 10^7).
+// Texts are UTF-8.
 #pragma once
 
-#include <QPointF>
-#include <QString>
+#include "PlotGeometry.h"
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace beugung::plot {
 
 struct PlotCurve {
-    QString label;  // legend entry: "U = 54 V"; empty: no entry of its own
+    std::string label;  // legend entry: "U = 54 V"; empty: no entry of its own
     // x: degrees (detector or incidence) or volts; y: the intensity.
-    std::vector<QPointF> points;
+    std::vector<Point> points;
     // The palette entry; -1 takes the curve's place in the list.
     int colorIndex = -1;
     // The time-averaged intensity beside a curve drawn solid in the same
@@ -31,9 +32,9 @@ struct PlotCurve {
     // A value on the x axis to mark, drawn as a dashed line in the curve's
     // colour with `markLabel` beside it (the first-order voltage).
     std::optional<double> markX;
-    QString markLabel;
+    std::string markLabel;
     // The curve's highest point, marked with a triangle pointing at it.
-    std::optional<QPointF> peak;
+    std::optional<Point> peak;
 };
 
 enum class PlotKind {
@@ -46,10 +47,10 @@ enum class PlotKind {
 
 struct PlotContent {
     PlotKind kind = PlotKind::Cartesian;
-    QString title;
-    QString subtitle;   // the settings held fixed
-    QString xLabel;     // polar: the angle
-    QString yLabel;     // polar: the radius
+    std::string title;
+    std::string subtitle;   // the settings held fixed
+    std::string xLabel;     // polar: the angle
+    std::string yLabel;     // polar: the radius
     double xMin = 0;    // Cartesian only
     double xMax = 1;
     // The intensity axis: logarithmic (in decades) instead of linear, and the
@@ -69,7 +70,7 @@ struct PlotContent {
     std::vector<PlotCurve> curves;
     // A legend entry for all dashed curves together, drawn in grey:
     // "zeitlich gemittelt". Empty: none.
-    QString dashedLegend;
+    std::string dashedLegend;
     // Curves stroked as separate segments with square caps instead of one
     // polyline with round joins: on the raster engine a wide antialiased
     // polyline of 1800 points takes about 10 ms, its segments about 1 ms.
@@ -77,12 +78,12 @@ struct PlotContent {
     // while the user drags, sets it, pictures for files do not.
     bool segmentStrokes = false;
     // The current reading, ringed in the live layer.
-    std::optional<QPointF> current;
+    std::optional<Point> current;
     int currentColorIndex = 0;
     // The point the user points at with the mouse or the arrow keys, drawn
     // in the live layer with `cursorText` beside it.
-    std::optional<QPointF> cursor;
-    QString cursorText;
+    std::optional<Point> cursor;
+    std::string cursorText;
     int cursorColorIndex = 0;
 };
 

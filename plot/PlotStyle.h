@@ -1,9 +1,10 @@
 // What every diagram kind draws alike: the length unit, colours, pens, fonts,
-// text placement, tick steps, the intensity scale, the legend and German
-// number formatting.
+// text placement and the legend (Scale.h: the scales and their numbers).
 #pragma once
 
 #include "PlotContent.h"
+#include "QtGeometry.h"
+#include "Scale.h"
 
 #include <QColor>
 #include <QFont>
@@ -45,40 +46,6 @@ int ColorIndexOf(const PlotCurve& curve, std::size_t position);
 // Solid, or dashed for a time-averaged curve and for the palette's second
 // round (entries 8 and up); `light` mixes the colour halfway to white.
 QPen CurvePen(int colorIndex, bool dashed, double width, bool light = false);
-
-// "1,5", "−20", "0": a comma and a true minus sign, `decimals` places.
-QString FormatNumber(double value, int decimals);
-
-// A step of 1, 2, 2.5 or 5 times a power of ten that splits `span` into at
-// most `count` parts.
-double NiceStep(double span, double count);
-
-// The decimals a multiple of `step` needs: 0.25 -> 2, 2.5 -> 1, 20 -> 0.
-int DecimalsFor(double step);
-
-// The intensity scale. Linear: from `bottom` (0 unless zoomed) to `top` in
-// `step`s. Logarithmic: from `bottom` to `top`, both powers of ten unless
-// zoomed, a tick at each decade.
-struct Scale {
-    double top = 1;
-    double step = 0.2;
-    int decimals = 1;
-    double bottom = 0;
-    bool logarithmic = false;
-
-    // Where `value` lies between bottom (0) and top (1); values at or below
-    // 0 on a logarithmic scale lie far below it.
-    double Fraction(double value) const;
-    // The inverse of Fraction.
-    double ValueAt(double fraction) const;
-    // The values that carry a tick, from the bottom up.
-    std::vector<double> Ticks() const;
-    // Its number: "0,5"; on a logarithmic scale "0,001", "10".
-    QString Label(double tick) const;
-};
-// The scale of the content's curves with about `ticks` steps, following its
-// logarithmic flag and zoomed range.
-Scale IntensityScale(const PlotContent& content, double ticks);
 
 // `family` empty: the painter's default sans serif.
 QFont FontOf(const QString& family, double pixels, bool bold = false);
@@ -133,6 +100,6 @@ void PaintPointMarks(QPainter& painter, const std::vector<QPointF>& points, int 
 // the painter's clip stays the caller's. With `drawn`, each curve's placed
 // points are added to it.
 void PaintCurves(QPainter& painter, const PlotContent& content, bool live, double unit,
-                 const std::function<QPointF(const QPointF&)>& map, std::vector<std::vector<QPointF>>* drawn = nullptr);
+                 const std::function<QPointF(const Point&)>& map, std::vector<std::vector<QPointF>>* drawn = nullptr);
 
 }  // namespace beugung::plot::style

@@ -62,9 +62,9 @@ struct PolarLayout {
         return QPointF(centre.x() + r * std::sin(angle), centre.y() - r * std::cos(angle));
     }
     // A reading (degrees, intensity) on the scale.
-    QPointF Of(const QPointF& reading) const
+    QPointF Of(const Point& reading) const
     {
-        return At(reading.x(), std::max(0.0, scale.Fraction(reading.y())) * radius);
+        return At(reading.x, std::max(0.0, scale.Fraction(reading.y)) * radius);
     }
 };
 
@@ -179,7 +179,7 @@ void PaintCurvesInDisc(QPainter& painter, const PlotContent& content, const Pola
         clip.closeSubpath();
         painter.setClipPath(clip);
     }
-    PaintCurves(painter, content, live, unit, [&](const QPointF& p) { return layout.Of(p); });
+    PaintCurves(painter, content, live, unit, [&](const Point& p) { return layout.Of(p); });
     painter.restore();
 }
 
@@ -190,7 +190,7 @@ void PaintLive(QPainter& painter, const PlotContent& content, const PolarLayout&
     if (content.current)
         PaintCurrent(painter, layout.Of(*content.current), content.currentColorIndex, layout.unit);
     if (content.cursor)
-        PaintCursor(painter, layout.Of(*content.cursor), content.cursorText, content.cursorColorIndex, layout.unit,
+        PaintCursor(painter, layout.Of(*content.cursor), ToQt(content.cursorText), content.cursorColorIndex, layout.unit,
                     bounds, font);
 }
 
@@ -209,7 +209,7 @@ void PaintSpokes(QPainter& painter, const PolarLayout& layout, const DiagramType
             continue;
         painter.setFont(type.tick);
         painter.setPen(Ink);
-        const QString text = FormatNumber(degrees, 0) + QChar(0x00B0);
+        const QString text = ToQt(FormatNumber(degrees, 0)) + QChar(0x00B0);
         const QSizeF size = TextSize(type.tick, text);
         const double angle = degrees * std::numbers::pi / 180;
         const double reach =
@@ -279,10 +279,10 @@ void PaintIntensityTicks(QPainter& painter, const PolarLayout& layout, const Dia
     painter.setFont(type.tick);
     const std::vector<double> ticks = scale.Ticks();
     // On a linear scale the top's number is the widest.
-    double labelWidth = TextSize(type.tick, scale.Label(scale.top)).width();
+    double labelWidth = TextSize(type.tick, ToQt(scale.Label(scale.top))).width();
     if (scale.logarithmic)
         for (double r : ticks)
-            labelWidth = std::max(labelWidth, TextSize(type.tick, scale.Label(r)).width());
+            labelWidth = std::max(labelWidth, TextSize(type.tick, ToQt(scale.Label(r))).width());
     const double spacing = ticks.size() > 1 ? (scale.Fraction(ticks[1]) - scale.Fraction(ticks[0])) * radius : radius;
     const int every = std::max(1, static_cast<int>(std::ceil((labelWidth + unit) / spacing)));
     int index = 0;
@@ -298,7 +298,7 @@ void PaintIntensityTicks(QPainter& painter, const PolarLayout& layout, const Dia
             if (at % every == 0 || r > scale.top * (1 - 1e-9)) {
                 painter.setPen(Ink);
                 DrawText(painter, QPointF(x, layout.tickTop + 0.15 * unit), Qt::AlignHCenter | Qt::AlignTop,
-                         scale.Label(r));
+                         ToQt(scale.Label(r)));
             }
         }
     }
@@ -315,10 +315,10 @@ void PaintAxisTitles(QPainter& painter, const PlotContent& content, const PolarL
     const double lift = whole ? 0.0 : 0.5 * TextSize(type.tick, QStringLiteral("\u221290\u00B0")).width();
     DrawText(painter, QPointF(whole ? layout.centre.x() : layout.crystal.center().x(),
                               layout.tickTop + type.tickHeight + type.gap),
-             Qt::AlignHCenter | Qt::AlignTop, content.yLabel);
+             Qt::AlignHCenter | Qt::AlignTop, ToQt(content.yLabel));
     DrawTextOnArc(painter, layout.centre,
                   layout.radius + 2 * type.gap + 1.2 * type.tickHeight + QFontMetricsF(type.label).descent() + lift,
-                  content.xLabel, whole ? 0.0 : (layout.from + layout.to) / 2 * std::numbers::pi / 180);
+                  ToQt(content.xLabel), whole ? 0.0 : (layout.from + layout.to) / 2 * std::numbers::pi / 180);
 }
 
 // The incoming electrons: a dashed line with an arrowhead from the source's
@@ -362,10 +362,10 @@ Placement PolarDiagram::paint(QPainter& painter, const PlotContent& content, con
     Placement placement;
     placement.scale = layout.scale;
     placement.kind = PlotKind::Polar;
-    placement.plot = layout.disc;
+    placement.plot = FromQt(layout.disc);
     placement.xMin = layout.from;
     placement.xMax = layout.to;
-    placement.centre = layout.centre;
+    placement.centre = FromQt(layout.centre);
     placement.radius = layout.radius;
     if (layer == Layer::Live) {
         PaintLive(painter, content, layout, frame.area, type.legend);

@@ -1,6 +1,7 @@
 #include "CurvePlotWidget.h"
 
 #include "IntensityPlot.h"
+#include "QtGeometry.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -46,9 +47,9 @@ double MaximumOf(const plot::PlotContent& content)
 {
     double maximum = 0;
     for (const plot::PlotCurve& curve : content.curves)
-        for (const QPointF& p : curve.points)
-            if (std::isfinite(p.y()))
-                maximum = std::max(maximum, p.y());
+        for (const plot::Point& p : curve.points)
+            if (std::isfinite(p.y))
+                maximum = std::max(maximum, p.y);
     return maximum;
 }
 
@@ -86,8 +87,8 @@ void CurvePlotWidget::Compose(bool staticChanged)
     }
     if (cursor_ && *cursor_ < cursorPoints_.size()) {
         const CursorPoint& point = cursorPoints_[*cursor_];
-        shown_.cursor = point.value;
-        shown_.cursorText = CursorText ? CursorText(*cursor_) : QString();
+        shown_.cursor = plot::FromQt(point.value);
+        shown_.cursorText = CursorText ? CursorText(*cursor_).toStdString() : std::string();
         shown_.cursorColorIndex = point.colorIndex;
     }
     if (staticChanged)
@@ -137,7 +138,7 @@ void CurvePlotWidget::ZoomBy(double factor, std::optional<QPointF> around)
         SetRanges(std::nullopt, y);
         return;
     }
-    const QPointF at = around.value_or(p.ToValue(p.plot.center()));
+    const QPointF at = around.value_or(plot::ToQt(p.ToValue(p.plot.center())));
     const auto x = ZoomedRange(p.xMin, p.xMax, at.x(), factor, whole_.xMin, whole_.xMax);
     std::optional<std::pair<double, double>> y;
     if (s.logarithmic) {
@@ -230,8 +231,9 @@ void CurvePlotWidget::paintEvent(QPaintEvent*)
     plot.paint(painter, target, plot::Layer::Live, &cachedPlacement_.scale);
 
     placement_ = cachedPlacement_;
-    placement_.plot = QRectF(placement_.plot.topLeft() * scale_, placement_.plot.size() * scale_);
-    placement_.centre *= scale_;
+    placement_.plot = plot::Rect{placement_.plot.x * scale_, placement_.plot.y * scale_, placement_.plot.width * scale_,
+                                 placement_.plot.height * scale_};
+    placement_.centre = placement_.centre * scale_;
     placement_.radius *= scale_;
     painted_ = true;
 }
@@ -243,7 +245,7 @@ void CurvePlotWidget::wheelEvent(QWheelEvent* event)
         event->ignore();
         return;
     }
-    ZoomBy(std::pow(WheelFactor, notches), placement_.ToValue(event->position()));
+    ZoomBy(std::pow(WheelFactor, notches), plot::ToQt(placement_.ToValue(plot::FromQt(event->position()))));
     event->accept();
 }
 
@@ -251,7 +253,7 @@ void CurvePlotWidget::mousePressEvent(QMouseEvent* event)
 {
     setFocus(Qt::MouseFocusReason);
     if (event->button() == Qt::LeftButton && whole_.kind == plot::PlotKind::Cartesian && painted_ &&
-        placement_.plot.contains(event->position())) {
+        placement_.plot.contains(plot::FromQt(event->position()))) {
         pressedAt_ = event->position().toPoint();
         band_->setGeometry(QRect(pressedAt_, QSize()));
         band_->show();
@@ -270,7 +272,7 @@ void CurvePlotWidget::mouseMoveEvent(QMouseEvent* event)
     std::optional<std::size_t> nearest;
     double best = HoverReach * scale_;
     for (std::size_t i = 0; i < cursorPoints_.size(); ++i) {
-        const QPointF d = placement_.ToPixel(cursorPoints_[i].value) - event->position();
+        const QPointF d = plot::ToQt(placement_.ToPixel(plot::FromQt(cursorPoints_[i].value))) - event->position();
         const double distance = std::hypot(d.x(), d.y());
         if (distance < best) {
             best = distance;
@@ -287,8 +289,8 @@ void CurvePlotWidget::mouseReleaseEvent(QMouseEvent* event)
         band_->hide();
         const QRect box = QRect(pressedAt_, event->position().toPoint()).normalized();
         if (box.width() >= SmallestBox && box.height() >= SmallestBox) {
-            const QPointF a = placement_.ToValue(box.topLeft());
-            const QPointF b = placement_.ToValue(box.bottomRight());
+            const QPointF a = plot::ToQt(placement_.ToValue(plot::FromQt(QPointF(box.topLeft()))));
+            const QPointF b = plot::ToQt(placement_.ToValue(plot::FromQt(QPointF(box.bottomRight()))));
             ZoomTo(QRectF(QPointF(a.x(), b.y()), QPointF(b.x(), a.y())));
         }
     }

@@ -600,12 +600,13 @@ void CurveWindow::Rebuild(bool staticChanged)
 
     plot::PlotContent content;
     content.kind = axis == SettingKind::Detector ? plot::PlotKind::Polar : plot::PlotKind::Cartesian;
-    content.title = Q(description.plotTitle);
-    content.subtitle = SubtitleOnScreen;
+    content.title = std::string(description.plotTitle);
+    content.subtitle = SubtitleOnScreen.toStdString();
     if (alongCount > ShownSeries)
-        content.subtitle += QStringLiteral(" \u2013 %1 Reihen, die neuesten %2 gezeigt").arg(alongCount).arg(ShownSeries);
-    content.xLabel = Q(description.label) + QStringLiteral(" in ") + Q(description.unitName);
-    content.yLabel = QStringLiteral("Intensit\u00E4t");
+        content.subtitle +=
+            QStringLiteral(" \u2013 %1 Reihen, die neuesten %2 gezeigt").arg(alongCount).arg(ShownSeries).toStdString();
+    content.xLabel = std::string(description.label) + " in " + std::string(description.unitName);
+    content.yLabel = "Intensit\u00E4t";
     content.logarithmic = LogBox->isChecked();
     content.segmentStrokes = true;
     if (chosen && axis == SettingKind::Detector)
@@ -646,23 +647,23 @@ void CurveWindow::Rebuild(bool staticChanged)
     }
 
     for (const Series* series : along) {
-        const QString settings = QString::fromStdString(FixedSettingsText(*series));
+        const std::string settings = FixedSettingsText(*series);
         if (!series->computed.empty()) {
             plot::PlotCurve computed;
             computed.colorIndex = series->colorIndex;
             for (const ComputedPoint& p : series->computed)
-                computed.points.emplace_back(Shown(description, p.value), Readout(p.intensity));
+                computed.points.push_back({Shown(description, p.value), Readout(p.intensity)});
             content.curves.push_back(std::move(computed));
             if (ShowsMean()) {
                 plot::PlotCurve mean;
-                mean.label = QStringLiteral("zeitlich gemittelt, ") + settings;
+                mean.label = "zeitlich gemittelt, " + settings;
                 mean.colorIndex = series->colorIndex;
                 mean.dashed = true;
                 mean.light = true;
                 for (const ComputedPoint& p : series->computed)
-                    mean.points.emplace_back(Shown(description, p.value), Readout(p.meanIntensity));
+                    mean.points.push_back({Shown(description, p.value), Readout(p.meanIntensity)});
                 if (const auto peak = MeanPeak(*series))
-                    mean.peak = QPointF(Shown(description, peak->value), Readout(peak->intensity));
+                    mean.peak = plot::Point{Shown(description, peak->value), Readout(peak->intensity)};
                 content.curves.push_back(std::move(mean));
             }
         }
@@ -673,9 +674,9 @@ void CurveWindow::Rebuild(bool staticChanged)
         measured.live = series == current;
         measured.points.reserve(series->measured.size());
         for (const MeasuredPoint& p : series->measured)
-            measured.points.emplace_back(Shown(description, p.value), Readout(p.intensity));
+            measured.points.push_back({Shown(description, p.value), Readout(p.intensity)});
         if (const auto peak = MeasuredPeak(*series))
-            measured.peak = QPointF(Shown(description, peak->value), Readout(peak->intensity));
+            measured.peak = plot::Point{Shown(description, peak->value), Readout(peak->intensity)};
         content.curves.push_back(std::move(measured));
     }
 
@@ -684,7 +685,7 @@ void CurveWindow::Rebuild(bool staticChanged)
         const auto at = std::lower_bound(current->measured.begin(), current->measured.end(), ValueOf(last, axis),
                                          [](const MeasuredPoint& p, int v) { return p.value < v; });
         if (at != current->measured.end())
-            content.current = QPointF(Shown(description, at->value), Readout(at->intensity));
+            content.current = plot::Point{Shown(description, at->value), Readout(at->intensity)};
         content.currentColorIndex = current->colorIndex;
     }
     Plot->SetContent(std::move(content), staticChanged);
@@ -731,7 +732,7 @@ void CurveWindow::UpdateReadings()
     QString cursor;
     const plot::PlotContent& shown = Plot->Content();
     if (shown.cursor)
-        cursor = QStringLiteral("Cursor: ") + shown.cursorText;
+        cursor = QStringLiteral("Cursor: ") + Q(shown.cursorText);
     CursorLabel->setText(cursor);
     CursorLabel->setVisible(!cursor.isEmpty());
     if (Table->isVisible())
@@ -740,7 +741,7 @@ void CurveWindow::UpdateReadings()
     std::optional<std::pair<double, double>> range;
     if (shown.kind == plot::PlotKind::Cartesian || shown.sector)
         range = std::pair{shown.xMin, shown.xMax};
-    Plot->setAccessibleDescription(Q(session_.DiagramDescription(shown.title.toStdString(), range)));
+    Plot->setAccessibleDescription(Q(session_.DiagramDescription(shown.title, range)));
 }
 
 // Wide enough for both columns and the scroll bar, the diagram the rest.
@@ -849,7 +850,7 @@ plot::PlotContent CurveWindow::PictureContent() const
     plot::PlotContent content = Content();
     content.current.reset();
     content.cursor.reset();
-    content.subtitle.replace(SubtitleOnScreen, SubtitleInPictures);
+    content.subtitle = Q(content.subtitle).replace(SubtitleOnScreen, SubtitleInPictures).toStdString();
     // Files are not redrawn while dragging: round joins.
     content.segmentStrokes = false;
     return content;

@@ -292,9 +292,12 @@ TEST(PlotTest, NumbersCarryADecimalComma)
     } cases[] = {
         {1.5, 1, "1,5"},  {-20, 0, "\u221220"}, {0, 0, "0"},   {-0.0001, 2, "0,00"},
         {2.25, 2, "2,25"}, {600, 0, "600"},     {-7.5, 1, "\u22127,5"},
+        // Ties of the binary value round away from zero; 0.15 lies just
+        // below its tie and 9.995 just below 9.995.
+        {2.5, 0, "3"},     {-0.125, 2, "\u22120,13"}, {0.15, 1, "0,1"}, {9.995, 2, "9,99"}, {1e21, 0, "1000000000000000000000"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IntensityPlot::formatNumber(c.value, c.decimals), QString::fromUtf8(c.text)) << c.value;
+        EXPECT_EQ(IntensityPlot::formatNumber(c.value, c.decimals), std::string(c.text)) << c.value;
 }
 
 TEST(PlotTest, EmptyDiagramStillPaintsItsFrame)
@@ -303,9 +306,9 @@ TEST(PlotTest, EmptyDiagramStillPaintsItsFrame)
     for (plot::PlotKind kind : {plot::PlotKind::Polar, plot::PlotKind::Cartesian}) {
         plot::PlotContent content;
         content.kind = kind;
-        content.title = QStringLiteral("Titel");
-        content.xLabel = QStringLiteral("x");
-        content.yLabel = QStringLiteral("y");
+        content.title = "Titel";
+        content.xLabel = "x";
+        content.yLabel = "y";
         QImage image(400, 300, QImage::Format_RGB32);
         image.fill(Qt::black);
         QPainter painter(&image);

@@ -18,22 +18,22 @@ PlotContent Example(PlotKind kind)
 {
     PlotContent content;
     content.kind = kind;
-    content.title = QStringLiteral("Intensit\u00E4t");
-    content.subtitle = QStringLiteral("Nickelkristall als 2D-Reflexionsgitter");
-    content.xLabel = QStringLiteral("Winkel");
-    content.yLabel = QStringLiteral("Intensit\u00E4t");
+    content.title = "Intensit\u00E4t";
+    content.subtitle = "Nickelkristall als 2D-Reflexionsgitter";
+    content.xLabel = "Winkel";
+    content.yLabel = "Intensit\u00E4t";
     content.xMin = kind == PlotKind::Polar ? -90 : 8;
     content.xMax = kind == PlotKind::Polar ? 90 : 640;
-    content.dashedLegend = QStringLiteral("zeitlich gemittelt");
+    content.dashedLegend = "zeitlich gemittelt";
     for (int i = 0; i < 3; ++i) {
         PlotCurve curve;
-        curve.label = QStringLiteral("Reihe %1").arg(i + 1);
+        curve.label = "Reihe " + std::to_string(i + 1);
         curve.live = i == 2;
         curve.pointMarks = i == 2;
         curve.dashed = i == 1;
         for (int step = 0; step <= 180; ++step) {
             const double x = content.xMin + (content.xMax - content.xMin) * step / 180.0;
-            curve.points.emplace_back(x, 3 + 2 * std::sin(step / (7.0 + i)));
+            curve.points.push_back({x, 3 + 2 * std::sin(step / (7.0 + i))});
         }
         content.curves.push_back(curve);
     }
@@ -127,8 +127,8 @@ TEST(DiagramTest, DashedCurvesTakeTheirCurvesColour)
     EXPECT_EQ(style::ColorIndexOf(curve, 4), 4);
     curve.colorIndex = 1;
     EXPECT_EQ(style::ColorIndexOf(curve, 4), 1);
-    EXPECT_EQ(style::FormatNumber(-1.25, 2), QStringLiteral("\u22121,25"));
-    EXPECT_EQ(style::FormatNumber(-0.001, 1), QStringLiteral("0,0"));
+    EXPECT_EQ(style::FormatNumber(-1.25, 2), "\u22121,25");
+    EXPECT_EQ(style::FormatNumber(-0.001, 1), "0,0");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "AnswerDialog.h"
 #include "CurvePlotWidget.h"
 #include "CurveWindow.h"
+#include "QtGeometry.h"
 #include "MapView.h"
 #include "WindowFixture.h"
 #include "OutputTargets.h"
@@ -108,9 +109,9 @@ TEST_F(CurveWindowTest, DetectorStepsGrowOnePolarSeries)
     }
     // The diagram follows within its refresh interval.
     const plot::PlotContent& content = curves->Content();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return content.current && content.current->x() == 51.2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return content.current && content.current->x == 51.2; }, 5000));
     EXPECT_EQ(content.kind, plot::PlotKind::Polar);
-    EXPECT_DOUBLE_EQ(content.current->y(), form->Model().Intensity / 1e7);
+    EXPECT_DOUBLE_EQ(content.current->y, form->Model().Intensity / 1e7);
 }
 
 TEST_F(CurveWindowTest, ChangingAFixedSettingStartsANewSeriesAndKeepsTheOld)
@@ -134,10 +135,10 @@ TEST_F(CurveWindowTest, ChangingAFixedSettingStartsANewSeriesAndKeepsTheOld)
     // Each series its own colour; the diagram shows both polar series.
     EXPECT_NE(all[0].colorIndex, all[2].colorIndex);
     ASSERT_TRUE(QTest::qWaitFor([&] { return curves->Content().current.has_value() &&
-                                             curves->Content().current->x() == 51.2; }, 5000));
+                                             curves->Content().current->x == 51.2; }, 5000));
     int polarCurves = 0;
     for (const plot::PlotCurve& curve : curves->Content().curves)
-        polarCurves += curve.label.isEmpty() ? 0 : 1;
+        polarCurves += curve.label.empty() ? 0 : 1;
     EXPECT_EQ(polarCurves, 2);
 
     // Back to 54 V: the first series goes on.
@@ -384,7 +385,7 @@ TEST_F(VoltageSeriesTest, TheMaximumItsCheckAndAxesThatFollowTheData)
     EXPECT_EQ(content.xMax, 80);
     const auto live = std::find_if(content.curves.begin(), content.curves.end(), [](auto& c) { return c.live; });
     ASSERT_TRUE(live->peak);
-    EXPECT_EQ(live->peak->x(), 54);
+    EXPECT_EQ(live->peak->x, 54);
     // What a screen reader hears of the diagram.
     const QString description = curves->Plot->accessibleDescription();
     EXPECT_TRUE(description.contains(QStringLiteral("Spannung von 30 bis 80 V"))) << description.toStdString();
@@ -396,7 +397,7 @@ TEST_F(VoltageSeriesTest, ZoomLogarithmicAxisAndTheCursor)
 {
     curves->ShowCurveWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(curves.get()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return curves->Plot->LastPlacement().plot.width() > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return curves->Plot->LastPlacement().plot.width > 0; }, 5000));
     curves->Plot->setFocus();
     EXPECT_FALSE(curves->WholeButton->isEnabled());
 
@@ -424,7 +425,7 @@ TEST_F(VoltageSeriesTest, ZoomLogarithmicAxisAndTheCursor)
     // The wheel zooms about the point under the mouse.
     curves->Plot->repaint();
     const plot::Placement placement = curves->Plot->LastPlacement();
-    const QPointF at = placement.ToPixel(QPointF(54, 5));
+    const QPointF at = plot::ToQt(placement.ToPixel({54, 5}));
     QWheelEvent wheel(at, curves->Plot->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(curves->Plot, &wheel);
@@ -449,14 +450,15 @@ TEST_F(VoltageSeriesTest, ZoomLogarithmicAxisAndTheCursor)
         QTest::keyClick(curves->Plot, Qt::Key_Right);
     EXPECT_EQ(curves->CursorLabel->text(), QStringLiteral("Cursor: 54 V \u2013 Intensit\u00E4t 9,392"));
     ASSERT_TRUE(curves->Content().cursor);
-    EXPECT_EQ(curves->Content().cursor->x(), 54);
+    EXPECT_EQ(curves->Content().cursor->x, 54);
     // Hovering another point moves the cursor there.
     curves->Plot->repaint();
-    const QPointF over = curves->Plot->LastPlacement().ToPixel(QPointF(40, Expected(true, 90, 507, 40).toDouble()));
+    const QPointF over =
+        plot::ToQt(curves->Plot->LastPlacement().ToPixel({40, Expected(true, 90, 507, 40).toDouble()}));
     QMouseEvent move(QEvent::MouseMove, over + QPointF(3, -2), curves->Plot->mapToGlobal(over), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(curves->Plot, &move);
-    EXPECT_EQ(curves->Content().cursor->x(), 40);
+    EXPECT_EQ(curves->Content().cursor->x, 40);
 }
 
 TEST_F(VoltageSeriesTest, TheTableCopiesTabSeparatedGermanNumbers)
@@ -654,11 +656,11 @@ TEST_F(CurveWindowTest, EveryDiagramSaysHowManySeriesItLeavesOut)
         voltageSeries += series.axis == SettingKind::Voltage ? 1 : 0;
     EXPECT_EQ(voltageSeries, 12u);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return curves->Content().subtitle.contains(QStringLiteral("12 Reihen, die neuesten 8 gezeigt")); }, 5000))
-        << curves->Content().subtitle.toStdString();
+        [&] { return curves->Content().subtitle.find("12 Reihen, die neuesten 8 gezeigt") != std::string::npos; }, 5000))
+        << curves->Content().subtitle;
     int labelled = 0;
     for (const plot::PlotCurve& curve : curves->Content().curves)
-        labelled += curve.label.isEmpty() ? 0 : 1;
+        labelled += curve.label.empty() ? 0 : 1;
     EXPECT_EQ(labelled, 8);
     EXPECT_TRUE(curves->Status->text().contains(QStringLiteral("12 Reihen, die neuesten 8 gezeigt")));
 }
@@ -716,7 +718,7 @@ TEST_F(CurveWindowTest, APolarDiagramShowsTheAnglesRecorded)
     EXPECT_EQ(placement.xMax, 80);
     // The sector fills the diagram: its rim at 50 degrees lies well inside
     // the widget and far from the foot of the normal.
-    const QPointF rim = placement.ToPixel(QPointF(50, placement.scale.top));
+    const QPointF rim = plot::ToQt(placement.ToPixel({50, placement.scale.top}));
     EXPECT_TRUE(curves->Plot->rect().contains(rim.toPoint()));
     EXPECT_GT(placement.radius, 0.5 * std::min(curves->Plot->width(), curves->Plot->height()));
     EXPECT_TRUE(curves->Plot->accessibleDescription().contains(QStringLiteral("Detektorwinkel von 20 bis 80 Grad")))

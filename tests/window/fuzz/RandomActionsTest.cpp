@@ -699,7 +699,7 @@ private:
                 continue;
             for (const Series& series : curves_->Recorder().AllSeries())
                 if (current && series.axis == current->axis && !series.computed.empty() &&
-                    QString::fromStdString(beugung::FixedSettingsText(series)) == curve.label)
+                    beugung::FixedSettingsText(series) == curve.label)
                     ++computed;
         }
         EXPECT_EQ(dashed, curves_->ShowsMean() ? computed : 0);
