@@ -2,27 +2,36 @@
 
 #include "CurveAnalysis.h"
 #include "Intensity.h"
+#include "Scale.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace beugung {
 
 namespace {
 
-// A number with `decimals` places and a decimal comma, a real minus sign
-// before a negative one that does not round to zero.
-std::string Formatted(double value, int decimals)
+// Intensity in the units of the readout.
+double Readout(double intensity) { return intensity / static_cast<double>(ReadoutDivisor); }
+
+// The range an axis spans for `low` .. `high`, out to round ticks; a single
+// value gets a few steps of the setting on either side.
+std::pair<double, double> RoundRange(double low, double high, const SettingDescription& setting)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::abs(value));
-    std::string text = buffer;
-    std::replace(text.begin(), text.end(), '.', ',');
-    const bool zero = std::all_of(text.begin(), text.end(), [](char c) { return c == '0' || c == ','; });
-    if (value < 0 && !zero)
-        text.insert(0, "\u2212");
-    return text;
+    const double whole = Shown(setting, setting.max) - Shown(setting, setting.min);
+    if (high - low < 1e-9) {
+        const double reach = 5.0 * setting.largeChange / setting.unitsPerShown;
+        low -= reach;
+        high += reach;
+    }
+    const double step = plot::style::NiceStep(high - low, 10);
+    low = std::floor(low / step + 1e-9) * step;
+    high = std::ceil(high / step - 1e-9) * step;
+    low = std::max(low, Shown(setting, setting.min));
+    high = std::min(high, Shown(setting, setting.max));
+    if (high - low > whole)
+        return {Shown(setting, setting.min), Shown(setting, setting.max)};
+    return {low, high};
 }
 
 std::string Points(std::size_t count)
@@ -79,6 +88,121 @@ std::vector<const Series*> CurveSession::ShownAlong(std::size_t* alongCount) con
             along.front() = chosen;
     }
     return along;
+}
+
+plot::PlotContent CurveSession::Content() const
+{
+    const Series* chosen = Chosen();
+    const Series* current = recorder_.Current();
+    const SettingKind axis = chosen ? chosen->axis : SettingKind::Detector;
+    const SettingDescription& description = Describe(axis);
+
+    // The newest series along this axis, the chosen one always among them.
+    std::size_t alongCount = 0;
+    const std::vector<const Series*> along = ShownAlong(&alongCount);
+
+    plot::PlotContent content;
+    content.kind = axis == SettingKind::Detector ? plot::PlotKind::Polar : plot::PlotKind::Cartesian;
+    content.title = std::string(description.plotTitle);
+    content.subtitle = std::string(SubtitleOnScreen);
+    if (alongCount > ShownSeries)
+        content.subtitle += " \u2013 " + std::to_string(alongCount) + " Reihen, die neuesten " +
+                            std::to_string(ShownSeries) + " gezeigt";
+    content.xLabel = std::string(description.label) + " in " + std::string(description.unitName);
+    content.yLabel = "Intensit\u00E4t";
+    content.logarithmic = Logarithmic;
+    content.segmentStrokes = true;
+    if (chosen && axis == SettingKind::Detector)
+        content.beamAngle = chosen->fixed.incidence;
+
+    // The axes span what is shown.
+    double low = INFINITY;
+    double high = -INFINITY;
+    const auto take = [&](int value) {
+        low = std::min(low, Shown(description, value));
+        high = std::max(high, Shown(description, value));
+    };
+    for (const Series* series : along) {
+        for (const MeasuredPoint& p : series->measured)
+            take(p.value);
+        for (const ComputedPoint& p : series->computed)
+            take(p.value);
+    }
+    if (low <= high) {
+        auto [from, to] = RoundRange(low, high, description);
+        content.xMin = from;
+        content.xMax = to;
+        if (content.kind == plot::PlotKind::Polar && (from > -90 || to < 90)) {
+            // A narrower sector than this would be all rim and no angle.
+            constexpr double NarrowestSector = 30;
+            if (to - from < NarrowestSector) {
+                const double middle = std::clamp((from + to) / 2, -90 + NarrowestSector / 2, 90 - NarrowestSector / 2);
+                from = std::floor((middle - NarrowestSector / 2) / 5) * 5;
+                to = std::ceil((middle + NarrowestSector / 2) / 5) * 5;
+            }
+            content.sector = std::pair{from, to};
+            content.xMin = from;
+            content.xMax = to;
+        }
+    } else {
+        content.xMin = Shown(description, description.min);
+        content.xMax = Shown(description, description.max);
+    }
+
+    for (const Series* series : along) {
+        const std::string settings = FixedSettingsText(*series);
+        if (!series->computed.empty()) {
+            plot::PlotCurve computed;
+            computed.colorIndex = series->colorIndex;
+            for (const ComputedPoint& p : series->computed)
+                computed.points.push_back({Shown(description, p.value), Readout(p.intensity)});
+            content.curves.push_back(std::move(computed));
+            if (ShowsMean) {
+                plot::PlotCurve mean;
+                mean.label = "zeitlich gemittelt, " + settings;
+                mean.colorIndex = series->colorIndex;
+                mean.dashed = true;
+                mean.light = true;
+                for (const ComputedPoint& p : series->computed)
+                    mean.points.push_back({Shown(description, p.value), Readout(p.meanIntensity)});
+                if (const auto peak = MeanPeak(*series))
+                    mean.peak = plot::Point{Shown(description, peak->value), Readout(peak->intensity)};
+                content.curves.push_back(std::move(mean));
+            }
+        }
+        plot::PlotCurve measured;
+        measured.label = settings;
+        measured.colorIndex = series->colorIndex;
+        measured.pointMarks = true;
+        measured.live = series == current;
+        measured.points.reserve(series->measured.size());
+        for (const MeasuredPoint& p : series->measured)
+            measured.points.push_back({Shown(description, p.value), Readout(p.intensity)});
+        if (const auto peak = MeasuredPeak(*series))
+            measured.peak = plot::Point{Shown(description, peak->value), Readout(peak->intensity)};
+        content.curves.push_back(std::move(measured));
+    }
+
+    if (current && current->axis == axis && recorder_.LastSetting()) {
+        const ApparatusSetting last = *recorder_.LastSetting();
+        const auto at = std::lower_bound(current->measured.begin(), current->measured.end(), ValueOf(last, axis),
+                                         [](const MeasuredPoint& p, int v) { return p.value < v; });
+        if (at != current->measured.end())
+            content.current = plot::Point{Shown(description, at->value), Readout(at->intensity)};
+        content.currentColorIndex = current->colorIndex;
+    }
+    return content;
+}
+
+plot::PlotContent CurveSession::PictureContent(plot::PlotContent content)
+{
+    content.current.reset();
+    content.cursor.reset();
+    if (content.subtitle.compare(0, SubtitleOnScreen.size(), SubtitleOnScreen) == 0)
+        content.subtitle.replace(0, SubtitleOnScreen.size(), SubtitleInPictures);
+    // Files are not redrawn while dragging: round joins.
+    content.segmentStrokes = false;
+    return content;
 }
 
 std::string CurveSession::MaximumText() const
@@ -162,7 +286,7 @@ std::string CurveSession::DiagramDescription(std::string_view title,
     spoken += "Reihe " + std::to_string(*ChosenIndex() + 1) + ": " + FixedSettingsText(*chosen) + ", " +
               std::to_string(chosen->measured.size()) + " Punkte. ";
     if (shown) {
-        const auto number = [](double v) { return Formatted(v, v == std::round(v) ? 0 : 1); };
+        const auto number = [](double v) { return plot::style::FormatNumber(v, v == std::round(v) ? 0 : 1); };
         spoken += std::string(description.noun) + " von " + number(shown->first) + " bis " + number(shown->second) +
                   " " + std::string(description.unitName) + ". ";
     }

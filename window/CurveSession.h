@@ -10,6 +10,7 @@
 
 #include "CurveRecorder.h"
 #include "CurveStepper.h"
+#include "PlotContent.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -60,6 +61,16 @@ public:
     // The series along the chosen one's axis the diagram shows, oldest first,
     // the chosen one always among them; `along` receives how many there are.
     std::vector<const Series*> ShownAlong(std::size_t* along = nullptr) const;
+
+    // The diagram as the window shows it: the newest series along the chosen
+    // one's axis, measured and computed, the current reading ringed. The
+    // cursor is the view's own.
+    plot::PlotContent Content() const;
+    // The same for a file: without the live marks, and round joins.
+    static plot::PlotContent PictureContent(plot::PlotContent shown);
+    // The subtitle of the diagram; pictures leave out the ring and its note.
+    static constexpr std::string_view SubtitleOnScreen = "Messreihen: jede Ablesung ein Punkt, der Kreis die aktuelle";
+    static constexpr std::string_view SubtitleInPictures = "Messreihen: jede Ablesung ein Punkt";
 
     // "Maximum: 54 V – Intensität 9,392", with "; zeitlich gemittelt: …"
     // when the mean is shown and computed; empty without points.

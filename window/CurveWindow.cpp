@@ -71,11 +71,6 @@ constexpr int ProgressIntervalMs = 100;
 // The pictures' size: that of the command line's diagrams.
 constexpr QSize PictureSize(1200, 900);
 
-constexpr std::size_t ShownSeries = CurveSession::ShownSeries;
-
-// The subtitle of the diagram; pictures leave out the ring and its note.
-const QString SubtitleOnScreen = QStringLiteral("Messreihen: jede Ablesung ein Punkt, der Kreis die aktuelle");
-const QString SubtitleInPictures = QStringLiteral("Messreihen: jede Ablesung ein Punkt");
 
 struct FileFilter {
     CurveFileFormat format;
@@ -100,26 +95,6 @@ const FileFilter& FilterOf(CurveFileFormat format)
 
 // The settings stored between runs: the last folder and format of "Speichern".
 QSettings Remembered() { return QSettings(QStringLiteral("Elektronenbeugung"), QStringLiteral("Messkurve")); }
-
-// The range an axis spans for `low` .. `high`, out to round ticks; a single
-// value gets a few steps of the setting on either side.
-std::pair<double, double> RoundRange(double low, double high, const SettingDescription& setting)
-{
-    const double whole = Shown(setting, setting.max) - Shown(setting, setting.min);
-    if (high - low < 1e-9) {
-        const double reach = 5.0 * setting.largeChange / setting.unitsPerShown;
-        low -= reach;
-        high += reach;
-    }
-    const double step = plot::style::NiceStep(high - low, 10);
-    low = std::floor(low / step + 1e-9) * step;
-    high = std::ceil(high / step - 1e-9) * step;
-    low = std::max(low, Shown(setting, setting.min));
-    high = std::min(high, Shown(setting, setting.max));
-    if (high - low > whole)
-        return {Shown(setting, setting.min), Shown(setting, setting.max)};
-    return {low, high};
-}
 
 }  // namespace
 
@@ -590,104 +565,9 @@ void CurveWindow::Rebuild(bool staticChanged)
     staticChanged = staticChanged || staticPending_;
     staticPending_ = false;
     const Series* chosen = Chosen();
-    const Series* current = Recorder().Current();
-    const SettingKind axis = chosen ? chosen->axis : SettingKind::Detector;
-    const SettingDescription& description = Describe(axis);
+    const SettingDescription& description = Describe(chosen ? chosen->axis : SettingKind::Detector);
 
-    // The newest series along this axis, the chosen one always among them.
-    std::size_t alongCount = 0;
-    const std::vector<const Series*> along = session_.ShownAlong(&alongCount);
-
-    plot::PlotContent content;
-    content.kind = axis == SettingKind::Detector ? plot::PlotKind::Polar : plot::PlotKind::Cartesian;
-    content.title = std::string(description.plotTitle);
-    content.subtitle = SubtitleOnScreen.toStdString();
-    if (alongCount > ShownSeries)
-        content.subtitle +=
-            QStringLiteral(" \u2013 %1 Reihen, die neuesten %2 gezeigt").arg(alongCount).arg(ShownSeries).toStdString();
-    content.xLabel = std::string(description.label) + " in " + std::string(description.unitName);
-    content.yLabel = "Intensit\u00E4t";
-    content.logarithmic = LogBox->isChecked();
-    content.segmentStrokes = true;
-    if (chosen && axis == SettingKind::Detector)
-        content.beamAngle = chosen->fixed.incidence;
-
-    // The axes span what is shown.
-    double low = INFINITY;
-    double high = -INFINITY;
-    const auto take = [&](int value) {
-        low = std::min(low, Shown(description, value));
-        high = std::max(high, Shown(description, value));
-    };
-    for (const Series* series : along) {
-        for (const MeasuredPoint& p : series->measured)
-            take(p.value);
-        for (const ComputedPoint& p : series->computed)
-            take(p.value);
-    }
-    if (low <= high) {
-        auto [from, to] = RoundRange(low, high, description);
-        content.xMin = from;
-        content.xMax = to;
-        if (content.kind == plot::PlotKind::Polar && (from > -90 || to < 90)) {
-            // A narrower sector than this would be all rim and no angle.
-            constexpr double NarrowestSector = 30;
-            if (to - from < NarrowestSector) {
-                const double middle = std::clamp((from + to) / 2, -90 + NarrowestSector / 2, 90 - NarrowestSector / 2);
-                from = std::floor((middle - NarrowestSector / 2) / 5) * 5;
-                to = std::ceil((middle + NarrowestSector / 2) / 5) * 5;
-            }
-            content.sector = std::pair{from, to};
-            content.xMin = from;
-            content.xMax = to;
-        }
-    } else {
-        content.xMin = Shown(description, description.min);
-        content.xMax = Shown(description, description.max);
-    }
-
-    for (const Series* series : along) {
-        const std::string settings = FixedSettingsText(*series);
-        if (!series->computed.empty()) {
-            plot::PlotCurve computed;
-            computed.colorIndex = series->colorIndex;
-            for (const ComputedPoint& p : series->computed)
-                computed.points.push_back({Shown(description, p.value), Readout(p.intensity)});
-            content.curves.push_back(std::move(computed));
-            if (ShowsMean()) {
-                plot::PlotCurve mean;
-                mean.label = "zeitlich gemittelt, " + settings;
-                mean.colorIndex = series->colorIndex;
-                mean.dashed = true;
-                mean.light = true;
-                for (const ComputedPoint& p : series->computed)
-                    mean.points.push_back({Shown(description, p.value), Readout(p.meanIntensity)});
-                if (const auto peak = MeanPeak(*series))
-                    mean.peak = plot::Point{Shown(description, peak->value), Readout(peak->intensity)};
-                content.curves.push_back(std::move(mean));
-            }
-        }
-        plot::PlotCurve measured;
-        measured.label = settings;
-        measured.colorIndex = series->colorIndex;
-        measured.pointMarks = true;
-        measured.live = series == current;
-        measured.points.reserve(series->measured.size());
-        for (const MeasuredPoint& p : series->measured)
-            measured.points.push_back({Shown(description, p.value), Readout(p.intensity)});
-        if (const auto peak = MeasuredPeak(*series))
-            measured.peak = plot::Point{Shown(description, peak->value), Readout(peak->intensity)};
-        content.curves.push_back(std::move(measured));
-    }
-
-    if (current && current->axis == axis && Recorder().LastSetting()) {
-        const ApparatusSetting last = *Recorder().LastSetting();
-        const auto at = std::lower_bound(current->measured.begin(), current->measured.end(), ValueOf(last, axis),
-                                         [](const MeasuredPoint& p, int v) { return p.value < v; });
-        if (at != current->measured.end())
-            content.current = plot::Point{Shown(description, at->value), Readout(at->intensity)};
-        content.currentColorIndex = current->colorIndex;
-    }
+    plot::PlotContent content = session_.Content();
     Plot->SetContent(std::move(content), staticChanged);
 
     std::vector<CurvePlotWidget::CursorPoint> cursorPoints;
@@ -847,13 +727,7 @@ void CurveWindow::Undo()
 
 plot::PlotContent CurveWindow::PictureContent() const
 {
-    plot::PlotContent content = Content();
-    content.current.reset();
-    content.cursor.reset();
-    content.subtitle = Q(content.subtitle).replace(SubtitleOnScreen, SubtitleInPictures).toStdString();
-    // Files are not redrawn while dragging: round joins.
-    content.segmentStrokes = false;
-    return content;
+    return CurveSession::PictureContent(Content());
 }
 
 QString CurveWindow::SaveTo(const QString& path, CurveFileFormat format)

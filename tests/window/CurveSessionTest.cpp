@@ -136,6 +136,48 @@ TEST(CurveSessionTest, CountsAndNames)
     }
 }
 
+TEST(CurveSessionTest, ContentShowsTheChosenAxis)
+{
+    const struct {
+        const char* what;
+        ApparatusSetting second;
+        plot::PlotKind kind;
+        std::vector<plot::Point> points;  // shown units, readout units
+    } cases[] = {
+        {"detector", At(54, 0, 512), plot::PlotKind::Polar, {{50.7, 9.0}, {51.2, 4.5}}},
+        {"voltage", At(56, 0, 507), plot::PlotKind::Cartesian, {{54, 9.0}, {56, 4.5}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CurveSession session;
+        session.Record(At(54, 0, 507), 9.0e7);
+        session.Record(c.second, 4.5e7);
+        const plot::PlotContent content = session.Content();
+        EXPECT_EQ(content.kind, c.kind);
+        EXPECT_EQ(content.subtitle, CurveSession::SubtitleOnScreen);
+        ASSERT_EQ(content.curves.size(), 1u);
+        const plot::PlotCurve& curve = content.curves[0];
+        EXPECT_EQ(curve.label, FixedSettingsText(*session.Chosen()));
+        EXPECT_TRUE(curve.live && curve.pointMarks);
+        ASSERT_EQ(curve.points.size(), c.points.size());
+        for (std::size_t i = 0; i < c.points.size(); ++i) {
+            EXPECT_NEAR(curve.points[i].x, c.points[i].x, 1e-12);
+            EXPECT_NEAR(curve.points[i].y, c.points[i].y, 1e-12);
+        }
+        ASSERT_TRUE(curve.peak);
+        EXPECT_NEAR(curve.peak->y, 9.0, 1e-12);
+        ASSERT_TRUE(content.current);  // the last reading, ringed
+        EXPECT_NEAR(content.current->x, c.points.back().x, 1e-12);
+        EXPECT_LE(content.xMin, c.points.front().x);
+        EXPECT_GE(content.xMax, c.points.back().x);
+
+        const plot::PlotContent picture = CurveSession::PictureContent(content);
+        EXPECT_FALSE(picture.current);
+        EXPECT_FALSE(picture.segmentStrokes);
+        EXPECT_EQ(picture.subtitle, CurveSession::SubtitleInPictures);
+    }
+}
+
 TEST(CurveSessionTest, ClearAsksCountsAndUndoes)
 {
     CurveSession session;
