@@ -336,14 +336,14 @@ void CurvePanel::Refresh()
 
     maximum_.set("textContent", session_.MaximumText());
     evaluation_.set("textContent", session_.EvaluationText());
-    const Series* series = session_.Chosen();
-    const SettingDescription& axis = beugung::Describe(series ? series->axis : SettingKind::Detector);
-    Attribute(canvas_, "aria-description", session_.DiagramDescription(axis.plotTitle, std::nullopt));
-    if (DrawDiagram) {
-        const double width = canvas_["clientWidth"].as<double>();
-        const double height = canvas_["clientHeight"].as<double>();
-        DrawDiagram(canvas_, session_, width, height);
-    }
+    // What a screen reader hears of the diagram, as on the desktop.
+    const plot::PlotContent content = session_.Content();
+    std::optional<std::pair<double, double>> range;
+    if (content.kind == plot::PlotKind::Cartesian || content.sector)
+        range = std::pair{content.xMin, content.xMax};
+    Attribute(canvas_, "aria-description", session_.DiagramDescription(content.title, range));
+    if (DrawDiagram)
+        DrawDiagram(canvas_, content, canvas_["clientWidth"].as<double>(), canvas_["clientHeight"].as<double>());
     UpdateTable();
     if (!session_.Computing())
         SetStatus(session_.CountText());
@@ -522,7 +522,7 @@ void CurvePanel::Save(int format)
         options.set("type", std::string("text/csv;charset=utf-8"));
         blob = val::global("Blob").new_(parts, options);
     } else if (PictureBlob) {
-        blob = PictureBlob(session_, format == SvgIndex);
+        blob = PictureBlob(CurveSession::PictureContent(session_.Content()), format == SvgIndex);
     }
     if (blob.isUndefined() || blob.isNull())
         return;

@@ -40,15 +40,18 @@ public:
     // once: what a reading costs the page, for the benchmark.
     void RecordNow();
 
-    // The diagram: draws the session's series into the panel's <canvas>,
-    // which has the given size in CSS pixels. Until a drawing back end is
-    // wired the canvas stays empty; its description is kept up to date all
-    // the same.
-    std::function<void(emscripten::val canvas, const CurveSession& session, double width, double height)> DrawDiagram;
-    // The diagram as a picture file: a Blob of type image/png or
-    // image/svg+xml for `svg` false or true; none: PNG and SVG are not
-    // offered in "Speichern …".
-    std::function<emscripten::val(const CurveSession& session, bool svg)> PictureBlob;
+    // The hooks of a drawing back end for plot::PlotContent.
+    //
+    // DrawDiagram draws the diagram as the panel shows it
+    // (CurveSession::Content) into the panel's <canvas>, which is `width` x
+    // `height` CSS pixels; without it the canvas stays empty, its
+    // description (maximum line and Auswertung) kept up to date all the same.
+    std::function<void(emscripten::val canvas, const plot::PlotContent& content, double width, double height)>
+        DrawDiagram;
+    // PictureBlob makes the file of the diagram (CurveSession::PictureContent)
+    // as a Blob, image/png for `svg` false, image/svg+xml for true; without
+    // it "Speichern …" offers PNG and SVG greyed out.
+    std::function<emscripten::val(const plot::PlotContent& content, bool svg)> PictureBlob;
 
 private:
     void Make();

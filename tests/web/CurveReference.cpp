@@ -67,7 +67,13 @@ int main()
     nlohmann::json rows = nlohmann::json::array();
     for (const CurveTableRow& row : session.TableRows())
         rows.push_back({row.value, row.intensity});
+    // The diagram's description as the desktop's window sets it.
+    const plot::PlotContent content = session.Content();
+    std::optional<std::pair<double, double>> range;
+    if (content.kind == plot::PlotKind::Cartesian || content.sector)
+        range = std::pair{content.xMin, content.xMax};
     const nlohmann::json out = {
+        {"description", session.DiagramDescription(content.title, range)},
         {"maximum", session.MaximumText()},
         {"evaluation", session.EvaluationText()},
         {"count", session.CountText()},

@@ -170,8 +170,8 @@ def test_ten_voltage_steps_read_as_on_the_desktop(context):
           f"status {text(page, 'MesskurveStatus')!r}, the desktop {desktop['count']!r}")
     check(state(page)["rows"] == desktop["rows"], f"rows {state(page)['rows']}, the desktop {desktop['rows']}")
     description = page.eval("document.getElementById('Diagramm').getAttribute('aria-description')")
-    check(desktop["maximum"] in description and desktop["evaluation"] in description,
-          f"the diagram's description {description!r} lacks the maximum line or the Auswertung")
+    check(description == desktop["description"] and desktop["maximum"] in description,
+          f"the diagram's description {description!r}, the desktop's {desktop['description']!r}")
 
     # The table as the desktop shows it.
     page.click_control("Tabelle")
