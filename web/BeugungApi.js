@@ -28,8 +28,9 @@
 //                              status, rows, readings, computing, done,
 //                              total, computedPoints, unsaved}; null before
 //                              Beugung.ready
-//   Beugung.curvePanelRecord() records the present reading through the
-//                              panel and brings it up to date (benchmark)
+//   Beugung.curvePanelRecord(voltage)  records the present reading as taken
+//                              at `voltage` through the panel and brings it
+//                              up to date at once (benchmark)
 //
 // When the module cannot start, Beugung.ready and every compute() reject
 // with an Error whose message says why in German (the file beugung.wasm
@@ -117,9 +118,9 @@
         curvePanel() {
             return instance ? instance.curvePanel() : null;
         },
-        curvePanelRecord() {
+        curvePanelRecord(voltage) {
             if (instance)
-                instance.curvePanelRecord();
+                instance.curvePanelRecord(voltage);
         },
     });
 })();

@@ -283,10 +283,12 @@ void CurvePanel::Close()
     form_.ScrollBar2->SetFocus();
 }
 
-void CurvePanel::OnIntensityComputed()
+void CurvePanel::OnIntensityComputed() { Record(form_.ScrollBar2->Position()); }
+
+void CurvePanel::Record(int voltage)
 {
     ApparatusSetting setting;
-    setting.voltage = form_.ScrollBar2->Position();
+    setting.voltage = voltage;
     setting.incidence = ValueAtPosition(IncidenceSetting, form_.ScrollBar3->Position());
     setting.detector = form_.ScrollBar1->Position();
     setting.surfaceOnly = form_.RadioButton4->Checked();
@@ -296,9 +298,9 @@ void CurvePanel::OnIntensityComputed()
     ScheduleRefresh();
 }
 
-void CurvePanel::RecordNow()
+void CurvePanel::RecordNow(int voltage)
 {
-    OnIntensityComputed();
+    Record(std::clamp(voltage, VoltageSetting.min, VoltageSetting.max));
     Refresh();
 }
 
@@ -321,27 +323,34 @@ void CurvePanel::Refresh()
     if (!open_)
         return;
     // "Reihe": rebuilt only when a name changed, so that an open list stays.
-    const std::vector<std::string> names = session_.SeriesNames();
-    const val options = seriesBox_["options"];
-    bool same = options["length"].as<std::size_t>() == names.size();
-    for (std::size_t i = 0; same && i < names.size(); ++i)
-        same = options[i]["textContent"].as<std::string>() == names[i];
-    if (!same) {
+    std::vector<std::string> names = session_.SeriesNames();
+    if (names != shownNames_) {
         seriesBox_.set("textContent", std::string());
         for (const std::string& name : names)
             seriesBox_.call<void>("append", Element("option", nullptr, name));
+        shownNames_ = std::move(names);
     }
     const auto chosen = session_.ChosenIndex();
     seriesBox_.set("selectedIndex", chosen ? static_cast<int>(*chosen) : -1);
 
-    maximum_.set("textContent", session_.MaximumText());
-    evaluation_.set("textContent", session_.EvaluationText());
+    const auto show = [](val& element, std::string& shown, std::string text) {
+        if (text != shown) {
+            element.set("textContent", text);
+            shown = std::move(text);
+        }
+    };
+    show(maximum_, shownMaximum_, session_.MaximumText());
+    show(evaluation_, shownEvaluation_, session_.EvaluationText());
     // What a screen reader hears of the diagram, as on the desktop.
     const plot::PlotContent content = session_.Content();
     std::optional<std::pair<double, double>> range;
     if (content.kind == plot::PlotKind::Cartesian || content.sector)
         range = std::pair{content.xMin, content.xMax};
-    Attribute(canvas_, "aria-description", session_.DiagramDescription(content.title, range));
+    std::string description = session_.DiagramDescription(content.title, range);
+    if (description != shownDescription_) {
+        Attribute(canvas_, "aria-description", description);
+        shownDescription_ = std::move(description);
+    }
     if (DrawDiagram)
         DrawDiagram(canvas_, content, canvas_["clientWidth"].as<double>(), canvas_["clientHeight"].as<double>());
     UpdateTable();
@@ -354,22 +363,44 @@ void CurvePanel::UpdateTable()
 {
     if (!tableShown_ || !open_)
         return;
-    table_.set("textContent", std::string());
-    val head = Element("thead", nullptr);
-    val headRow = Element("tr", nullptr);
-    headRow.call<void>("append", Element("th", nullptr, "Nr."), Element("th", nullptr, session_.TableHead(0)),
-                       Element("th", nullptr, session_.TableHead(1)));
-    head.call<void>("append", headRow);
-    val body = Element("tbody", nullptr);
-    int number = 0;
-    for (const CurveTableRow& row : session_.TableRows()) {
-        val line = Element("tr", nullptr);
-        val index = Element("th", nullptr, std::to_string(++number));
-        Attribute(index, "scope", "row");
-        line.call<void>("append", index, Element("td", nullptr, row.value), Element("td", nullptr, row.intensity));
-        body.call<void>("append", line);
+    std::vector<CurveTableRow> rows = session_.TableRows();
+    const std::string heads = session_.TableHead(0) + '\n' + session_.TableHead(1);
+    const auto line = [](const CurveTableRow& row) {
+        val tr = Element("tr", nullptr);
+        tr.call<void>("append", Element("td", nullptr, row.value), Element("td", nullptr, row.intensity));
+        return tr;
+    };
+    if (heads != shownHeads_ || tableBody_.isUndefined()) {
+        table_.set("textContent", std::string());
+        val head = Element("thead", nullptr);
+        val headRow = Element("tr", nullptr);
+        headRow.call<void>("append", Element("th", nullptr, session_.TableHead(0)),
+                           Element("th", nullptr, session_.TableHead(1)));
+        head.call<void>("append", headRow);
+        tableBody_ = Element("tbody", nullptr);
+        table_.call<void>("append", head, tableBody_);
+        shownHeads_ = heads;
+        shownRows_.clear();
     }
-    table_.call<void>("append", head, body);
+    // A reading adds or renews one row: only the rows between the equal
+    // beginning and the equal end are replaced.
+    const auto same = [](const CurveTableRow& a, const CurveTableRow& b) {
+        return a.value == b.value && a.intensity == b.intensity;
+    };
+    std::size_t front = 0;
+    while (front < rows.size() && front < shownRows_.size() && same(rows[front], shownRows_[front]))
+        ++front;
+    std::size_t back = 0;
+    while (back < rows.size() - front && back < shownRows_.size() - front &&
+           same(rows[rows.size() - 1 - back], shownRows_[shownRows_.size() - 1 - back]))
+        ++back;
+    const val lines = tableBody_["rows"];
+    for (std::size_t i = shownRows_.size() - back; i > front; --i)
+        lines[i - 1].call<void>("remove");
+    const val before = back > 0 ? lines[front] : val::null();
+    for (std::size_t i = front; i < rows.size() - back; ++i)
+        tableBody_.call<void>("insertBefore", line(rows[i]), before);
+    shownRows_ = std::move(rows);
 }
 
 void CurvePanel::UpdateButtons()

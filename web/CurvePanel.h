@@ -36,9 +36,10 @@ public:
     const CurveSession& Session() const { return session_; }
     // The panel's state for the tests: texts, rows, readings, computation.
     emscripten::val Describe() const;
-    // Records the form's present reading and brings the panel up to date at
-    // once: what a reading costs the page, for the benchmark.
-    void RecordNow();
+    // Records the form's present reading as taken at `voltage` and brings
+    // the panel up to date at once, without waiting for the next refresh:
+    // the most a reading can cost the page, for the benchmark.
+    void RecordNow(int voltage);
 
     // The hooks of a drawing back end for plot::PlotContent.
     //
@@ -56,6 +57,7 @@ public:
 private:
     void Make();
     void OnIntensityComputed();
+    void Record(int voltage);
     void ScheduleRefresh();
     void Refresh();
     void UpdateButtons();
@@ -84,6 +86,15 @@ private:
     int computeTimer_ = 0;
     int savedFormat_ = 0;
     std::string status_;
+    // What the page shows now: a refresh touches only what changed, since
+    // every call into the page costs far more than comparing the texts.
+    std::vector<std::string> shownNames_;
+    std::vector<CurveTableRow> shownRows_;
+    std::string shownHeads_;
+    std::string shownMaximum_;
+    std::string shownEvaluation_;
+    std::string shownDescription_;
+    emscripten::val tableBody_ = emscripten::val::undefined();
 
     emscripten::val panel_ = emscripten::val::undefined();
     emscripten::val computeButton_ = emscripten::val::undefined();

@@ -23,12 +23,12 @@ beugung::web::CurvePanel* Panel = nullptr;
 // null without a window.
 val CurvePanelState() { return Panel ? Panel->Describe() : val::null(); }
 
-// One reading of the present setting through the panel, up to date at once:
-// the benchmark's unit of the panel's cost.
-void CurvePanelRecord()
+// One reading of the present setting at `voltage` through the panel, up to
+// date at once: the benchmark's unit of the panel's cost.
+void CurvePanelRecord(int voltage)
 {
     if (Panel)
-        Panel->RecordNow();
+        Panel->RecordNow(voltage);
 }
 
 // The handler trace as an array of names; empty without a window or "?trace".

@@ -178,7 +178,7 @@ def test_ten_voltage_steps_read_as_on_the_desktop(context):
     chromium.wait_for(lambda: not hidden(page, "Messtabelle"), 10, "the table")
     shown = page.eval("Array.from(document.querySelectorAll('#Messtabelle tbody tr'))"
                       ".map(r => Array.from(r.querySelectorAll('td')).map(c => c.textContent))")
-    heads = page.eval("Array.from(document.querySelectorAll('#Messtabelle thead th')).slice(1).map(c => c.textContent)")
+    heads = page.eval("Array.from(document.querySelectorAll('#Messtabelle thead th')).map(c => c.textContent)")
     check(shown == desktop["rows"] and heads == desktop["table_heads"], f"the table {heads} {shown}")
 
     # Löschen asks; Rückgängig brings the points back.
