@@ -6,7 +6,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
-#include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 

@@ -49,7 +49,7 @@ int CurveStepper::Step(int points)
         SetIncidenceAngle(*model_, ScrollPosition(IncidenceSetting, setting.incidence));
         SetDetectorAngle(*model_, setting.detector);
         ComputeIntensitySums(*model_, setting.voltage, sums_);
-        points_.push_back({value, static_cast<double>(model_->Intensity), MeanIntensity(*model_, setting.voltage)});
+        points_.push_back({value, model_->Intensity, MeanIntensity(*model_, setting.voltage)});
         ++done_;
     }
     return stepped;
