@@ -526,7 +526,7 @@ void CurvePanel::Undo()
 void CurvePanel::AskSave()
 {
     if (session_.Recorder().PointCount() == 0) {
-        SetStatus("Es gibt noch keine Messpunkte zum Speichern.");
+        SetStatus(std::string(CurveSession::NothingToSaveText));
         return;
     }
     const val radios = saveDialog_.call<val>("querySelectorAll", val("input[name=Format]"));
@@ -560,12 +560,9 @@ void CurvePanel::Save(int format)
     const std::string name = "messkurve" + std::string(type.suffix);
     Download(blob, name);
     savedFormat_ = format;
-    if (csv) {
+    if (csv)
         session_.MarkSaved();
-        SetStatus("Gespeichert: " + name);
-    } else {
-        SetStatus("Gespeichert: " + name + " (die Messwerte selbst nur als CSV)");
-    }
+    SetStatus(CurveSession::SavedText(name, !csv));
 }
 
 void CurvePanel::Download(val blob, const std::string& name)

@@ -329,6 +329,11 @@ bool CurveSession::Unsaved() const
     return recorder_.PointCount() > 1 && recorder_.Generation() != savedGeneration_;
 }
 
+std::string CurveSession::SavedText(std::string_view where, bool picture)
+{
+    return "Gespeichert: " + std::string(where) + (picture ? " (die Messwerte selbst nur als CSV)" : "");
+}
+
 std::string CurveSession::ComputingText(const Series& series)
 {
     return "Berechne die Kurve bei " + FixedSettingsText(series) + " \u2026";

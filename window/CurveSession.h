@@ -106,6 +106,11 @@ public:
     // reading of the start, changed since they were last saved.
     bool Unsaved() const;
     void MarkSaved() { savedGeneration_ = recorder_.Generation(); }
+    // "Speichern …" without points, and the status line after it: a picture
+    // keeps the curves, not the numbers, so only a CSV file counts as the
+    // series saved.
+    static constexpr std::string_view NothingToSaveText = "Es gibt noch keine Messpunkte zum Speichern.";
+    static std::string SavedText(std::string_view where, bool picture);
     // The file of the series: German (';', decimal comma) or English.
     std::string Csv(bool german) const { return SeriesCsv(recorder_.AllSeries(), german); }
 

@@ -799,7 +799,7 @@ bool CurveWindow::SaveWithDialog()
 {
     if (Recorder().PointCount() == 0) {
         QMessageBox::information(this, QStringLiteral("Messkurve speichern"),
-                                 QStringLiteral("Es gibt noch keine Messpunkte zum Speichern."));
+                                 Q(CurveSession::NothingToSaveText));
         return false;
     }
     QSettings settings = Remembered();
@@ -850,11 +850,8 @@ bool CurveWindow::SaveWithDialog()
     }
     settings.setValue(QStringLiteral("Ordner"), info.absolutePath());
     settings.setValue(QStringLiteral("Format"), QString::fromLatin1(FilterOf(target.format).key));
-    Status->setText(QStringLiteral("Gespeichert: ") + target.path);
-    // A picture keeps the curves, not the numbers: only a CSV file counts as
-    // the series saved.
-    if (target.format == CurveFileFormat::Png || target.format == CurveFileFormat::Svg)
-        Status->setText(Status->text() + QStringLiteral(" (die Messwerte selbst nur als CSV)"));
+    const bool picture = target.format == CurveFileFormat::Png || target.format == CurveFileFormat::Svg;
+    Status->setText(Q(CurveSession::SavedText(target.path.toStdString(), picture)));
     return target.format == CurveFileFormat::Csv || target.format == CurveFileFormat::CsvGerman;
 }
 
