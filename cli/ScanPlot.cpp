@@ -3,6 +3,9 @@
 #include "Intensity.h"
 #include "Settings.h"
 
+#include <QString>
+#include <QStringList>
+
 namespace beugung::cli {
 
 namespace {

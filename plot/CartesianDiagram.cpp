@@ -2,12 +2,9 @@
 
 #include "PlotStyle.h"
 
-#include <QFontMetricsF>
-#include <QPainter>
-#include <QPolygonF>
-
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace beugung::plot {
@@ -18,23 +15,22 @@ namespace {
 
 // Where the legend covers the fewest curve points: one of the four corners of
 // the plot area.
-QPointF LegendCorner(const QRectF& plot, const QSizeF& size, double inset,
-                     const std::vector<std::vector<QPointF>>& drawn)
+Point LegendCorner(const Rect& plot, const Size& size, double inset, const std::vector<std::vector<Point>>& drawn)
 {
-    const std::array<QPointF, 4> corners = {
-        QPointF(plot.right() - inset - size.width(), plot.top() + inset),
-        QPointF(plot.left() + inset, plot.top() + inset),
-        QPointF(plot.right() - inset - size.width(), plot.bottom() - inset - size.height()),
-        QPointF(plot.left() + inset, plot.bottom() - inset - size.height()),
+    const std::array<Point, 4> corners = {
+        Point{plot.right() - inset - size.width, plot.top() + inset},
+        Point{plot.left() + inset, plot.top() + inset},
+        Point{plot.right() - inset - size.width, plot.bottom() - inset - size.height},
+        Point{plot.left() + inset, plot.bottom() - inset - size.height},
     };
-    QPointF best = corners[0];
+    Point best = corners[0];
     std::size_t fewest = SIZE_MAX;
-    for (const QPointF& corner : corners) {
-        const QRectF box(corner, size);
+    for (const Point& corner : corners) {
+        const Rect box(corner, size);
         std::size_t covered = 0;
         for (const auto& curve : drawn)
             covered += static_cast<std::size_t>(
-                std::count_if(curve.begin(), curve.end(), [&](const QPointF& p) { return box.contains(p); }));
+                std::count_if(curve.begin(), curve.end(), [&](const Point& p) { return box.contains(p); }));
         if (covered < fewest) {
             fewest = covered;
             best = corner;
@@ -45,57 +41,57 @@ QPointF LegendCorner(const QRectF& plot, const QSizeF& size, double inset,
 
 }  // namespace
 
-Placement CartesianDiagram::paint(QPainter& painter, const PlotContent& content, const DiagramArea& frame, Layer layer,
-                            const Scale* pinned) const
+Placement CartesianDiagram::paint(draw::Canvas& canvas, const PlotContent& content, const DiagramArea& frame,
+                                  Layer layer, const Scale* pinned) const
 {
-    const QRectF& area = frame.area;
+    const Rect& area = frame.area;
     const double unit = frame.unit;
-    const DiagramType type(frame);
+    const DiagramType type(canvas, frame);
 
     const double xMin = content.xMin;
     const double xMax = content.xMax > content.xMin ? content.xMax : content.xMin + 1;
 
     // Intensity ticks, then the room their labels need on the left.
-    QRectF plot(area);
+    Rect plot(area);
     const Scale scale =
-        pinned != nullptr ? *pinned : IntensityScale(content, std::max(2.0, area.height() / (5.5 * unit)));
+        pinned != nullptr ? *pinned : IntensityScale(content, std::max(2.0, area.height / (5.5 * unit)));
     const std::vector<double> yTicks = scale.Ticks();
     double widest = 0;
     for (double y : yTicks)
-        widest = std::max(widest, TextSize(type.tick, ToQt(scale.Label(y))).width());
+        widest = std::max(widest, TextSize(canvas, type.tick, scale.Label(y)).width);
     plot.setLeft(area.left() + type.labelHeight + type.gap + widest + type.gap + 0.4 * unit);
     plot.setBottom(area.bottom() - type.labelHeight - type.gap - type.tickHeight - 0.7 * unit);
     plot.setTop(area.top() + 0.5 * unit);
     plot.setRight(area.right() - 1.5 * unit);
 
-    const QRectF clip = plot.adjusted(-0.2 * unit, -0.2 * unit, 0.2 * unit, 0.2 * unit);
+    const Rect clip = plot.adjusted(-0.2 * unit, -0.2 * unit, 0.2 * unit, 0.2 * unit);
     Placement placement;
     placement.scale = scale;
     placement.kind = PlotKind::Cartesian;
-    placement.plot = FromQt(plot);
+    placement.plot = plot;
     placement.xMin = xMin;
     placement.xMax = xMax;
-    const auto mapX = [&](double x) { return plot.left() + (x - xMin) / (xMax - xMin) * plot.width(); };
-    const auto mapY = [&](double y) { return plot.bottom() - scale.Fraction(y) * plot.height(); };
-    const auto map = [&](const Point& p) { return QPointF(mapX(p.x), mapY(p.y)); };
+    const auto mapX = [&](double x) { return plot.left() + (x - xMin) / (xMax - xMin) * plot.width; };
+    const auto mapY = [&](double y) { return plot.bottom() - scale.Fraction(y) * plot.height; };
+    const auto map = [&](const Point& p) { return Point{mapX(p.x), mapY(p.y)}; };
     const auto paintLive = [&] {
-        painter.save();
-        painter.setClipRect(clip);
-        PaintCurves(painter, content, true, unit, map, nullptr);
-        painter.restore();
+        canvas.Save();
+        canvas.ClipRect(clip);
+        PaintCurves(canvas, content, true, unit, map, nullptr);
+        canvas.Restore();
         if (content.current)
-            PaintCurrent(painter, map(*content.current), content.currentColorIndex, unit);
+            PaintCurrent(canvas, map(*content.current), content.currentColorIndex, unit);
         if (content.cursor)
-            PaintCursor(painter, map(*content.cursor), ToQt(content.cursorText), content.cursorColorIndex, unit, plot,
+            PaintCursor(canvas, map(*content.cursor), content.cursorText, content.cursorColorIndex, unit, plot,
                         type.legend);
     };
 
     // Curves, clipped to the frame; the live ones only in the live layer.
-    const auto paintCurves = [&](bool live, std::vector<std::vector<QPointF>>* drawn) {
-        painter.save();
-        painter.setClipRect(clip);
-        PaintCurves(painter, content, live, unit, map, drawn);
-        painter.restore();
+    const auto paintCurves = [&](bool live, std::vector<std::vector<Point>>* drawn) {
+        canvas.Save();
+        canvas.ClipRect(clip);
+        PaintCurves(canvas, content, live, unit, map, drawn);
+        canvas.Restore();
     };
 
     if (layer == Layer::Live) {
@@ -104,85 +100,82 @@ Placement CartesianDiagram::paint(QPainter& painter, const PlotContent& content,
     }
 
     // Grid and ticks.
-    const double xStep = NiceStep(xMax - xMin, std::max(2.0, plot.width() / (7.0 * unit)));
+    const double xStep = NiceStep(xMax - xMin, std::max(2.0, plot.width / (7.0 * unit)));
     const int xDecimals = DecimalsFor(xStep);
-    painter.setFont(type.tick);
+    canvas.SetFont(type.tick);
     for (double x = std::ceil(xMin / xStep - 1e-9) * xStep; x <= xMax + 1e-9 * xStep; x += xStep) {
         const double px = mapX(x);
-        painter.setPen(QPen(Grid, 0.08 * unit));
-        painter.drawLine(QPointF(px, plot.top()), QPointF(px, plot.bottom()));
-        painter.setPen(QPen(Frame, 0.1 * unit));
-        painter.drawLine(QPointF(px, plot.bottom()), QPointF(px, plot.bottom() + 0.4 * unit));
-        painter.setPen(Ink);
-        DrawText(painter, QPointF(px, plot.bottom() + 0.4 * unit + 0.3 * unit), Qt::AlignHCenter | Qt::AlignTop,
-                 ToQt(FormatNumber(x, xDecimals)));
+        canvas.SetPen(Pen(Grid, 0.08 * unit));
+        canvas.DrawLine(Point{px, plot.top()}, Point{px, plot.bottom()});
+        canvas.SetPen(Pen(Frame, 0.1 * unit));
+        canvas.DrawLine(Point{px, plot.bottom()}, Point{px, plot.bottom() + 0.4 * unit});
+        canvas.SetPen(Pen(Ink));
+        DrawText(canvas, Point{px, plot.bottom() + 0.4 * unit + 0.3 * unit}, draw::AlignHCenter | draw::AlignTop,
+                 FormatNumber(x, xDecimals));
     }
     for (double y : yTicks) {
         const double py = mapY(y);
-        painter.setPen(QPen(Grid, 0.08 * unit));
-        painter.drawLine(QPointF(plot.left(), py), QPointF(plot.right(), py));
-        painter.setPen(QPen(Frame, 0.1 * unit));
-        painter.drawLine(QPointF(plot.left() - 0.4 * unit, py), QPointF(plot.left(), py));
-        painter.setPen(Ink);
-        DrawText(painter, QPointF(plot.left() - 0.4 * unit - type.gap, py), Qt::AlignRight | Qt::AlignVCenter,
-                 ToQt(scale.Label(y)));
+        canvas.SetPen(Pen(Grid, 0.08 * unit));
+        canvas.DrawLine(Point{plot.left(), py}, Point{plot.right(), py});
+        canvas.SetPen(Pen(Frame, 0.1 * unit));
+        canvas.DrawLine(Point{plot.left() - 0.4 * unit, py}, Point{plot.left(), py});
+        canvas.SetPen(Pen(Ink));
+        DrawText(canvas, Point{plot.left() - 0.4 * unit - type.gap, py}, draw::AlignRight | draw::AlignVCenter,
+                 scale.Label(y));
     }
 
     // Axis titles.
-    painter.setFont(type.label);
-    painter.setPen(Ink);
-    DrawText(painter, QPointF(plot.center().x(), area.bottom()), Qt::AlignHCenter | Qt::AlignBottom,
-             ToQt(content.xLabel));
-    painter.save();
-    painter.translate(area.left() + type.labelHeight / 2, plot.center().y());
-    painter.rotate(-90);
-    DrawText(painter, QPointF(0, 0), Qt::AlignCenter, ToQt(content.yLabel));
-    painter.restore();
+    canvas.SetFont(type.label);
+    canvas.SetPen(Pen(Ink));
+    DrawText(canvas, Point{plot.center().x, area.bottom()}, draw::AlignHCenter | draw::AlignBottom, content.xLabel);
+    canvas.Save();
+    canvas.Translate(area.left() + type.labelHeight / 2, plot.center().y);
+    canvas.Rotate(-90);
+    DrawText(canvas, Point{0, 0}, draw::AlignCenter, content.yLabel);
+    canvas.Restore();
 
-    std::vector<std::vector<QPointF>> drawn;
+    std::vector<std::vector<Point>> drawn;
     paintCurves(false, &drawn);
 
     // Marks: dashed lines with their values, staggered so that labels of
     // neighbouring marks do not overlap.
-    const QFont markFont = FontOf(frame.fontFamily, 1.2 * unit, true);
-    painter.setFont(markFont);
+    const Font markFont = FontOf(frame.fontFamily, 1.2 * unit, true);
+    canvas.SetFont(markFont);
     int row = 0;
     for (std::size_t i = 0; i < content.curves.size(); ++i) {
         const PlotCurve& curve = content.curves[i];
         if (!curve.markX || *curve.markX < xMin || *curve.markX > xMax)
             continue;
-        const QColor color = CurveColor(ColorIndexOf(curve, i));
+        const Color color = CurveColor(ColorIndexOf(curve, i));
         const double px = mapX(*curve.markX);
-        QPen pen(color, 0.14 * unit, Qt::DashLine);
-        painter.setPen(pen);
-        painter.drawLine(QPointF(px, plot.top()), QPointF(px, plot.bottom()));
+        canvas.SetPen(Pen(color, 0.14 * unit, draw::Dash::Dashed));
+        canvas.DrawLine(Point{px, plot.top()}, Point{px, plot.bottom()});
         if (!curve.markLabel.empty()) {
-            const QString markLabel = ToQt(curve.markLabel);
-            const QSizeF size = TextSize(markFont, markLabel);
-            const bool left = px + 0.4 * unit + size.width() > plot.right();
-            const QPointF anchor(left ? px - 0.4 * unit : px + 0.4 * unit,
-                                 plot.top() + 0.4 * unit + row * (size.height() + 0.2 * unit));
-            const Qt::Alignment alignment = (left ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(255, 255, 255, 220));
-            QRectF box(anchor, size);
+            const Size size = TextSize(canvas, markFont, curve.markLabel);
+            const bool left = px + 0.4 * unit + size.width > plot.right();
+            const Point anchor{left ? px - 0.4 * unit : px + 0.4 * unit,
+                               plot.top() + 0.4 * unit + row * (size.height + 0.2 * unit)};
+            const unsigned alignment = (left ? draw::AlignRight : draw::AlignLeft) | draw::AlignTop;
+            canvas.SetPen(Pen::None());
+            canvas.SetBrush(Color{255, 255, 255, 220});
+            Rect box(anchor, size);
             if (left)
-                box.moveRight(anchor.x());
-            painter.drawRect(box.adjusted(-0.2 * unit, 0, 0.2 * unit, 0));
-            painter.setBrush(Qt::NoBrush);
-            painter.setPen(color);
-            DrawText(painter, anchor, alignment, markLabel);
+                box.moveRight(anchor.x);
+            canvas.DrawRect(box.adjusted(-0.2 * unit, 0, 0.2 * unit, 0));
+            canvas.SetBrush(std::nullopt);
+            canvas.SetPen(Pen(color));
+            DrawText(canvas, anchor, alignment, curve.markLabel);
             ++row;
         }
     }
 
-    painter.setPen(QPen(Frame, 0.12 * unit));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(plot);
+    canvas.SetPen(Pen(Frame, 0.12 * unit));
+    canvas.SetBrush(std::nullopt);
+    canvas.DrawRect(plot);
 
-    const Legend legend = MeasureLegend(content, type.legend, unit);
-    const QPointF corner = LegendCorner(plot.adjusted(0, row * 1.8 * unit, 0, 0), legend.size, unit, drawn);
-    PaintLegend(painter, content, legend, type.legend, corner, unit);
+    const Legend legend = MeasureLegend(canvas, content, type.legend, unit);
+    const Point corner = LegendCorner(plot.adjusted(0, row * 1.8 * unit, 0, 0), legend.size, unit, drawn);
+    PaintLegend(canvas, content, legend, type.legend, corner, unit);
 
     if (layer == Layer::All)
         paintLive();

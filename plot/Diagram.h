@@ -7,11 +7,7 @@
 #include "PlotContent.h"
 #include "PlotStyle.h"
 
-#include <QFontMetricsF>
-#include <QRectF>
-#include <QString>
-
-class QPainter;
+#include <string>
 
 namespace beugung::plot {
 
@@ -25,27 +21,27 @@ enum class Layer {
 };
 
 struct DiagramArea {
-    QRectF area;         // below the titles
-    double unit = 1;     // the length unit (PlotStyle.h)
-    QString fontFamily;  // empty: the default sans serif
+    Rect area;               // below the titles
+    double unit = 1;         // the length unit (PlotStyle.h)
+    std::string fontFamily;  // empty: the default sans serif
 };
 
 // The type and spacing that every kind of diagram sets, in the frame's unit,
 // so that the kinds read alike side by side.
 struct DiagramType {
-    explicit DiagramType(const DiagramArea& frame)
+    DiagramType(const draw::Canvas& canvas, const DiagramArea& frame)
         : tick(style::FontOf(frame.fontFamily, 1.25 * frame.unit)),
           label(style::FontOf(frame.fontFamily, 1.45 * frame.unit)),
           legend(style::FontOf(frame.fontFamily, 1.3 * frame.unit)),
-          tickHeight(QFontMetricsF(tick).height()),
-          labelHeight(QFontMetricsF(label).height()),
+          tickHeight(style::LineHeight(canvas, tick)),
+          labelHeight(style::LineHeight(canvas, label)),
           gap(0.6 * frame.unit)
     {
     }
 
-    QFont tick;          // scale numbers
-    QFont label;         // axis titles
-    QFont legend;
+    draw::Font tick;     // scale numbers
+    draw::Font label;    // axis titles
+    draw::Font legend;
     double tickHeight;   // line heights of the two
     double labelHeight;
     double gap;          // between a scale, its numbers and its title
@@ -58,8 +54,8 @@ public:
     // scale it drew with. `pinned`: the scale to draw with instead of the
     // one the content asks for, so that a live layer matches the static
     // picture beneath it.
-    virtual Placement paint(QPainter& painter, const PlotContent& content, const DiagramArea& frame, Layer layer,
-                               const style::Scale* pinned = nullptr) const = 0;
+    virtual Placement paint(draw::Canvas& canvas, const PlotContent& content, const DiagramArea& frame, Layer layer,
+                            const style::Scale* pinned = nullptr) const = 0;
 };
 
 }  // namespace beugung::plot

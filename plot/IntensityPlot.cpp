@@ -4,10 +4,6 @@
 #include "PlotStyle.h"
 #include "PolarDiagram.h"
 
-#include <QFontMetricsF>
-#include <QPainter>
-
-
 namespace beugung::plot {
 
 using namespace style;
@@ -29,14 +25,9 @@ const Diagram& DiagramOf(PlotKind kind)
 
 }  // namespace
 
-IntensityPlot::IntensityPlot(PlotContent content, QString fontFamily)
+IntensityPlot::IntensityPlot(PlotContent content, std::string fontFamily)
     : content_(std::move(content)), fontFamily_(std::move(fontFamily))
 {
-}
-
-QColor IntensityPlot::curveColor(int index)
-{
-    return CurveColor(index);
 }
 
 std::string IntensityPlot::formatNumber(double value, int decimals)
@@ -44,11 +35,10 @@ std::string IntensityPlot::formatNumber(double value, int decimals)
     return FormatNumber(value, decimals);
 }
 
-Placement IntensityPlot::paint(QPainter& painter, const QRectF& target, Layer layer, const Scale* pinned) const
+Placement IntensityPlot::paint(draw::Canvas& canvas, const Rect& target, Layer layer, const Scale* pinned) const
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
+    canvas.Save();
+    canvas.SetAntialiasing(true);
 
     const double unit = UnitOf(target);
     const double padding = 1.6 * unit;
@@ -56,31 +46,31 @@ Placement IntensityPlot::paint(QPainter& painter, const QRectF& target, Layer la
 
     // The titles fix where the diagram's area begins; the live layer only
     // measures them.
-    const QFont titleFont = FontOf(fontFamily_, 2.0 * unit, true);
-    const QFont subtitleFont = FontOf(fontFamily_, 1.35 * unit);
+    const Font titleFont = FontOf(fontFamily_, 2.0 * unit, true);
+    const Font subtitleFont = FontOf(fontFamily_, 1.35 * unit);
     if (layer == Layer::Live) {
-        top += QFontMetricsF(titleFont).height();
+        top += LineHeight(canvas, titleFont);
         if (!content_.subtitle.empty())
-            top += 0.3 * unit + QFontMetricsF(subtitleFont).height();
+            top += 0.3 * unit + LineHeight(canvas, subtitleFont);
     } else {
-        painter.fillRect(target, Qt::white);
-        painter.setPen(Ink);
-        painter.setFont(titleFont);
-        top = DrawText(painter, QPointF(target.center().x(), top), Qt::AlignHCenter | Qt::AlignTop, ToQt(content_.title))
+        canvas.FillRect(target, draw::White);
+        canvas.SetPen(Pen(Ink));
+        canvas.SetFont(titleFont);
+        top = DrawText(canvas, Point{target.center().x, top}, draw::AlignHCenter | draw::AlignTop, content_.title)
                   .bottom();
         if (!content_.subtitle.empty()) {
-            painter.setPen(Muted);
-            painter.setFont(subtitleFont);
-            top = DrawText(painter, QPointF(target.center().x(), top + 0.3 * unit), Qt::AlignHCenter | Qt::AlignTop,
-                           ToQt(content_.subtitle))
+            canvas.SetPen(Pen(Muted));
+            canvas.SetFont(subtitleFont);
+            top = DrawText(canvas, Point{target.center().x, top + 0.3 * unit}, draw::AlignHCenter | draw::AlignTop,
+                           content_.subtitle)
                       .bottom();
         }
     }
-    const DiagramArea frame{QRectF(QPointF(target.left() + padding, top + 1.2 * unit),
-                                   QPointF(target.right() - padding, target.bottom() - padding)),
+    const DiagramArea frame{Rect(Point{target.left() + padding, top + 1.2 * unit},
+                                 Point{target.right() - padding, target.bottom() - padding}),
                             unit, fontFamily_};
-    const Placement placement = DiagramOf(content_.kind).paint(painter, content_, frame, layer, pinned);
-    painter.restore();
+    const Placement placement = DiagramOf(content_.kind).paint(canvas, content_, frame, layer, pinned);
+    canvas.Restore();
     return placement;
 }
 

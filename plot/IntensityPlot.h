@@ -2,37 +2,43 @@
 // polar diagram against the detector angle, or a Cartesian curve against
 // voltage or incidence.
 //
-// The renderer paints on any QPainter into a target rectangle and scales
-// every length with the rectangle, so the same code fills a PNG, an SVG or a
-// widget. Numbers are written with a decimal comma, as on a German worksheet.
+// The renderer paints through the drawing interface (draw/Canvas.h) into a
+// target rectangle and scales every length with the rectangle, so the same
+// code fills a PNG, an SVG, a widget or a browser's canvas. Numbers are
+// written with a decimal comma, as on a German worksheet.
 #pragma once
 
+#include "Canvas.h"
 #include "Diagram.h"
 #include "PlotContent.h"
 
-#include <QColor>
-#include <QRectF>
-#include <QString>
-
 #include <string>
 
+// The desktop's entry points take Qt's types (QtPlot.cpp, in beugung_plot).
+class QColor;
 class QPainter;
+class QRectF;
+class QString;
 
 namespace beugung::plot {
 
 class IntensityPlot {
 public:
-    // `fontFamily` empty: the painter's default sans serif.
-    explicit IntensityPlot(PlotContent content, QString fontFamily = {});
+    // `fontFamily` empty: the target's default sans serif.
+    explicit IntensityPlot(PlotContent content, std::string fontFamily = {});
+    IntensityPlot(PlotContent content, const QString& fontFamily);
 
     // Paints the titles and the diagram of the content's kind into `target`;
     // the background too unless only the live layer is asked for. Returns
     // where the values lie and the intensity scale drawn; `pinned` imposes
     // one (Diagram.h).
+    Placement paint(draw::Canvas& canvas, const Rect& target, Layer layer = Layer::All,
+                    const style::Scale* pinned = nullptr) const;
     Placement paint(QPainter& painter, const QRectF& target, Layer layer = Layer::All,
-                       const style::Scale* pinned = nullptr) const;
+                    const style::Scale* pinned = nullptr) const;
 
     const PlotContent& content() const { return content_; }
+    const std::string& fontFamily() const { return fontFamily_; }
 
     // The colour of palette entry `index` (PlotStyle.h).
     static QColor curveColor(int index);
@@ -42,7 +48,7 @@ public:
 
 private:
     PlotContent content_;
-    QString fontFamily_;
+    std::string fontFamily_;
 };
 
 }  // namespace beugung::plot

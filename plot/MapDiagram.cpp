@@ -4,11 +4,6 @@
 #include "Intensity.h"
 #include "PlotStyle.h"
 
-#include <QFontMetricsF>
-#include <QImage>
-#include <QPainter>
-#include <QPainterPath>
-
 #include <algorithm>
 #include <cmath>
 
@@ -17,11 +12,6 @@ namespace beugung::plot {
 using namespace style;
 
 namespace {
-
-QString Q(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Decades of the colour scale below its top: weaker points take the lowest
 // colour. Between the ridges the map falls some six decades below the
@@ -57,14 +47,14 @@ double Fraction(const ColourScale& scale, double value)
 }
 
 // A power of ten as the scale labels it: "0,001", "1", "1000".
-QString PowerText(int exponent)
+std::string PowerText(int exponent)
 {
-    return Q(FormatNumber(std::pow(10.0, exponent), std::max(0, -exponent)));
+    return FormatNumber(std::pow(10.0, exponent), std::max(0, -exponent));
 }
 
 struct Layout {
-    QRectF plot;
-    QRectF bar;
+    Rect plot;
+    Rect bar;
     double unit = 1;
 };
 
@@ -76,7 +66,7 @@ double DetectorHigh(const map::MapGrid& g) { return (g.detector.to + g.detector.
 
 }  // namespace
 
-QColor Viridis(double t)
+draw::ColorF ViridisF(double t)
 {
     // A polynomial fit of the viridis scale, within 5 of 255 levels of its
     // tabulated colours.
@@ -97,41 +87,45 @@ QColor Viridis(double t)
             v = c[i][k] + t * v;
         rgb[k] = std::clamp(v, 0.0, 1.0);
     }
-    return QColor::fromRgbF(static_cast<float>(rgb[0]), static_cast<float>(rgb[1]), static_cast<float>(rgb[2]));
+    return {static_cast<float>(rgb[0]), static_cast<float>(rgb[1]), static_cast<float>(rgb[2])};
 }
 
-MapDiagram::MapDiagram(QString fontFamily) : fontFamily_(std::move(fontFamily)) {}
-
-QString MapDiagram::title()
+draw::Color Viridis(double t)
 {
-    return QStringLiteral("Zeitlich gemittelte Intensit\u00E4t \u00FCber Spannung und Detektorwinkel");
+    return draw::ToColor(ViridisF(t));
 }
 
-QString MapDiagram::subtitle(const map::MapGrid& grid)
+MapDiagram::MapDiagram(std::string fontFamily) : fontFamily_(std::move(fontFamily)) {}
+
+std::string MapDiagram::titleText()
 {
-    return (grid.surfaceOnly ? QStringLiteral("Nickelkristall als 2D-Reflexionsgitter")
-                             : QStringLiteral("Nickelkristall als Raumgitter")) +
-           QStringLiteral("   \u00B7   ") + Q(IncidenceSetting.label) + QStringLiteral(": ") +
-           Q(ValueWithUnit(IncidenceSetting, grid.incidence, ","));
+    return "Zeitlich gemittelte Intensit\u00E4t \u00FCber Spannung und Detektorwinkel";
+}
+
+std::string MapDiagram::subtitleText(const map::MapGrid& grid)
+{
+    return std::string(grid.surfaceOnly ? "Nickelkristall als 2D-Reflexionsgitter" : "Nickelkristall als Raumgitter") +
+           "   \u00B7   " + std::string(IncidenceSetting.label) + ": " +
+           ValueWithUnit(IncidenceSetting, grid.incidence, ",");
 }
 
 namespace {
 
-Layout LayOut(const QRectF& target, const QString& family)
+Layout LayOut(const draw::Canvas& canvas, const Rect& target, const std::string& family)
 {
     Layout layout;
     const double unit = UnitOf(target);
     layout.unit = unit;
     const double padding = 1.6 * unit;
-    const QFont titleFont = FontOf(family, 2.0 * unit, true);
-    const QFont subtitleFont = FontOf(family, 1.35 * unit);
-    double top = target.top() + padding + QFontMetricsF(titleFont).height() + 0.3 * unit +
-                 QFontMetricsF(subtitleFont).height() + 1.2 * unit;
-    const DiagramType type(DiagramArea{QRectF(target), unit, family});
+    const Font titleFont = FontOf(family, 2.0 * unit, true);
+    const Font subtitleFont = FontOf(family, 1.35 * unit);
+    double top = target.top() + padding + LineHeight(canvas, titleFont) + 0.3 * unit +
+                 LineHeight(canvas, subtitleFont) + 1.2 * unit;
+    const DiagramType type(canvas, DiagramArea{target, unit, family});
     // The detector's scale numbers on the left: "−90" is the widest.
-    const double numbers = TextSize(type.tick, QStringLiteral("\u221290")).width();
-    const double barNumbers = TextSize(type.tick, PowerText(-6)).width();
-    QRectF plot;
+    const double numbers = TextSize(canvas, type.tick, "\u221290").width;
+    const double barNumbers = TextSize(canvas, type.tick, PowerText(-6)).width;
+    Rect plot;
     plot.setLeft(target.left() + padding + type.labelHeight + type.gap + numbers + type.gap + 0.4 * unit);
     plot.setTop(top + 0.5 * unit);
     plot.setBottom(target.bottom() - padding - type.labelHeight - type.gap - type.tickHeight - 0.7 * unit);
@@ -139,136 +133,134 @@ Layout LayOut(const QRectF& target, const QString& family)
     const double barSpace = 2.0 * unit + barWidth + 0.4 * unit + type.gap + barNumbers + type.gap + type.labelHeight;
     plot.setRight(target.right() - padding - barSpace);
     layout.plot = plot;
-    layout.bar = QRectF(QPointF(plot.right() + 2.0 * unit, plot.top()), QSizeF(barWidth, plot.height()));
+    layout.bar = Rect(Point{plot.right() + 2.0 * unit, plot.top()}, Size{barWidth, plot.height});
     return layout;
 }
 
 }  // namespace
 
-QRectF MapDiagram::plotArea(const QRectF& target) const
+
+Rect MapDiagram::plotArea(const draw::Canvas& canvas, const Rect& target) const
 {
-    return LayOut(target, fontFamily_).plot;
+    return LayOut(canvas, target, fontFamily_).plot;
 }
 
-QPointF MapDiagram::pointOf(int voltage, int detector, const QRectF& target, const map::MapGrid& grid) const
+Point MapDiagram::pointOf(int voltage, int detector, const Rect& plot, const map::MapGrid& grid)
 {
-    const QRectF plot = plotArea(target);
-    return {plot.left() + (voltage - VoltageLow(grid)) / (VoltageHigh(grid) - VoltageLow(grid)) * plot.width(),
-            plot.bottom() - (detector / 10.0 - DetectorLow(grid)) / (DetectorHigh(grid) - DetectorLow(grid)) * plot.height()};
+    return {plot.left() + (voltage - VoltageLow(grid)) / (VoltageHigh(grid) - VoltageLow(grid)) * plot.width,
+            plot.bottom() - (detector / 10.0 - DetectorLow(grid)) / (DetectorHigh(grid) - DetectorLow(grid)) * plot.height};
 }
 
-std::optional<std::pair<int, int>> MapDiagram::settingAt(const QPointF& point, const QRectF& target,
-                                                         const map::MapGrid& grid) const
+std::optional<std::pair<int, int>> MapDiagram::settingAt(Point point, const Rect& plot, const map::MapGrid& grid)
 {
-    const QRectF plot = plotArea(target);
     if (!plot.contains(point) || grid.points() == 0)
         return std::nullopt;
-    const double voltage = VoltageLow(grid) + (point.x() - plot.left()) / plot.width() * (VoltageHigh(grid) - VoltageLow(grid));
+    const double voltage = VoltageLow(grid) + (point.x - plot.left()) / plot.width * (VoltageHigh(grid) - VoltageLow(grid));
     const double degrees =
-        DetectorHigh(grid) - (point.y() - plot.top()) / plot.height() * (DetectorHigh(grid) - DetectorLow(grid));
+        DetectorHigh(grid) - (point.y - plot.top()) / plot.height * (DetectorHigh(grid) - DetectorLow(grid));
     const int volts = std::clamp(static_cast<int>(std::lround(voltage)), grid.voltage.from, grid.voltage.at(grid.voltage.count() - 1));
     const int tenths = std::clamp(static_cast<int>(std::lround(degrees * 10)), grid.detector.from,
                                   grid.detector.at(grid.detector.count() - 1));
     return std::pair{volts, tenths};
 }
 
-void MapDiagram::paint(QPainter& painter, const QRectF& target, const MapPicture& picture) const
+void MapDiagram::paint(draw::Canvas& canvas, const Rect& target, const MapPicture& picture) const
 {
     const map::MapGrid& grid = picture.grid;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.fillRect(target, Qt::white);
+    canvas.Save();
+    canvas.SetAntialiasing(true);
+    canvas.FillRect(target, draw::White);
 
-    const Layout layout = LayOut(target, fontFamily_);
+    const Layout layout = LayOut(canvas, target, fontFamily_);
     const double unit = layout.unit;
-    const QRectF& plot = layout.plot;
-    const DiagramType type(DiagramArea{target, unit, fontFamily_});
+    const Rect& plot = layout.plot;
+    const DiagramType type(canvas, DiagramArea{target, unit, fontFamily_});
 
     // Titles.
     double top = target.top() + 1.6 * unit;
-    painter.setPen(Ink);
-    painter.setFont(FontOf(fontFamily_, 2.0 * unit, true));
-    top = DrawText(painter, QPointF(target.center().x(), top), Qt::AlignHCenter | Qt::AlignTop, title()).bottom();
-    painter.setPen(Muted);
-    painter.setFont(FontOf(fontFamily_, 1.35 * unit));
-    DrawText(painter, QPointF(target.center().x(), top + 0.3 * unit), Qt::AlignHCenter | Qt::AlignTop,
-             subtitle(grid));
+    canvas.SetPen(Pen(Ink));
+    canvas.SetFont(FontOf(fontFamily_, 2.0 * unit, true));
+    top = DrawText(canvas, Point{target.center().x, top}, draw::AlignHCenter | draw::AlignTop, titleText()).bottom();
+    canvas.SetPen(Pen(Muted));
+    canvas.SetFont(FontOf(fontFamily_, 1.35 * unit));
+    DrawText(canvas, Point{target.center().x, top + 0.3 * unit}, draw::AlignHCenter | draw::AlignTop,
+             subtitleText(grid));
 
     const int rows = grid.voltage.count();
     const int columns = grid.detector.count();
     const double xLow = VoltageLow(grid), xHigh = VoltageHigh(grid);
     const double yLow = DetectorLow(grid), yHigh = DetectorHigh(grid);
-    const auto mapX = [&](double volts) { return plot.left() + (volts - xLow) / (xHigh - xLow) * plot.width(); };
-    const auto mapY = [&](double degrees) { return plot.bottom() - (degrees - yLow) / (yHigh - yLow) * plot.height(); };
+    const auto mapX = [&](double volts) { return plot.left() + (volts - xLow) / (xHigh - xLow) * plot.width; };
+    const auto mapY = [&](double degrees) { return plot.bottom() - (degrees - yLow) / (yHigh - yLow) * plot.height; };
 
     // The cells: one image pixel per grid point, voltage across, the
     // largest detector angle on top, scaled up without smoothing.
     const ColourScale scale = ScaleOf(picture.values);
+    const Color notYet{200, 200, 200};
     if (rows > 0 && columns > 0 && picture.values.size() == grid.points()) {
-        QImage cells(rows, columns, QImage::Format_RGB32);
+        draw::Image cells;
+        cells.width = rows;
+        cells.height = columns;
+        cells.pixels.resize(static_cast<std::size_t>(rows) * columns);
         for (int c = 0; c < columns; ++c) {
-            auto* line = reinterpret_cast<QRgb*>(cells.scanLine(columns - 1 - c));
+            std::uint32_t* line = cells.pixels.data() + static_cast<std::size_t>(columns - 1 - c) * rows;
             for (int r = 0; r < rows; ++r) {
                 const double v = picture.values[static_cast<std::size_t>(c) * rows + r];
-                line[r] = std::isnan(v) ? qRgb(200, 200, 200) : Viridis(Fraction(scale, v)).rgb();
+                line[r] = draw::Argb(std::isnan(v) ? notYet : Viridis(Fraction(scale, v)));
             }
         }
-        painter.save();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.drawImage(plot, cells);
-        painter.restore();
+        canvas.DrawImage(plot, cells);
     } else {
-        painter.fillRect(plot, QColor(200, 200, 200));
+        canvas.FillRect(plot, notYet);
     }
 
     // Ticks, grid marks and numbers.
-    painter.setFont(type.tick);
-    const double xStep = NiceStep(xHigh - xLow, std::max(2.0, plot.width() / (7.0 * unit)));
+    canvas.SetFont(type.tick);
+    const double xStep = NiceStep(xHigh - xLow, std::max(2.0, plot.width / (7.0 * unit)));
     for (double x = std::ceil(xLow / xStep - 1e-9) * xStep; x <= xHigh + 1e-9 * xStep; x += xStep) {
         const double px = mapX(x);
-        painter.setPen(QPen(Frame, 0.1 * unit));
-        painter.drawLine(QPointF(px, plot.bottom()), QPointF(px, plot.bottom() + 0.4 * unit));
-        painter.setPen(Ink);
-        DrawText(painter, QPointF(px, plot.bottom() + 0.7 * unit), Qt::AlignHCenter | Qt::AlignTop,
-                 Q(FormatNumber(x, DecimalsFor(xStep))));
+        canvas.SetPen(Pen(Frame, 0.1 * unit));
+        canvas.DrawLine(Point{px, plot.bottom()}, Point{px, plot.bottom() + 0.4 * unit});
+        canvas.SetPen(Pen(Ink));
+        DrawText(canvas, Point{px, plot.bottom() + 0.7 * unit}, draw::AlignHCenter | draw::AlignTop,
+                 FormatNumber(x, DecimalsFor(xStep)));
     }
-    const double yStep = NiceStep(yHigh - yLow, std::max(2.0, plot.height() / (4.0 * unit)));
+    const double yStep = NiceStep(yHigh - yLow, std::max(2.0, plot.height / (4.0 * unit)));
     for (double y = std::ceil(yLow / yStep - 1e-9) * yStep; y <= yHigh + 1e-9 * yStep; y += yStep) {
         const double py = mapY(y);
-        painter.setPen(QPen(Frame, 0.1 * unit));
-        painter.drawLine(QPointF(plot.left() - 0.4 * unit, py), QPointF(plot.left(), py));
-        painter.setPen(Ink);
-        DrawText(painter, QPointF(plot.left() - 0.4 * unit - type.gap, py), Qt::AlignRight | Qt::AlignVCenter,
-                 Q(FormatNumber(y, DecimalsFor(yStep))));
+        canvas.SetPen(Pen(Frame, 0.1 * unit));
+        canvas.DrawLine(Point{plot.left() - 0.4 * unit, py}, Point{plot.left(), py});
+        canvas.SetPen(Pen(Ink));
+        DrawText(canvas, Point{plot.left() - 0.4 * unit - type.gap, py}, draw::AlignRight | draw::AlignVCenter,
+                 FormatNumber(y, DecimalsFor(yStep)));
     }
-    painter.setFont(type.label);
-    DrawText(painter, QPointF(plot.center().x(), target.bottom() - 1.6 * unit), Qt::AlignHCenter | Qt::AlignBottom,
-             Q(VoltageSetting.label) + QStringLiteral(" in ") + Q(VoltageSetting.unitName));
-    painter.save();
-    painter.translate(target.left() + 1.6 * unit + type.labelHeight / 2, plot.center().y());
-    painter.rotate(-90);
-    DrawText(painter, QPointF(0, 0), Qt::AlignCenter,
-             Q(DetectorSetting.label) + QStringLiteral(" in ") + Q(DetectorSetting.unitName));
-    painter.restore();
+    canvas.SetFont(type.label);
+    DrawText(canvas, Point{plot.center().x, target.bottom() - 1.6 * unit}, draw::AlignHCenter | draw::AlignBottom,
+             std::string(VoltageSetting.label) + " in " + std::string(VoltageSetting.unitName));
+    canvas.Save();
+    canvas.Translate(target.left() + 1.6 * unit + type.labelHeight / 2, plot.center().y);
+    canvas.Rotate(-90);
+    DrawText(canvas, Point{0, 0}, draw::AlignCenter,
+             std::string(DetectorSetting.label) + " in " + std::string(DetectorSetting.unitName));
+    canvas.Restore();
 
     // The orders of the surface grating: thin white lines with a dark edge,
     // readable on every colour of the scale, each labelled where it leaves
     // the plot at the top or the bottom, or else at its high-voltage end.
-    painter.save();
-    painter.setClipRect(plot);
-    const QFont orderFont = FontOf(fontFamily_, 1.15 * unit, true);
+    canvas.Save();
+    canvas.ClipRect(plot);
+    const Font orderFont = FontOf(fontFamily_, 1.15 * unit, true);
     struct Label {
-        QPointF at;
-        Qt::Alignment alignment;
-        QString text;
+        Point at;
+        unsigned alignment;
+        std::string text;
     };
     std::vector<Label> labels;
     for (const int order : {1, 2, 3, -1, -2, -3}) {
-        QPainterPath path;
+        draw::Path path;
         bool drawing = false;
-        QPointF last;
-        const int samples = std::max(200, static_cast<int>(plot.width() / 2));
+        Point last;
+        const int samples = std::max(200, static_cast<int>(plot.width / 2));
         for (int i = 0; i <= samples; ++i) {
             const double volts = xLow + (xHigh - xLow) * i / samples;
             const auto angle = map::OrderDetectorAngle(order, grid.incidence, volts);
@@ -276,88 +268,87 @@ void MapDiagram::paint(QPainter& painter, const QRectF& target, const MapPicture
                 drawing = false;
                 continue;
             }
-            const QPointF p(mapX(volts), mapY(*angle));
+            const Point p{mapX(volts), mapY(*angle)};
             if (drawing)
-                path.lineTo(p);
+                path.LineTo(p);
             else
-                path.moveTo(p);
+                path.MoveTo(p);
             drawing = true;
             last = p;
         }
-        if (path.isEmpty())
+        if (path.Empty())
             continue;
-        painter.setPen(QPen(QColor(0, 0, 0, 150), 0.32 * unit, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPath(path);
-        painter.setPen(QPen(Qt::white, 0.14 * unit, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPath(path);
+        canvas.SetPen(Pen(Color{0, 0, 0, 150}, 0.32 * unit, draw::Dash::Solid, draw::Cap::Round, draw::Join::Round));
+        canvas.DrawPath(path);
+        canvas.SetPen(Pen(draw::White, 0.14 * unit, draw::Dash::Solid, draw::Cap::Round, draw::Join::Round));
+        canvas.DrawPath(path);
         // Where the line is within the plot at the high-voltage side, or its
         // last point inside.
-        const QString text = (order < 0 ? QStringLiteral("\u2212%1. Ordnung").arg(-order)
-                                        : QStringLiteral("%1. Ordnung").arg(order));
-        const QPointF end(std::clamp(last.x(), plot.left(), plot.right()), std::clamp(last.y(), plot.top(), plot.bottom()));
+        const std::string text = (order < 0 ? "\u2212" : "") + std::to_string(std::abs(order)) + ". Ordnung";
+        const Point end{std::clamp(last.x, plot.left(), plot.right()), std::clamp(last.y, plot.top(), plot.bottom())};
         if (plot.adjusted(-1, -1, 1, 1).contains(last))
-            labels.push_back({end, (order > 0 ? Qt::AlignBottom : Qt::AlignTop) | Qt::AlignRight, text});
+            labels.push_back({end, (order > 0 ? draw::AlignBottom : draw::AlignTop) | draw::AlignRight, text});
     }
-    painter.setFont(orderFont);
+    canvas.SetFont(orderFont);
     for (const Label& label : labels) {
-        const QPointF anchor = label.at + QPointF(-0.5 * unit, label.alignment & Qt::AlignBottom ? -0.4 * unit : 0.4 * unit);
-        const QSizeF size = TextSize(orderFont, label.text);
-        QRectF box(QPointF(anchor.x() - size.width(), label.alignment & Qt::AlignBottom ? anchor.y() - size.height() : anchor.y()),
-                   size);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 150));
-        painter.drawRoundedRect(box.adjusted(-0.3 * unit, 0, 0.3 * unit, 0), 0.3 * unit, 0.3 * unit);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(Qt::white);
-        painter.drawText(box, Qt::AlignCenter, label.text);
+        const Point anchor =
+            label.at + Point{-0.5 * unit, label.alignment & draw::AlignBottom ? -0.4 * unit : 0.4 * unit};
+        const Size size = TextSize(canvas, orderFont, label.text);
+        Rect box(Point{anchor.x - size.width, label.alignment & draw::AlignBottom ? anchor.y - size.height : anchor.y},
+                 size);
+        canvas.SetPen(Pen::None());
+        canvas.SetBrush(Color{0, 0, 0, 150});
+        canvas.DrawRoundedRect(box.adjusted(-0.3 * unit, 0, 0.3 * unit, 0), 0.3 * unit, 0.3 * unit);
+        canvas.SetBrush(std::nullopt);
+        canvas.SetPen(Pen(draw::White));
+        canvas.DrawText(box, label.text);
     }
 
     // The current setting: a ring with a cross, white over dark.
     if (picture.currentVoltage && picture.currentDetector) {
-        const QPointF at(mapX(*picture.currentVoltage), mapY(*picture.currentDetector / 10.0));
+        const Point at{mapX(*picture.currentVoltage), mapY(*picture.currentDetector / 10.0)};
         const double radius = 0.8 * unit;
-        for (const auto& [colour, width] : {std::pair{QColor(0, 0, 0, 200), 0.45 * unit}, std::pair{QColor(Qt::white), 0.2 * unit}}) {
-            painter.setPen(QPen(colour, width));
-            painter.drawEllipse(at, radius, radius);
-            painter.drawLine(at - QPointF(2 * radius, 0), at - QPointF(radius, 0));
-            painter.drawLine(at + QPointF(radius, 0), at + QPointF(2 * radius, 0));
-            painter.drawLine(at - QPointF(0, 2 * radius), at - QPointF(0, radius));
-            painter.drawLine(at + QPointF(0, radius), at + QPointF(0, 2 * radius));
+        for (const auto& [colour, width] : {std::pair{Color{0, 0, 0, 200}, 0.45 * unit}, std::pair{draw::White, 0.2 * unit}}) {
+            canvas.SetPen(Pen(colour, width));
+            canvas.DrawEllipse(at, radius, radius);
+            canvas.DrawLine(at - Point{2 * radius, 0}, at - Point{radius, 0});
+            canvas.DrawLine(at + Point{radius, 0}, at + Point{2 * radius, 0});
+            canvas.DrawLine(at - Point{0, 2 * radius}, at - Point{0, radius});
+            canvas.DrawLine(at + Point{0, radius}, at + Point{0, 2 * radius});
         }
     }
-    painter.restore();
+    canvas.Restore();
 
-    painter.setPen(QPen(Frame, 0.12 * unit));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(plot);
+    canvas.SetPen(Pen(Frame, 0.12 * unit));
+    canvas.SetBrush(std::nullopt);
+    canvas.DrawRect(plot);
 
     // The colour bar: the scale from bottom to top, a tick at each decade.
-    const QRectF& bar = layout.bar;
-    QLinearGradient gradient(bar.bottomLeft(), bar.topLeft());
+    const Rect& bar = layout.bar;
+    std::vector<draw::GradientStop> stops;
     for (int i = 0; i <= 32; ++i)
-        gradient.setColorAt(i / 32.0, Viridis(i / 32.0));
-    painter.fillRect(bar, gradient);
-    painter.setPen(QPen(Frame, 0.1 * unit));
-    painter.drawRect(bar);
-    painter.setFont(type.tick);
+        stops.push_back({i / 32.0, ViridisF(i / 32.0)});
+    canvas.FillRectGradient(bar, bar.bottomLeft(), bar.topLeft(), stops);
+    canvas.SetPen(Pen(Frame, 0.1 * unit));
+    canvas.DrawRect(bar);
+    canvas.SetFont(type.tick);
     for (int exponent = static_cast<int>(scale.bottom); exponent <= static_cast<int>(scale.top); ++exponent) {
-        const double py = bar.bottom() - (exponent - scale.bottom) / (scale.top - scale.bottom) * bar.height();
-        painter.setPen(QPen(Frame, 0.1 * unit));
-        painter.drawLine(QPointF(bar.right(), py), QPointF(bar.right() + 0.4 * unit, py));
-        painter.setPen(Ink);
-        QString text = PowerText(exponent);
+        const double py = bar.bottom() - (exponent - scale.bottom) / (scale.top - scale.bottom) * bar.height;
+        canvas.SetPen(Pen(Frame, 0.1 * unit));
+        canvas.DrawLine(Point{bar.right(), py}, Point{bar.right() + 0.4 * unit, py});
+        canvas.SetPen(Pen(Ink));
+        std::string text = PowerText(exponent);
         if (exponent == static_cast<int>(scale.bottom))
-            text = QStringLiteral("\u2264 ") + text;
-        DrawText(painter, QPointF(bar.right() + 0.4 * unit + type.gap, py), Qt::AlignLeft | Qt::AlignVCenter, text);
+            text = "\u2264 " + text;
+        DrawText(canvas, Point{bar.right() + 0.4 * unit + type.gap, py}, draw::AlignLeft | draw::AlignVCenter, text);
     }
-    painter.setFont(type.label);
-    painter.save();
-    painter.translate(target.right() - 1.6 * unit - type.labelHeight / 2, bar.center().y());
-    painter.rotate(90);
-    DrawText(painter, QPointF(0, 0), Qt::AlignCenter,
-             QStringLiteral("zeitlich gemittelte Intensit\u00E4t (logarithmisch)"));
-    painter.restore();
-    painter.restore();
+    canvas.SetFont(type.label);
+    canvas.Save();
+    canvas.Translate(target.right() - 1.6 * unit - type.labelHeight / 2, bar.center().y);
+    canvas.Rotate(90);
+    DrawText(canvas, Point{0, 0}, draw::AlignCenter, "zeitlich gemittelte Intensit\u00E4t (logarithmisch)");
+    canvas.Restore();
+    canvas.Restore();
 }
 
 }  // namespace beugung::plot

@@ -5,21 +5,23 @@
 // surface grating on both sides of the normal as thin labelled lines, and
 // the current setting marked.
 //
-// Painted on any QPainter into a target rectangle, every length scaled with
-// it (PlotStyle.h), for pictures and for the window alike.
+// Painted through the drawing interface (draw/Canvas.h) into a target
+// rectangle, every length scaled with it (PlotStyle.h), for pictures, the
+// window and the browser alike.
 #pragma once
 
+#include "Canvas.h"
 #include "MeanIntensityMap.h"
 
-#include <QColor>
-#include <QPointF>
-#include <QRectF>
-#include <QString>
-
 #include <optional>
+#include <string>
 #include <vector>
 
+// The desktop's entry points take Qt's types (QtPlot.cpp, in beugung_plot).
 class QPainter;
+class QPointF;
+class QRectF;
+class QString;
 
 namespace beugung::plot {
 
@@ -33,35 +35,46 @@ struct MapPicture {
     std::optional<int> currentDetector;
 };
 
-// The colour of t in [0, 1] on the viridis scale.
-QColor Viridis(double t);
+// The colour of t in [0, 1] on the viridis scale, and in 8 bits a channel.
+draw::ColorF ViridisF(double t);
+draw::Color Viridis(double t);
 
 class MapDiagram {
 public:
-    // `fontFamily` empty: the painter's default sans serif.
-    explicit MapDiagram(QString fontFamily = {});
+    // `fontFamily` empty: the target's default sans serif.
+    explicit MapDiagram(std::string fontFamily = {});
+    explicit MapDiagram(const QString& fontFamily);
 
+    void paint(draw::Canvas& canvas, const draw::Rect& target, const MapPicture& picture) const;
     void paint(QPainter& painter, const QRectF& target, const MapPicture& picture) const;
 
     // The plot area (the coloured cells) inside `target`, as paint lays it
-    // out.
+    // out on `canvas`, whose fonts set the margins.
+    draw::Rect plotArea(const draw::Canvas& canvas, const draw::Rect& target) const;
+    // With the desktop's fonts.
     QRectF plotArea(const QRectF& target) const;
 
-    // Where paint draws the setting (volts, tenths of a degree) of `grid`.
+    // Where paint draws the setting (volts, tenths of a degree) of `grid`
+    // in `plot`, the plot area.
+    static draw::Point pointOf(int voltage, int detector, const draw::Rect& plot, const map::MapGrid& grid);
     QPointF pointOf(int voltage, int detector, const QRectF& target, const map::MapGrid& grid) const;
 
     // The setting at `point` in held units (whole volts, tenths of a
     // degree), within the grid's range; nothing outside the plot area.
+    static std::optional<std::pair<int, int>> settingAt(draw::Point point, const draw::Rect& plot,
+                                                        const map::MapGrid& grid);
     std::optional<std::pair<int, int>> settingAt(const QPointF& point, const QRectF& target,
                                                  const map::MapGrid& grid) const;
 
     // The title and subtitle paint writes, also the SVG's title and
     // description.
+    static std::string titleText();
+    static std::string subtitleText(const map::MapGrid& grid);
     static QString title();
     static QString subtitle(const map::MapGrid& grid);
 
 private:
-    QString fontFamily_;
+    std::string fontFamily_;
 };
 
 }  // namespace beugung::plot

@@ -9,8 +9,8 @@ namespace beugung::plot {
 
 class PolarDiagram : public Diagram {
 public:
-    Placement paint(QPainter& painter, const PlotContent& content, const DiagramArea& frame, Layer layer,
-                       const style::Scale* pinned = nullptr) const override;
+    Placement paint(draw::Canvas& canvas, const PlotContent& content, const DiagramArea& frame, Layer layer,
+                    const style::Scale* pinned = nullptr) const override;
 };
 
 }  // namespace beugung::plot

@@ -31,6 +31,14 @@
 //   Beugung.curvePanelRecord(voltage)  records the present reading as taken
 //                              at `voltage` through the panel and brings it
 //                              up to date at once (benchmark)
+//   Beugung.diagram(canvas, spec)
+//                              draws a diagram through the desktop's plot
+//                              code into the canvas element: spec is {kind:
+//                              "polar"|"cartesian", title, xMin, xMax,
+//                              curves: [{label, points: [[x, y], ...]}]};
+//                              {places: each point's [x, y] in CSS pixels,
+//                              png: the 1200 x 900 picture as a data address,
+//                              svg: the SVG text}; null before Beugung.ready
 //
 // When the module cannot start, Beugung.ready and every compute() reject
 // with an Error whose message says why in German (the file beugung.wasm
@@ -121,6 +129,9 @@
         curvePanelRecord(voltage) {
             if (instance)
                 instance.curvePanelRecord(voltage);
+        },
+        diagram(canvas, spec) {
+            return instance ? instance.drawDiagram(canvas, spec) : null;
         },
     });
 })();

@@ -13,6 +13,8 @@
 #include "MeanIntensity.h"
 #include "PictureWriter.h"
 #include "PlotStyle.h"
+#include "QtCanvas.h"
+#include "QtGeometry.h"
 #include "TFocusFrame.h"
 #include "Resources.h"
 #include "SafeFile.h"
@@ -895,22 +897,24 @@ void CurveWindow::PaintPage(QPainter& painter, const QRectF& page) const
         return;
     // The table below in as many columns as its rows need, in a type the
     // page's width allows.
-    const double unit = plot::style::UnitOf(diagram);
-    const QFont font = plot::style::FontOf(fontFamily_, 1.15 * unit);
-    const QFont bold = plot::style::FontOf(fontFamily_, 1.15 * unit, true);
-    painter.save();
-    painter.setPen(plot::style::Ink);
+    const double unit = plot::style::UnitOf(plot::FromQt(diagram));
+    const draw::Font font = plot::style::FontOf(fontFamily_.toStdString(), 1.15 * unit);
+    const draw::Font bold = plot::style::FontOf(fontFamily_.toStdString(), 1.15 * unit, true);
+    draw::QtCanvas canvas(painter);
+    const auto text = [&](QPointF at, unsigned alignment, const QString& words) {
+        return plot::style::DrawText(canvas, plot::FromQt(at), alignment, words.toStdString());
+    };
+    canvas.Save();
+    canvas.SetPen(draw::Pen(plot::style::Ink));
     double y = diagram.bottom() + unit;
-    painter.setFont(bold);
+    canvas.SetFont(bold);
     const QString heading = QString::fromStdString(FixedSettingsText(*chosen)) + QStringLiteral(" \u2013 ") +
                             MaximumLabel->text();
-    y = plot::style::DrawText(painter, QPointF(page.left(), y), Qt::AlignLeft | Qt::AlignTop, heading).bottom();
-    painter.setFont(font);
-    y = plot::style::DrawText(painter, QPointF(page.left(), y + 0.3 * unit), Qt::AlignLeft | Qt::AlignTop,
-                              EvaluationLabel->text())
-            .bottom() +
+    y = text(QPointF(page.left(), y), draw::AlignLeft | draw::AlignTop, heading).bottom();
+    canvas.SetFont(font);
+    y = text(QPointF(page.left(), y + 0.3 * unit), draw::AlignLeft | draw::AlignTop, EvaluationLabel->text()).bottom() +
         unit;
-    const double row = QFontMetricsF(font).height();
+    const double row = plot::style::LineHeight(canvas, font);
     const int perColumn = std::max(1, static_cast<int>((page.bottom() - y) / row) - 1);
     SeriesTableModel model(nullptr);
     model.SetRows(session_);
@@ -922,23 +926,22 @@ void CurveWindow::PaintPage(QPainter& painter, const QRectF& page) const
     const int printed = std::min(rows, columns * perColumn - (rows > columns * perColumn ? 1 : 0));
     const double width = page.width() / std::max(columns, 4);
     const auto line = [&](double x, double top, const QString& value, const QString& intensity) {
-        plot::style::DrawText(painter, QPointF(x + 0.45 * width - unit, top), Qt::AlignRight | Qt::AlignTop, value);
-        plot::style::DrawText(painter, QPointF(x + 0.95 * width - unit, top), Qt::AlignRight | Qt::AlignTop, intensity);
+        text(QPointF(x + 0.45 * width - unit, top), draw::AlignRight | draw::AlignTop, value);
+        text(QPointF(x + 0.95 * width - unit, top), draw::AlignRight | draw::AlignTop, intensity);
     };
     for (int c = 0; c < columns; ++c) {
         const double x = page.left() + c * width;
-        painter.setFont(bold);
+        canvas.SetFont(bold);
         line(x, y, model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
              model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString());
-        painter.setFont(font);
+        canvas.SetFont(font);
         for (int r = 0; r < perColumn && c * perColumn + r < printed; ++r)
             line(x, y + (r + 1) * row, model.Text(c * perColumn + r, 0), model.Text(c * perColumn + r, 1));
     }
     if (printed < rows)
-        plot::style::DrawText(painter, QPointF(page.left() + (columns - 1) * width, y + perColumn * row),
-                              Qt::AlignLeft | Qt::AlignTop,
-                              QStringLiteral("\u2026 und %1 weitere Punkte (alle in der CSV-Datei)").arg(rows - printed));
-    painter.restore();
+        text(QPointF(page.left() + (columns - 1) * width, y + perColumn * row), draw::AlignLeft | draw::AlignTop,
+             QStringLiteral("\u2026 und %1 weitere Punkte (alle in der CSV-Datei)").arg(rows - printed));
+    canvas.Restore();
 }
 
 void CurveWindow::PrintWithDialog()

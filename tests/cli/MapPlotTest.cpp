@@ -24,8 +24,8 @@ std::optional<double> ScalePosition(QColor pixel)
     std::optional<double> best;
     double nearest = 1e9;
     for (int i = 0; i <= 512; ++i) {
-        const QColor c = plot::Viridis(i / 512.0);
-        const double d = std::hypot(c.red() - pixel.red(), c.green() - pixel.green(), c.blue() - pixel.blue());
+        const draw::Color c = plot::Viridis(i / 512.0);
+        const double d = std::hypot(c.red - pixel.red(), c.green - pixel.green(), c.blue - pixel.blue());
         if (d < nearest) {
             nearest = d;
             best = i / 512.0;

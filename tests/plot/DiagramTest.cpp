@@ -82,42 +82,42 @@ TEST(DiagramTest, StaticAndLiveLayersMakeTheWholeDiagram)
 
 TEST(DiagramTest, ThinningKeepsEndsAndSpacing)
 {
-    QPolygonF line;
+    std::vector<Point> line;
     for (int i = 0; i <= 1000; ++i)
-        line << QPointF(i * 0.01, std::sin(i * 0.01));  // 10 units long, points 0.01 apart
-    const QPolygonF thinned = style::Thinned(line, 0.5);
-    ASSERT_GE(thinned.size(), 3);
-    EXPECT_LT(thinned.size(), 40);
+        line.push_back({i * 0.01, std::sin(i * 0.01)});  // 10 units long, points 0.01 apart
+    const std::vector<Point> thinned = style::Thinned(line, 0.5);
+    ASSERT_GE(thinned.size(), 3u);
+    EXPECT_LT(thinned.size(), 40u);
     EXPECT_EQ(thinned.front(), line.front());
     EXPECT_EQ(thinned.back(), line.back());
-    for (qsizetype i = 1; i + 1 < thinned.size(); ++i) {
-        const QPointF d = thinned[i] - thinned[i - 1];
-        EXPECT_GE(std::hypot(d.x(), d.y()), 0.5) << i;
+    for (std::size_t i = 1; i + 1 < thinned.size(); ++i) {
+        const Point d = thinned[i] - thinned[i - 1];
+        EXPECT_GE(std::hypot(d.x, d.y), 0.5) << i;
     }
     // Every dropped point lies within the spacing of a kept one.
-    for (const QPointF& p : line) {
+    for (const Point& p : line) {
         double nearest = 1e9;
-        for (const QPointF& q : thinned)
-            nearest = std::min(nearest, std::hypot(p.x() - q.x(), p.y() - q.y()));
+        for (const Point& q : thinned)
+            nearest = std::min(nearest, std::hypot(p.x - q.x, p.y - q.y));
         EXPECT_LT(nearest, 0.5 + 1e-9);
     }
     // Short lines stay as they are.
-    const QPolygonF two{QPointF(0, 0), QPointF(0.1, 0)};
+    const std::vector<Point> two{{0, 0}, {0.1, 0}};
     EXPECT_EQ(style::Thinned(two, 1.0), two);
 }
 
 TEST(DiagramTest, DashedCurvesTakeTheirCurvesColour)
 {
     for (int color = 0; color < style::PaletteSize + 2; ++color) {
-        const QPen mean = style::CurvePen(color, true, 2);
-        EXPECT_EQ(mean.color(), style::CurveColor(color));
-        EXPECT_EQ(mean.style(), Qt::CustomDashLine);
-        EXPECT_EQ(style::CurvePen(color, false, 2).style(),
-                  color >= style::PaletteSize ? Qt::DashLine : Qt::SolidLine);
+        const draw::Pen mean = style::CurvePen(color, true, 2);
+        EXPECT_EQ(mean.color, style::CurveColor(color));
+        EXPECT_EQ(mean.dash, draw::Dash::Pattern);
+        EXPECT_EQ(style::CurvePen(color, false, 2).dash,
+                  color >= style::PaletteSize ? draw::Dash::Dashed : draw::Dash::Solid);
         // Lighter, in the same hue: halfway to white.
-        const QColor light = style::CurvePen(color, true, 2, true).color();
-        EXPECT_EQ(light.red(), (style::CurveColor(color).red() + 255) / 2);
-        EXPECT_EQ(light.blue(), (style::CurveColor(color).blue() + 255) / 2);
+        const draw::Color light = style::CurvePen(color, true, 2, true).color;
+        EXPECT_EQ(light.red, (style::CurveColor(color).red + 255) / 2);
+        EXPECT_EQ(light.blue, (style::CurveColor(color).blue + 255) / 2);
     }
     // The palette's colours differ from each other.
     for (int a = 0; a < style::PaletteSize; ++a)

@@ -26,6 +26,7 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import chromium  # noqa: E402
 import form_layout  # noqa: E402
+import png  # noqa: E402
 import window_test  # noqa: E402
 from window_test import SHIFT, Failure, Page, check  # noqa: E402
 
@@ -654,6 +655,59 @@ def test_print_is_a4_landscape_with_the_whole_window(context):
     check(abs(width - 841.9) < 2 and abs(height - 595.3) < 2, f"page {width} x {height} pt, not A4 landscape")
 
 
+def test_a_diagram_drawn_through_the_canvas_has_its_curves_colours(context):
+    """The desktop's plot code draws into a canvas element through the
+    canvas back end: each curve's colour lies on its points at the screen's
+    pixel ratio, and the pictures to save are a 1200 x 900 PNG and an SVG
+    with the title as text."""
+    page = context.page
+    colours = [(0, 114, 178), (213, 94, 0)]  # the palette's first two entries
+    for ratio in (1.0, 2.0):
+        load(page, "", ratio=ratio)
+        found = page.eval("""(() => {
+            const canvas = document.createElement('canvas');
+            canvas.style.cssText = 'position: fixed; left: 0; top: 0; width: 600px; height: 450px; z-index: 99';
+            document.body.appendChild(canvas);
+            const xs = [...Array(61).keys()].map((i) => 20 + 3 * i);
+            const drawn = Beugung.diagram(canvas, {kind: 'cartesian', title: 'Probe', xMin: 20, xMax: 200, curves: [
+                {label: 'eins', points: xs.map((x) => [x, 5 + 3 * Math.sin(x / 15)])},
+                {label: 'zwei', points: xs.map((x) => [x, 2 + Math.cos(x / 20)])}]});
+            const ratio = canvas.width / 600;
+            const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+            const near = ([x, y], [r, g, b]) => {
+                for (let dy = -2; dy <= 2; ++dy)
+                    for (let dx = -2; dx <= 2; ++dx) {
+                        const px = Math.round(x * ratio) + dx, py = Math.round(y * ratio) + dy;
+                        const i = 4 * (py * canvas.width + px);
+                        const d = pixels.data;
+                        if (Math.abs(d[i] - r) + Math.abs(d[i + 1] - g) + Math.abs(d[i + 2] - b) < 40 && d[i + 3] > 200)
+                            return true;
+                    }
+                return false;
+            };
+            const colours = %s;
+            const hits = (line, colour) => drawn.places[line].filter((p) => near(p, colour)).length;
+            return {width: canvas.width, height: canvas.height, points: drawn.places[0].length,
+                    own: [hits(0, colours[0]), hits(1, colours[1])], other: hits(0, colours[1]),
+                    png: drawn.png, svg: drawn.svg.includes('>Probe</text>') && drawn.svg.includes('>eins</text>')};
+        })()""" % json.dumps(colours))
+        check(found["width"] == round(600 * ratio) and found["height"] == round(450 * ratio),
+              f"the canvas has {found['width']} x {found['height']} pixels at ratio {ratio}")
+        for line, hits in enumerate(found["own"]):
+            # A few points may lie under the legend.
+            check(hits >= 0.9 * found["points"], f"curve {line} shows its colour at {hits} of {found['points']} "
+                  f"points at ratio {ratio}")
+        check(found["other"] < 0.3 * found["points"],
+              f"the second curve's colour lies on {found['other']} points of the first at ratio {ratio}")
+        check(found["svg"], "the SVG has the title and the legend as text")
+        prefix = "data:image/png;base64,"
+        check(found["png"].startswith(prefix), "the picture is a PNG data address")
+        picture = png.Image(base64.b64decode(found["png"][len(prefix):]))
+        check((picture.width, picture.height) == (1200, 900), f"the PNG has {picture.width} x {picture.height} pixels")
+        check(any(picture.pixel(x, y)[:3] == colours[0] for y in range(0, 900, 3) for x in range(0, 1200, 3)),
+              "the PNG shows the first curve's colour")
+
+
 TESTS = [test_every_tab_stop_is_in_view, test_zur_simulation_passes_the_focus_to_the_incidence,
          test_a_click_on_what_takes_no_focus_keeps_it, test_the_focus_frame_shows_whatever_moved_the_focus,
          test_arrow_keys_on_a_push_button_move_the_focus, test_the_wheel_steps_a_scroll_bar,
@@ -661,7 +715,8 @@ TESTS = [test_every_tab_stop_is_in_view, test_zur_simulation_passes_the_focus_to
          test_the_loading_note_names_no_file_while_loading, test_a_missing_picture_is_said_in_its_place,
          test_the_window_fits_the_viewport, test_the_start_zoom_in_the_address, test_a_phone_held_upright,
          test_a_link_carries_the_settings, test_a_bad_link_starts_normally_with_a_note,
-         test_offline_after_one_visit, test_the_site_installs_as_an_app, test_what_screen_readers_get, test_print_is_a4_landscape_with_the_whole_window]
+         test_offline_after_one_visit, test_the_site_installs_as_an_app, test_what_screen_readers_get, test_print_is_a4_landscape_with_the_whole_window,
+         test_a_diagram_drawn_through_the_canvas_has_its_curves_colours]
 
 
 class Context:

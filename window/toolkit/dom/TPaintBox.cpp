@@ -1,7 +1,10 @@
 #include "TPaintBox.h"
 
+#include "DomCanvas.h"
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace toolkit {
 
@@ -18,18 +21,15 @@ namespace {
 // instead of half a pixel on either side of a 2-pixel beam.
 class ContextCanvas : public TCanvas {
 public:
-    ContextCanvas(val context, double ratio) : context_(std::move(context)), ratio_(ratio)
-    {
-        context_.call<void>("setTransform", 1, 0, 0, 1, 0, 0);
-        context_.set("lineCap", "round");
-        context_.set("lineJoin", "round");
-    }
+    // `surface` draws in the canvas's own pixels: its transformation is the
+    // identity.
+    ContextCanvas(beugung::draw::DomCanvas& surface, double ratio) : surface_(surface), ratio_(ratio) {}
 
     void SetPen(TColor color, int width) override
     {
-        context_.set("strokeStyle", CssColor(color));
+        using namespace beugung::draw;
         devicePen_ = std::max(1L, std::lround(width * scale_ * ratio_));
-        context_.set("lineWidth", double(devicePen_));
+        surface_.SetPen(Pen(ToDrawColor(color), double(devicePen_), Dash::Solid, Cap::Round, Join::Round));
     }
 
     void Polyline(const TPoint* points, int count) override
@@ -37,23 +37,26 @@ public:
         if (count < 2)
             return;
         const double middle = devicePen_ % 2 ? 0.5 : 0.0;
-        context_.call<void>("beginPath");
+        std::vector<beugung::draw::Point> line;
+        line.reserve(std::size_t(count));
         for (int n = 0; n < count; ++n) {
             const double x = std::round(points[n].X * scale_ * ratio_) + middle;
             const double y = std::round(points[n].Y * scale_ * ratio_) + middle;
-            context_.call<void>(n == 0 ? "moveTo" : "lineTo", x, y);
+            line.push_back({x, y});
             left_ = std::min(left_, x);
             right_ = std::max(right_, x);
             top_ = std::min(top_, y);
             bottom_ = std::max(bottom_, y);
         }
-        context_.call<void>("stroke");
+        surface_.DrawPolyline(line);
     }
 
     void Scale(double factor) override
     {
         scale_ *= factor;
     }
+
+    beugung::draw::Canvas& Surface() override { return surface_; }
 
     // At one device pixel per pixel the desktop draws without smoothing:
     // every pixel of the lines in the pen's colour, none half-covered. The
@@ -69,17 +72,18 @@ public:
                 "for (let i = 3; i < d.length; i += 4) d[i] = d[i] >= 128 ? 255 : 0;"
                 "c.putImageData(image, x, y);"));
         const double reach = devicePen_ + 2;
-        const val canvas = context_["canvas"];
+        const val context = surface_.Context();
+        const val canvas = context["canvas"];
         const double x = std::max(0.0, std::floor(left_ - reach));
         const double y = std::max(0.0, std::floor(top_ - reach));
         const double w = std::min(canvas["width"].as<double>(), std::ceil(right_ + reach)) - x;
         const double h = std::min(canvas["height"].as<double>(), std::ceil(bottom_ + reach)) - y;
         if (w > 0 && h > 0)
-            harden(context_, x, y, w, h);
+            harden(context, x, y, w, h);
     }
 
 private:
-    val context_;
+    beugung::draw::DomCanvas& surface_;
     double ratio_;
     double scale_ = 1;
     long devicePen_ = 1;
@@ -159,7 +163,8 @@ void TPaintBox::Invalidate()
     if (!OnPaint)
         return;
     context.call<void>("save");
-    ContextCanvas canvas(context, ratio_);
+    beugung::draw::DomCanvas surface(context, 1);
+    ContextCanvas canvas(surface, ratio_);
     OnPaint(canvas);
     if (ratio_ == 1)
         canvas.Unsmooth();

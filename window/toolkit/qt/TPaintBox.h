@@ -2,6 +2,7 @@
 // through, and OnPaint draws on top.
 #pragma once
 
+#include "QtCanvas.h"
 #include "TCanvas.h"
 #include "TControl.h"
 
@@ -13,33 +14,35 @@
 
 namespace toolkit {
 
-// Lines drawn by a QPainter: crisp pixel lines where one logical pixel is one
-// device pixel, smooth ones where the screen is finer or the drawing scaled.
+// Lines drawn through the QPainter back end of the drawing interface: crisp
+// pixel lines where one logical pixel is one device pixel, smooth ones where
+// the screen is finer or the drawing scaled.
 class TQtCanvas : public TCanvas {
 public:
-    explicit TQtCanvas(QPainter& painter) : painter_(painter) {}
+    explicit TQtCanvas(beugung::draw::Canvas& canvas) : canvas_(canvas) {}
 
     void SetPen(TColor color, int width) override
     {
-        painter_.setPen(QPen(ToQColor(color), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        using namespace beugung::draw;
+        canvas_.SetPen(Pen(ToDrawColor(color), width, Dash::Solid, Cap::Round, Join::Round));
     }
     void Polyline(const TPoint* points, int count) override
     {
-        const qreal devicePixels = painter_.device()->devicePixelRatioF() * painter_.worldTransform().m11();
-        painter_.setRenderHint(QPainter::Antialiasing, devicePixels != 1.0);
-        std::vector<QPoint> q;
-        q.reserve(std::size_t(count));
+        canvas_.SetAntialiasing(canvas_.DevicePixelsPerUnit() != 1.0);
+        std::vector<beugung::draw::Point> line;
+        line.reserve(std::size_t(count));
         for (int i = 0; i < count; ++i)
-            q.emplace_back(points[i].X, points[i].Y);
+            line.push_back({double(points[i].X), double(points[i].Y)});
         if (count == 2)
-            painter_.drawLine(q[0], q[1]);
+            canvas_.DrawLine(line[0], line[1]);
         else
-            painter_.drawPolyline(q.data(), count);
+            canvas_.DrawPolyline(line);
     }
-    void Scale(double factor) override { painter_.scale(factor, factor); }
+    void Scale(double factor) override { canvas_.Scale(factor, factor); }
+    beugung::draw::Canvas& Surface() override { return canvas_; }
 
 private:
-    QPainter& painter_;
+    beugung::draw::Canvas& canvas_;
 };
 
 class TPaintBox : public TControl<QWidget> {
@@ -55,7 +58,8 @@ protected:
         if (!OnPaint)
             return;
         QPainter painter(this);
-        TQtCanvas canvas(painter);
+        beugung::draw::QtCanvas surface(painter);
+        TQtCanvas canvas(surface);
         OnPaint(canvas);
     }
 };
