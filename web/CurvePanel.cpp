@@ -351,8 +351,13 @@ void CurvePanel::Refresh()
         Attribute(canvas_, "aria-description", description);
         shownDescription_ = std::move(description);
     }
-    if (DrawDiagram)
-        DrawDiagram(canvas_, content, canvas_["clientWidth"].as<double>(), canvas_["clientHeight"].as<double>());
+    if (DrawDiagram) {
+        // A canvas strokes one path of many points faster than as many
+        // separate segments (which the desktop's raster engine prefers).
+        plot::PlotContent shown = content;
+        shown.segmentStrokes = false;
+        DrawDiagram(canvas_, shown, canvas_["clientWidth"].as<double>(), canvas_["clientHeight"].as<double>());
+    }
     UpdateTable();
     if (!session_.Computing())
         SetStatus(session_.CountText());

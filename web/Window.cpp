@@ -7,6 +7,7 @@
 // page's address the window records its handlers from its creation on,
 // FormCreate and FormActivate included.
 #include "CurvePanel.h"
+#include "DiagramCanvas.h"
 #include "Page.h"
 #include "Unit1.h"
 
@@ -18,6 +19,37 @@ namespace {
 using emscripten::val;
 
 beugung::web::CurvePanel* Panel = nullptr;
+
+// The bytes of a "data:…;base64," address as a Blob of its type.
+val BlobOfDataUrl(const std::string& address)
+{
+    static const val convert = val::global("Function").new_(
+        val("address"), val("const comma = address.indexOf(',');"
+                            "const type = address.slice(5, address.indexOf(';'));"
+                            "const text = atob(address.slice(comma + 1));"
+                            "const bytes = new Uint8Array(text.length);"
+                            "for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);"
+                            "return new Blob([bytes], {type});"));
+    return convert(val(address));
+}
+
+// The panel's diagram drawn by the desktop's plot code, and its pictures.
+void ConnectDiagram(beugung::web::CurvePanel& panel)
+{
+    using namespace beugung;
+    panel.DrawDiagram = [](val canvas, const plot::PlotContent& content, double, double) {
+        web::PaintPlot(canvas, content);
+    };
+    panel.PictureBlob = [](const plot::PlotContent& content, bool svg) {
+        if (!svg)
+            return BlobOfDataUrl(web::PlotPngDataUrl(content));
+        val parts = val::array();
+        parts.call<void>("push", val(web::PlotSvg(content)));
+        val options = val::object();
+        options.set("type", std::string("image/svg+xml"));
+        return val::global("Blob").new_(parts, options);
+    };
+}
 
 // The curve panel's texts, rows, readings and computation (CurvePanel::Describe);
 // null without a window.
@@ -86,6 +118,7 @@ int main()
     // Both live as long as the page, as the window does.
     auto* page = new beugung::web::Page(*Form1);
     Panel = new beugung::web::CurvePanel(*Form1);
+    ConnectDiagram(*Panel);
     page->SetCurvePanel(Panel);
     Form1->Show();
     return 0;

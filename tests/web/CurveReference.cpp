@@ -72,8 +72,12 @@ int main()
     std::optional<std::pair<double, double>> range;
     if (content.kind == plot::PlotKind::Cartesian || content.sector)
         range = std::pair{content.xMin, content.xMax};
+    const plot::PlotContent picture = CurveSession::PictureContent(content);
     const nlohmann::json out = {
         {"description", session.DiagramDescription(content.title, range)},
+        {"title", content.title},
+        {"subtitle", content.subtitle},
+        {"picture_subtitle", picture.subtitle},
         {"maximum", session.MaximumText()},
         {"evaluation", session.EvaluationText()},
         {"count", session.CountText()},

@@ -20,11 +20,13 @@ import json
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import chromium  # noqa: E402
+import png  # noqa: E402
 import window_test  # noqa: E402
 
 # The readouts agree exactly; the unrounded values of the browser's doubles
@@ -104,18 +106,18 @@ def csv_problems(browser_text, desktop_text, german):
     return wrong[:5]
 
 
-def download(page, folder, format_key):
-    """"Speichern …" in `format_key`'s format; the file the browser saved."""
+def download(page, folder, format_key, suffix=".csv"):
+    """"Speichern …" in `format_key`'s format; the bytes the browser saved."""
     folder.mkdir(parents=True, exist_ok=True)
     page.browser.send("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": str(folder)})
     page.click_control("Speichern")
     chromium.wait_for(lambda: page.eval("document.getElementById('SpeichernDialog').open"), 10, "the save dialog")
     page.eval(f"document.getElementById('Format-{format_key}').click()")
     page.click_control("SpeichernOk")
-    target = folder / "messkurve.csv"
+    target = folder / ("messkurve" + suffix)
     chromium.wait_for(lambda: target.exists() and not list(folder.glob("*.crdownload")), 30,
                       f"{target.name} in the download folder")
-    return target.read_bytes().decode("utf-8")
+    return target.read_bytes()
 
 
 def open_with_f2(page):
@@ -213,13 +215,31 @@ def test_saved_files_equal_the_desktops(context):
     desktop = reference(context, readings)
     with tempfile.TemporaryDirectory() as folder:
         for german, key in ((True, "csv-de"), (False, "csv")):
-            saved = download(page, Path(folder) / key, key)
+            saved = download(page, Path(folder) / key, key).decode("utf-8")
             form = "csv_de" if german else "csv_en"
             check(saved == same_numbers[form], f"{key}: the file differs from the desktop's for the same numbers:\n"
                                                f"{saved[:300]}\n---\n{same_numbers[form][:300]}")
             wrong = csv_problems(saved, desktop[form], german)
             check(not wrong, f"{key} against the desktop's own readings: " + "; ".join(wrong))
     check(not state(page)["unsaved"], "the series still count as unsaved after saving them")
+
+    # The diagram as pictures, at the command line's size (1200 x 900), with
+    # the titles of a file, and the diagram on the screen drawn.
+    with tempfile.TemporaryDirectory() as folder:
+        picture = png.Image(download(page, Path(folder) / "png", "png", ".png"))
+        check((picture.width, picture.height) == (1200, 900), f"the PNG is {picture.width} x {picture.height}")
+        check(len({picture.pixel(x, y) for x in range(0, 1200, 37) for y in range(0, 900, 29)}) > 2,
+              "the PNG is blank")
+        svg = ElementTree.fromstring(download(page, Path(folder) / "svg", "svg", ".svg"))
+        words = " ".join(svg.itertext())
+        check(desktop["title"] in words and desktop["picture_subtitle"] in words and desktop["subtitle"] not in words,
+              f"the SVG's texts: {words[:300]!r}")
+    check(state(page)["unsaved"] is False, "a picture changed whether the series count as saved")
+    drawn = page.eval("(() => { const c = document.getElementById('Diagramm'); const d = c.getContext('2d')"
+                      ".getImageData(0, 0, c.width, c.height).data; const seen = new Set();"
+                      "for (let i = 0; i < d.length; i += 4 * 97) seen.add(d[i] + ',' + d[i + 1] + ',' + d[i + 2]);"
+                      "return seen.size; })()")
+    check(drawn > 2, f"the diagram on the screen shows {drawn} colours")
 
 
 def test_computing_leaves_the_scroll_bars_answering(context):
@@ -254,7 +274,7 @@ def test_computing_leaves_the_scroll_bars_answering(context):
     readings = state(page)["readings"]
     desktop = reference(context, readings, compute=True)
     with tempfile.TemporaryDirectory() as folder:
-        saved = download(page, Path(folder), "csv")
+        saved = download(page, Path(folder), "csv").decode("utf-8")
     wrong = csv_problems(saved, desktop["csv_en"], False)
     check(not wrong, "the computed curve against the desktop's: " + "; ".join(wrong))
 
