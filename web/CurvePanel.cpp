@@ -6,6 +6,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
@@ -145,10 +146,12 @@ void CurvePanel::Make()
     view.call<void>("append", mean, log, tableButton_);
     toolkit::Listen(meanBox_, "change", [this](val) {
         session_.ShowsMean = meanBox_["checked"].as<bool>();
+        staticChanged_ = true;
         Refresh();
     });
     toolkit::Listen(logBox_, "change", [this](val) {
         session_.Logarithmic = logBox_["checked"].as<bool>();
+        staticChanged_ = true;
         Refresh();
     });
     toolkit::Listen(tableButton_, "click", [this](val) {
@@ -159,13 +162,18 @@ void CurvePanel::Make()
     });
 
     val body = Row("curve-body");
+    val diagram = Element("div", nullptr);
+    diagram["classList"].call<void>("add", val("curve-diagram"));
+    background_ = Element("canvas", "DiagrammHintergrund");
+    Attribute(background_, "aria-hidden", "true");
     canvas_ = Element("canvas", "Diagramm");
     Attribute(canvas_, "role", "img");
     Attribute(canvas_, "aria-label", "Diagramm der Messreihen");
+    diagram.call<void>("append", background_, canvas_);
     table_ = Element("table", "Messtabelle");
     Attribute(table_, "aria-label", "Tabelle der Messpunkte");
     table_.set("hidden", true);
-    body.call<void>("append", canvas_, table_);
+    body.call<void>("append", diagram, table_);
 
     val chooser = Row("curve-row");
     val label = Element("label", nullptr, "Reihe:");
@@ -177,6 +185,7 @@ void CurvePanel::Make()
         const int index = seriesBox_["selectedIndex"].as<int>();
         if (index >= 0)
             session_.Choose(static_cast<std::size_t>(index));
+        staticChanged_ = true;
         Refresh();
     });
 
@@ -212,6 +221,7 @@ void CurvePanel::Make()
         clearDialog_.call<void>("close");
         Cancel();
         const std::size_t points = session_.Clear();
+        staticChanged_ = true;
         Refresh();
         SetStatus(CurveSession::ClearedText(points));
         clearButton_.call<void>("focus");
@@ -265,6 +275,7 @@ void CurvePanel::Open()
 {
     const bool was = open_;
     open_ = true;
+    staticChanged_ = true;
     panel_.set("hidden", false);
     Refresh();
     if (!was) {
@@ -294,7 +305,8 @@ void CurvePanel::Record(int voltage)
     setting.surfaceOnly = form_.RadioButton4->Checked();
     const double intensity = form_.Model().Intensity;
     readings_.push_back({setting, intensity});
-    session_.Record(setting, intensity);
+    if (session_.Record(setting, intensity) == CurveRecorder::Change::Series)
+        staticChanged_ = true;
     ScheduleRefresh();
 }
 
@@ -356,7 +368,23 @@ void CurvePanel::Refresh()
         // separate segments (which the desktop's raster engine prefers).
         plot::PlotContent shown = content;
         shown.segmentStrokes = false;
-        DrawDiagram(canvas_, shown, canvas_["clientWidth"].as<double>(), canvas_["clientHeight"].as<double>());
+        const double width = canvas_["clientWidth"].as<double>();
+        const double height = canvas_["clientHeight"].as<double>();
+        // The static layer stays while only the live series grows, until a
+        // value rises above its scale.
+        double highest = 0;
+        for (const plot::PlotCurve& curve : shown.curves)
+            for (const plot::Point& p : curve.points)
+                if (std::isfinite(p.y))
+                    highest = std::max(highest, p.y);
+        const bool risen = staticScale_ && !shown.yMax && highest > staticScale_->top;
+        if (staticChanged_ || !staticScale_ || risen || width != staticWidth_ || height != staticHeight_) {
+            staticScale_ = DrawDiagram(background_, shown, plot::Layer::Static, nullptr).scale;
+            staticWidth_ = width;
+            staticHeight_ = height;
+            staticChanged_ = false;
+        }
+        DrawDiagram(canvas_, shown, plot::Layer::Live, &*staticScale_);
     }
     UpdateTable();
     if (!session_.Computing())
@@ -368,13 +396,11 @@ void CurvePanel::UpdateTable()
 {
     if (!tableShown_ || !open_)
         return;
-    std::vector<CurveTableRow> rows = session_.TableRows();
+    const Series* chosen = session_.Chosen();
+    const std::vector<MeasuredPoint> none;
+    const std::vector<MeasuredPoint>& points = chosen ? chosen->measured : none;
+    const SettingKind axis = chosen ? chosen->axis : SettingKind::Detector;
     const std::string heads = session_.TableHead(0) + '\n' + session_.TableHead(1);
-    const auto line = [](const CurveTableRow& row) {
-        val tr = Element("tr", nullptr);
-        tr.call<void>("append", Element("td", nullptr, row.value), Element("td", nullptr, row.intensity));
-        return tr;
-    };
     if (heads != shownHeads_ || tableBody_.isUndefined()) {
         table_.set("textContent", std::string());
         val head = Element("thead", nullptr);
@@ -387,25 +413,30 @@ void CurvePanel::UpdateTable()
         shownHeads_ = heads;
         shownRows_.clear();
     }
-    // A reading adds or renews one row: only the rows between the equal
-    // beginning and the equal end are replaced.
-    const auto same = [](const CurveTableRow& a, const CurveTableRow& b) {
+    // A reading adds or renews one point: only the rows between the equal
+    // beginning and the equal end are formatted and replaced. The heads name
+    // the axis, so equal points mean equal rows.
+    const auto same = [](const MeasuredPoint& a, const MeasuredPoint& b) {
         return a.value == b.value && a.intensity == b.intensity;
     };
     std::size_t front = 0;
-    while (front < rows.size() && front < shownRows_.size() && same(rows[front], shownRows_[front]))
+    while (front < points.size() && front < shownRows_.size() && same(points[front], shownRows_[front]))
         ++front;
     std::size_t back = 0;
-    while (back < rows.size() - front && back < shownRows_.size() - front &&
-           same(rows[rows.size() - 1 - back], shownRows_[shownRows_.size() - 1 - back]))
+    while (back < points.size() - front && back < shownRows_.size() - front &&
+           same(points[points.size() - 1 - back], shownRows_[shownRows_.size() - 1 - back]))
         ++back;
     const val lines = tableBody_["rows"];
     for (std::size_t i = shownRows_.size() - back; i > front; --i)
         lines[i - 1].call<void>("remove");
     const val before = back > 0 ? lines[front] : val::null();
-    for (std::size_t i = front; i < rows.size() - back; ++i)
-        tableBody_.call<void>("insertBefore", line(rows[i]), before);
-    shownRows_ = std::move(rows);
+    for (std::size_t i = front; i < points.size() - back; ++i) {
+        const CurveTableRow row = CurveSession::TableRow(axis, points[i]);
+        val tr = Element("tr", nullptr);
+        tr.call<void>("append", Element("td", nullptr, row.value), Element("td", nullptr, row.intensity));
+        tableBody_.call<void>("insertBefore", tr, before);
+    }
+    shownRows_ = points;
 }
 
 void CurvePanel::UpdateButtons()
@@ -490,6 +521,7 @@ void CurvePanel::ComputeSlice()
     while (!finished && Now() - start < SliceMs);
     if (finished) {
         progress_.set("value", progress_["max"]);
+        staticChanged_ = true;
         Refresh();
         computeButton_.call<void>("focus");
         return;
@@ -525,6 +557,7 @@ void CurvePanel::Undo()
 {
     if (!session_.Undo())
         return;
+    staticChanged_ = true;
     Refresh();
 }
 

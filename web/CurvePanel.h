@@ -12,10 +12,13 @@
 #pragma once
 
 #include "CurveSession.h"
+#include "Diagram.h"
+#include "Placement.h"
 
 #include <emscripten/val.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,11 +46,16 @@ public:
 
     // The hooks of a drawing back end for plot::PlotContent.
     //
-    // DrawDiagram draws the diagram as the panel shows it
-    // (CurveSession::Content) into the panel's <canvas>, which is `width` x
-    // `height` CSS pixels; without it the canvas stays empty, its
-    // description (maximum line and Auswertung) kept up to date all the same.
-    std::function<void(emscripten::val canvas, const plot::PlotContent& content, double width, double height)>
+    // DrawDiagram draws one layer of the diagram as the panel shows it
+    // (CurveSession::Content) into a <canvas>, filling its CSS box; the live
+    // layer with the scale `pinned` of the static one beneath. The panel
+    // stacks two canvases, as the desktop keeps the static layer as a
+    // picture: a reading redraws the live layer only, unless the series,
+    // the options or the scale change. Without the hook the canvases stay
+    // empty, the description (maximum line and Auswertung) kept up to date
+    // all the same.
+    std::function<plot::Placement(emscripten::val canvas, const plot::PlotContent& content, plot::Layer layer,
+                                  const plot::style::Scale* pinned)>
         DrawDiagram;
     // PictureBlob makes the file of the diagram (CurveSession::PictureContent)
     // as a Blob, image/png for `svg` false, image/svg+xml for true; without
@@ -89,7 +97,7 @@ private:
     // What the page shows now: a refresh touches only what changed, since
     // every call into the page costs far more than comparing the texts.
     std::vector<std::string> shownNames_;
-    std::vector<CurveTableRow> shownRows_;
+    std::vector<MeasuredPoint> shownRows_;  // the table's, formatted only when new
     std::string shownHeads_;
     std::string shownMaximum_;
     std::string shownEvaluation_;
@@ -103,7 +111,12 @@ private:
     emscripten::val meanBox_ = emscripten::val::undefined();
     emscripten::val logBox_ = emscripten::val::undefined();
     emscripten::val tableButton_ = emscripten::val::undefined();
-    emscripten::val canvas_ = emscripten::val::undefined();
+    emscripten::val canvas_ = emscripten::val::undefined();      // the live layer, on top
+    emscripten::val background_ = emscripten::val::undefined();  // the static layer
+    bool staticChanged_ = true;
+    std::optional<plot::style::Scale> staticScale_;
+    double staticWidth_ = 0;
+    double staticHeight_ = 0;
     emscripten::val table_ = emscripten::val::undefined();
     emscripten::val seriesBox_ = emscripten::val::undefined();
     emscripten::val maximum_ = emscripten::val::undefined();

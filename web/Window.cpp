@@ -37,8 +37,9 @@ val BlobOfDataUrl(const std::string& address)
 void ConnectDiagram(beugung::web::CurvePanel& panel)
 {
     using namespace beugung;
-    panel.DrawDiagram = [](val canvas, const plot::PlotContent& content, double, double) {
-        web::PaintPlot(canvas, content);
+    panel.DrawDiagram = [](val canvas, const plot::PlotContent& content, plot::Layer layer,
+                           const plot::style::Scale* pinned) {
+        return web::PaintPlot(canvas, content, web::DiagramFont, layer, pinned);
     };
     panel.PictureBlob = [](const plot::PlotContent& content, bool svg) {
         if (!svg)

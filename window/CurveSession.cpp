@@ -255,11 +255,15 @@ std::vector<CurveTableRow> CurveSession::TableRows() const
     const Series* chosen = Chosen();
     if (chosen == nullptr)
         return rows;
-    const SettingDescription& setting = Describe(chosen->axis);
     rows.reserve(chosen->measured.size());
     for (const MeasuredPoint& p : chosen->measured)
-        rows.push_back({ValueText(setting, p.value, ","), IntensityReadout(p.intensity, ",")});
+        rows.push_back(TableRow(chosen->axis, p));
     return rows;
+}
+
+CurveTableRow CurveSession::TableRow(SettingKind axis, const MeasuredPoint& point)
+{
+    return {ValueText(Describe(axis), point.value, ","), IntensityReadout(point.intensity, ",")};
 }
 
 std::string CurveSession::CountText() const

@@ -84,6 +84,8 @@ public:
     // The table of the chosen series: heads and rows.
     std::string TableHead(int column) const;
     std::vector<CurveTableRow> TableRows() const;
+    // One row: a measured point of a series along `axis`.
+    static CurveTableRow TableRow(SettingKind axis, const MeasuredPoint& point);
     // "11 Punkte in 2 Reihen", and how many the diagram leaves out.
     std::string CountText() const;
     // What a screen reader hears of the diagram: the chosen series, the range

@@ -83,7 +83,8 @@ def main():
           f"| <= {SURFACE_TARGET_MS:g} ms |")
     panel, panel_ratio = result["panel"]["median"], result["panelRatio"]
     print(f"| curve panel, one reading ({result['panel']['rows']} rows) | | {panel:.3f} ms, "
-          f"{100 * panel_ratio:.1f} % of the space lattice's {space:.2f} ms | <= {100 * PANEL_RATIO_TARGET:g} % |")
+          f"{100 * panel_ratio:.1f} % of the space lattice (median of paired samples) "
+          f"| <= {100 * PANEL_RATIO_TARGET:g} % |")
     print(f"| site transfer size | | {plain / 1024:.0f} KiB ({compressed / 1024:.0f} KiB gzip) | <= 4 MiB |")
     missed = []
     if ratio > SPACE_RATIO_TARGET:

@@ -235,11 +235,13 @@ def test_saved_files_equal_the_desktops(context):
         check(desktop["title"] in words and desktop["picture_subtitle"] in words and desktop["subtitle"] not in words,
               f"the SVG's texts: {words[:300]!r}")
     check(state(page)["unsaved"] is False, "a picture changed whether the series count as saved")
-    drawn = page.eval("(() => { const c = document.getElementById('Diagramm'); const d = c.getContext('2d')"
-                      ".getImageData(0, 0, c.width, c.height).data; const seen = new Set();"
-                      "for (let i = 0; i < d.length; i += 4 * 97) seen.add(d[i] + ',' + d[i + 1] + ',' + d[i + 2]);"
-                      "return seen.size; })()")
-    check(drawn > 2, f"the diagram on the screen shows {drawn} colours")
+    colours = ("(name) => { const c = document.getElementById(name); const d = c.getContext('2d')"
+               ".getImageData(0, 0, c.width, c.height).data; const seen = new Set();"
+               "for (let i = 0; i < d.length; i += 4) if (d[i + 3]) seen.add(d[i] + ',' + d[i + 1] + ',' + d[i + 2]);"
+               "return seen.size; }")
+    for layer in ("DiagrammHintergrund", "Diagramm"):
+        drawn = page.eval(f"({colours})({json.dumps(layer)})")
+        check(drawn > 2, f"the diagram's layer {layer} shows {drawn} colours")
 
 
 def test_computing_leaves_the_scroll_bars_answering(context):
