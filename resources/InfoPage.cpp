@@ -303,7 +303,7 @@ void RightColumn(Column& c, Edition edition)
     c.Heading(QStringLiteral("Bedienung"));
     c.Paragraphs(edition == Edition::Desktop
                      ? QStringLiteral("<p>F2 Messkurve, Strg + Plus/Minus Zoom, F11 Vollbild, rechte Maustaste: Menü</p>")
-                     : QStringLiteral("<p>Maus, Finger, Stift oder Pfeiltasten; Strg + Plus/Minus Zoom, F11 Vollbild</p>"),
+                     : QStringLiteral("<p>F2 Messkurve, Strg + Plus/Minus Zoom, F11 Vollbild; Maus, Finger, Pfeiltasten</p>"),
                  QStringLiteral("keys"));
 }
 

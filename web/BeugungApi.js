@@ -24,6 +24,13 @@
 //                              playing, frequency, pings, context,
 //                              oscillator, oscillatorFrequency}, the pitches
 //                              in Hz; null before Beugung.ready
+//   Beugung.curvePanel()       "Messkurve": {open, maximum, evaluation,
+//                              status, rows, readings, computing, done,
+//                              total, computedPoints, unsaved}; null before
+//                              Beugung.ready
+//   Beugung.curvePanelRecord(voltage)  records the present reading as taken
+//                              at `voltage` through the panel and brings it
+//                              up to date at once (benchmark)
 //   Beugung.diagram(canvas, request)
 //                              draws a diagram through the desktop's plot
 //                              code into the canvas element: request is {kind:
@@ -120,6 +127,13 @@
         },
         tone() {
             return instance ? instance.windowTone() : null;
+        },
+        curvePanel() {
+            return instance ? instance.curvePanel() : null;
+        },
+        curvePanelRecord(voltage) {
+            if (instance)
+                instance.curvePanelRecord(voltage);
         },
         diagram(canvas, request) {
             return instance ? instance.drawDiagram(canvas, request) : null;

@@ -1,5 +1,6 @@
 #include "Page.h"
 
+#include "CurvePanel.h"
 #include "FormLayout.h"
 #include "Settings.h"
 #include "Unit1.h"
@@ -124,6 +125,13 @@ void Page::MakeBar()
     enlarge_ = button("Vergroessern", "+", "Vergr\u00F6\u00DFern", [this] { SetZoom(zoom::Next(zoom_)); });
     steps.call<void>("append", reduce_, shown_, enlarge_);
     button("LinkKopieren", "Link kopieren", nullptr, [this] { CopyLink(); }).set("accessKey", std::string("l"));
+    // The browser has no context menu of ours: the curve panel's F2 as a button.
+    curveButton_ = button("MesskurveOeffnen", "Messkurve", nullptr, [this] {
+        if (curvePanel_)
+            curvePanel_->Open();
+    });
+    curveButton_.set("title", std::string("Messkurve (F2)"));
+    curveButton_.set("disabled", true);
     val turn = Element("p", "Drehen", "Quer gehalten passt die Simulation auf den Bildschirm.");
     turn["classList"].call<void>("add", val("page-turn"));
     note_ = Element("p", "Hinweis", nullptr);
@@ -151,6 +159,13 @@ double Page::FitFactor() const
     }
     // A thousandth less rather than a scroll bar for a fraction of a pixel.
     return std::clamp(std::floor(factor * 1000) / 1000, zoom::Smallest, zoom::Largest);
+}
+
+void Page::SetCurvePanel(CurvePanel* panel)
+{
+    curvePanel_ = panel;
+    curveButton_.set("disabled", panel == nullptr);
+    Layout();
 }
 
 void Page::SetZoom(double factor)
@@ -182,6 +197,16 @@ void Page::Layout()
     bar_["style"].set("left", Pixels(beside ? right + Gap : Gap));
     bar_["style"].set("top", Pixels(beside ? Gap : layout::ClientHeight * zoom_ + Gap));
     bar_["classList"].call<void>("toggle", val("page-upright"), height > width && width < PortraitWidth);
+
+    // The curve panel below the window and the bar, as wide as the window
+    // or the page allows: the window keeps its place and size.
+    if (curvePanel_) {
+        double below = layout::ClientHeight * zoom_;
+        if (!beside)
+            below = std::max(below, bar_["offsetTop"].as<double>() + bar_["offsetHeight"].as<double>());
+        const double panelWidth = std::min(std::max(layout::ClientWidth * zoom_, 600.0), width - 2 * Gap);
+        curvePanel_->Place(Gap, below + Gap, panelWidth);
+    }
 
     fitButton_.call<void>("setAttribute", val("aria-pressed"), val(fitting_ ? "true" : "false"));
     shown_.set("textContent", Percent(zoom_));

@@ -1,7 +1,8 @@
 // What the page adds around the window: the zoom of the whole window, fitted
 // to the browser's window by default as the desktop's "An Fenster anpassen",
-// a bar with "An Fenster anpassen", the zoom steps and "Link kopieren", and
-// the settings in the page's address (SettingLink.h).
+// a bar with "An Fenster anpassen", the zoom steps, "Link kopieren" and
+// "Messkurve" (CurvePanel.h, laid out below the window), and the settings in
+// the page's address (SettingLink.h).
 //
 //   ?zoom=100, ?zoom=150%, ?zoom=fit   the zoom at the start, as the
 //                                      desktop's --zoom (fit without it)
@@ -27,9 +28,14 @@ class TForm1;
 
 namespace beugung::web {
 
+class CurvePanel;
+
 class Page {
 public:
     explicit Page(TForm1& form);
+
+    // The panel the bar's "Messkurve" opens; the page places it.
+    void SetCurvePanel(CurvePanel* panel);
 
     double Zoom() const { return zoom_; }
     bool Fitting() const { return fitting_; }
@@ -59,6 +65,8 @@ private:
     emscripten::val enlarge_ = emscripten::val::undefined();
     emscripten::val reduce_ = emscripten::val::undefined();
     emscripten::val shown_ = emscripten::val::undefined();
+    emscripten::val curveButton_ = emscripten::val::undefined();
+    CurvePanel* curvePanel_ = nullptr;
     double zoom_ = 1;
     bool fitting_ = true;
     bool started_ = false;    // the window has activated and the link is applied

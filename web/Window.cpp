@@ -6,6 +6,8 @@
 // beugung.js only for Beugung.compute gets no window. With "?trace" in the
 // page's address the window records its handlers from its creation on,
 // FormCreate and FormActivate included.
+#include "CurvePanel.h"
+#include "DiagramCanvas.h"
 #include "Page.h"
 #include "Unit1.h"
 
@@ -15,6 +17,52 @@
 namespace {
 
 using emscripten::val;
+
+beugung::web::CurvePanel* Panel = nullptr;
+
+// The bytes of a "data:…;base64," address as a Blob of its type.
+val BlobOfDataUrl(const std::string& address)
+{
+    static const val convert = val::global("Function").new_(
+        val("address"), val("const comma = address.indexOf(',');"
+                            "const type = address.slice(5, address.indexOf(';'));"
+                            "const text = atob(address.slice(comma + 1));"
+                            "const bytes = new Uint8Array(text.length);"
+                            "for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);"
+                            "return new Blob([bytes], {type});"));
+    return convert(val(address));
+}
+
+// The panel's diagram drawn by the desktop's plot code, and its pictures.
+void ConnectDiagram(beugung::web::CurvePanel& panel)
+{
+    using namespace beugung;
+    panel.DrawDiagram = [](val canvas, const plot::PlotContent& content, plot::Layer layer,
+                           const plot::style::Scale* pinned) {
+        return web::PaintPlot(canvas, content, web::DiagramFont, layer, pinned);
+    };
+    panel.PictureBlob = [](const plot::PlotContent& content, bool svg) {
+        if (!svg)
+            return BlobOfDataUrl(web::PlotPngDataUrl(content));
+        val parts = val::array();
+        parts.call<void>("push", val(web::PlotSvg(content)));
+        val options = val::object();
+        options.set("type", std::string("image/svg+xml"));
+        return val::global("Blob").new_(parts, options);
+    };
+}
+
+// The curve panel's texts, rows, readings and computation (CurvePanel::Describe);
+// null without a window.
+val CurvePanelState() { return Panel ? Panel->Describe() : val::null(); }
+
+// One reading of the present setting at `voltage` through the panel, up to
+// date at once: the benchmark's unit of the panel's cost.
+void CurvePanelRecord(int voltage)
+{
+    if (Panel)
+        Panel->RecordNow(voltage);
+}
 
 // The handler trace as an array of names; empty without a window or "?trace".
 val WindowTrace()
@@ -52,6 +100,8 @@ EMSCRIPTEN_BINDINGS(window)
     emscripten::function("windowTrace", &WindowTrace);
     emscripten::function("clearWindowTrace", &ClearWindowTrace);
     emscripten::function("windowTone", &WindowTone);
+    emscripten::function("curvePanel", &CurvePanelState);
+    emscripten::function("curvePanelRecord", &CurvePanelRecord);
 }
 
 int main()
@@ -66,8 +116,11 @@ int main()
                              .new_(val::global("location")["search"])
                              .call<bool>("has", val("trace"));
     Form1 = new TForm1(tracing);
-    // Lives as long as the page, as the window does.
-    new beugung::web::Page(*Form1);
+    // Both live as long as the page, as the window does.
+    auto* page = new beugung::web::Page(*Form1);
+    Panel = new beugung::web::CurvePanel(*Form1);
+    ConnectDiagram(*Panel);
+    page->SetCurvePanel(Panel);
     Form1->Show();
     return 0;
 }

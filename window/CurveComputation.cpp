@@ -1,13 +1,9 @@
 #include "CurveComputation.h"
 
-#include "Geometry.h"
-#include "Intensity.h"
-#include "Lattice.h"
-#include "MeanIntensity.h"
+#include "CurveStepper.h"
 
 #include <QMetaObject>
 
-#include <memory>
 
 #ifdef __linux__
 #include <sys/resource.h>
@@ -42,13 +38,12 @@ void CurveComputation::Start(SettingKind axis, const ApparatusSetting& fixed)
     Join();
     stop_ = false;
     done_ = 0;
-    const SettingDescription& description = Describe(axis);
-    total_ = (description.max - description.min) / description.smallChange + 1;
+    total_ = CurveStepper::PointsAlong(axis);
     running_ = true;
     const unsigned generation = ++generation_;
 
     workerActive_ = true;
-    worker_ = std::thread([this, axis, fixed, generation, description] {
+    worker_ = std::thread([this, axis, fixed, generation] {
         struct Ended {
             std::atomic<bool>& active;
             ~Ended() { active = false; }
@@ -59,22 +54,17 @@ void CurveComputation::Start(SettingKind axis, const ApparatusSetting& fixed)
         // intensity sum inherit the lower priority.
         setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
 #endif
-        auto model = std::make_unique<ModelState>();
-        BuildLattice(*model, fixed.surfaceOnly);
-        std::vector<ComputedPoint> points;
-        points.reserve(static_cast<std::size_t>(total_));
-        IntensityStepSums sums;
-        for (int value = description.min; value <= description.max; value += description.smallChange) {
+        // The same per-point code as the browser's, one point per step so
+        // that Cancel takes effect between any two.
+        CurveStepper stepper;
+        stepper.Start(axis, fixed);
+        while (!stepper.Complete()) {
             if (stop_)
                 return;
-            ApparatusSetting setting = fixed;
-            SetValue(setting, axis, value);
-            SetIncidenceAngle(*model, ScrollPosition(IncidenceSetting, setting.incidence));
-            SetDetectorAngle(*model, setting.detector);
-            ComputeIntensitySums(*model, setting.voltage, sums);
-            points.push_back({value, model->Intensity, MeanIntensity(*model, setting.voltage)});
+            stepper.Step(1);
             ++done_;
         }
+        std::vector<ComputedPoint> points = stepper.TakePoints();
         QMetaObject::invokeMethod(
             this,
             [this, axis, fixed, generation, points = std::move(points)]() mutable {

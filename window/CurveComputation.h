@@ -1,7 +1,7 @@
-// "Kurve berechnen": the whole curve of a series, point by point, on a
-// worker thread with a model of its own (its own lattice), so that the
-// window and the simulation stay responsive and no handler of the main
-// window runs because of it.
+// "Kurve berechnen" on the desktop: the whole curve of a series, point by
+// point through CurveStepper.h, on a worker thread with a model of its own
+// (its own lattice), so that the window and the simulation stay responsive
+// and no handler of the main window runs because of it.
 #pragma once
 
 #include "CurveRecorder.h"

@@ -2,10 +2,9 @@
 
 #include "Intensity.h"
 #include "MeanIntensity.h"
+#include "NumberFormat.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 
 namespace beugung {
 
@@ -181,9 +180,7 @@ namespace {
 
 std::string Number(double value, bool german)
 {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    std::string text(buffer.data(), result.ptr);
+    std::string text = ShortestText(value);
     if (german)
         std::replace(text.begin(), text.end(), '.', ',');
     return text;

@@ -54,6 +54,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace beugung {
@@ -72,12 +73,6 @@ constexpr int ProgressIntervalMs = 100;
 // The pictures' size: that of the command line's diagrams.
 constexpr QSize PictureSize(1200, 900);
 
-// The series one diagram shows at most: the newest, told apart by colour.
-constexpr std::size_t ShownSeries = CurveRecorder::ColorsApart;
-
-// The subtitle of the diagram; pictures leave out the ring and its note.
-const QString SubtitleOnScreen = QStringLiteral("Messreihen: jede Ablesung ein Punkt, der Kreis die aktuelle");
-const QString SubtitleInPictures = QStringLiteral("Messreihen: jede Ablesung ein Punkt");
 
 struct FileFilter {
     CurveFileFormat format;
@@ -86,11 +81,10 @@ struct FileFilter {
     const char* key;  // remembered between runs
 };
 constexpr FileFilter Filters[] = {
-    {CurveFileFormat::CsvGerman, "CSV f\u00FCr deutsche Tabellenkalkulation, Semikolon und Dezimalkomma (*.csv)",
-     ".csv", "csv-de"},
-    {CurveFileFormat::Csv, "CSV mit Komma und Dezimalpunkt (*.csv)", ".csv", "csv"},
-    {CurveFileFormat::Png, "PNG-Bild (*.png)", ".png", "png"},
-    {CurveFileFormat::Svg, "SVG-Grafik (*.svg)", ".svg", "svg"},
+    {CurveFileFormat::CsvGerman, CsvGermanFile.text, CsvGermanFile.suffix, CsvGermanFile.key},
+    {CurveFileFormat::Csv, CsvFile.text, CsvFile.suffix, CsvFile.key},
+    {CurveFileFormat::Png, PngFile.text, PngFile.suffix, PngFile.key},
+    {CurveFileFormat::Svg, SvgFile.text, SvgFile.suffix, SvgFile.key},
 };
 
 const FileFilter& FilterOf(CurveFileFormat format)
@@ -104,57 +98,37 @@ const FileFilter& FilterOf(CurveFileFormat format)
 // The settings stored between runs: the last folder and format of "Speichern".
 QSettings Remembered() { return QSettings(QStringLiteral("Elektronenbeugung"), QStringLiteral("Messkurve")); }
 
-// The range an axis spans for `low` .. `high`, out to round ticks; a single
-// value gets a few steps of the setting on either side.
-std::pair<double, double> RoundRange(double low, double high, const SettingDescription& setting)
-{
-    const double whole = Shown(setting, setting.max) - Shown(setting, setting.min);
-    if (high - low < 1e-9) {
-        const double reach = 5.0 * setting.largeChange / setting.unitsPerShown;
-        low -= reach;
-        high += reach;
-    }
-    const double step = plot::style::NiceStep(high - low, 10);
-    low = std::floor(low / step + 1e-9) * step;
-    high = std::ceil(high / step - 1e-9) * step;
-    low = std::max(low, Shown(setting, setting.min));
-    high = std::min(high, Shown(setting, setting.max));
-    if (high - low > whole)
-        return {Shown(setting, setting.min), Shown(setting, setting.max)};
-    return {low, high};
-}
-
 }  // namespace
 
-// The measured points of the chosen series as the table shows them: the
+// The measured points of the chosen series as CurveSession gives them: the
 // setting and the intensity, with the readout's decimal comma.
 class SeriesTableModel : public QAbstractTableModel {
 public:
     explicit SeriesTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-    void SetSeries(const Series* series)
+    void SetRows(const CurveSession& session)
     {
         beginResetModel();
-        series_ = series ? std::optional<Series>(*series) : std::nullopt;
+        rows_ = session.TableRows();
+        heads_ = {Q(session.TableHead(0)), Q(session.TableHead(1))};
         endResetModel();
     }
 
     int rowCount(const QModelIndex& parent) const override
     {
-        return parent.isValid() || !series_ ? 0 : static_cast<int>(series_->measured.size());
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
     }
     int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 2; }
 
     QString Text(int row, int column) const
     {
-        const MeasuredPoint& p = series_->measured[static_cast<std::size_t>(row)];
-        return column == 0 ? Q(ValueText(Describe(series_->axis), p.value, ","))
-                           : Q(IntensityReadout(p.intensity, ","));
+        const CurveTableRow& r = rows_[static_cast<std::size_t>(row)];
+        return Q(column == 0 ? r.value : r.intensity);
     }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!series_ || !index.isValid())
+        if (!index.isValid() || static_cast<std::size_t>(index.row()) >= rows_.size())
             return {};
         if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
             return Text(index.row(), index.column());
@@ -169,14 +143,12 @@ public:
             return {};
         if (orientation == Qt::Vertical)
             return section + 1;
-        if (section == 1)
-            return QStringLiteral("Intensit\u00E4t");
-        const SettingDescription& setting = Describe(series_ ? series_->axis : SettingKind::Detector);
-        return Q(setting.noun) + QStringLiteral(" in ") + Q(setting.unitName);
+        return heads_[section == 1 ? 1 : 0];
     }
 
 private:
-    std::optional<Series> series_;
+    std::vector<CurveTableRow> rows_;
+    std::array<QString, 2> heads_{Q(CurveSession().TableHead(0)), Q(CurveSession().TableHead(1))};
 };
 
 CurveWindow::CurveWindow(TForm1Desktop& form) : form_(form), fontFamily_(resources::RegisterFonts())
@@ -330,13 +302,17 @@ CurveWindow::CurveWindow(TForm1Desktop& form) : form_(form), fontFamily_(resourc
     });
     // Rebuilding takes in the readings the refresh was waiting for; the
     // buttons follow them as after a refresh.
-    connect(MeanBox, &QCheckBox::toggled, this, [this] { Refresh(true); });
-    connect(LogBox, &QCheckBox::toggled, this, [this] {
+    connect(MeanBox, &QCheckBox::toggled, this, [this](bool on) {
+        session_.ShowsMean = on;
+        Refresh(true);
+    });
+    connect(LogBox, &QCheckBox::toggled, this, [this](bool on) {
+        session_.Logarithmic = on;
         Plot->ShowWhole();
         Refresh(true);
     });
     connect(SeriesBox, &QComboBox::activated, this, [this](int index) {
-        chosen_ = static_cast<std::size_t>(index);
+        session_.Choose(static_cast<std::size_t>(index));
         Refresh(true);
     });
     connect(&computation_, &CurveComputation::Finished, this, &CurveWindow::OnCurveFinished);
@@ -415,15 +391,12 @@ const plot::PlotContent& CurveWindow::Content() const
 
 const Series* CurveWindow::Chosen() const
 {
-    const auto& all = recorder_.AllSeries();
-    if (chosen_ && *chosen_ < all.size())
-        return &all[*chosen_];
-    return recorder_.Current();
+    return session_.Chosen();
 }
 
 bool CurveWindow::Unsaved() const
 {
-    return recorder_.PointCount() > 1 && recorder_.Generation() != savedGeneration_;
+    return session_.Unsaved();
 }
 
 bool CurveWindow::eventFilter(QObject* watched, QEvent* event)
@@ -453,7 +426,7 @@ bool CurveWindow::MayQuit()
         return true;
     QMessageBox box(QMessageBox::Question, QStringLiteral("Messkurve"), QStringLiteral("Messreihen speichern?"),
                     QMessageBox::NoButton, isVisible() ? this : static_cast<QWidget*>(&form_));
-    box.setInformativeText(QStringLiteral("%1 Messpunkte sind noch nicht gespeichert.").arg(recorder_.PointCount()));
+    box.setInformativeText(QStringLiteral("%1 Messpunkte sind noch nicht gespeichert.").arg(Recorder().PointCount()));
     QPushButton* save = box.addButton(QStringLiteral("&Speichern \u2026"), QMessageBox::AcceptRole);
     QPushButton* discard = box.addButton(QStringLiteral("&Verwerfen"), QMessageBox::DestructiveRole);
     QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
@@ -547,12 +520,8 @@ void CurveWindow::OnIntensityComputed()
     setting.incidence = ValueAtPosition(IncidenceSetting, form_.ScrollBar3->Position());
     setting.detector = form_.ScrollBar1->Position();
     setting.surfaceOnly = form_.RadioButton4->Checked();
-    const CurveRecorder::Change change = recorder_.Record(setting, form_.Model().Intensity);
-    if (change == CurveRecorder::Change::Series) {
-        // The new current series is the one to read off.
-        chosen_.reset();
+    if (session_.Record(setting, form_.Model().Intensity) == CurveRecorder::Change::Series)
         staticPending_ = true;
-    }
     if (!refreshTimer_->isActive())
         refreshTimer_->start();
     if (views_->currentWidget() == Map)
@@ -598,114 +567,9 @@ void CurveWindow::Rebuild(bool staticChanged)
     staticChanged = staticChanged || staticPending_;
     staticPending_ = false;
     const Series* chosen = Chosen();
-    const Series* current = recorder_.Current();
-    const SettingKind axis = chosen ? chosen->axis : SettingKind::Detector;
-    const SettingDescription& description = Describe(axis);
+    const SettingDescription& description = Describe(chosen ? chosen->axis : SettingKind::Detector);
 
-    // The newest series along this axis, the chosen one always among them.
-    std::vector<const Series*> along;
-    for (const Series& series : recorder_.AllSeries())
-        if (series.axis == axis)
-            along.push_back(&series);
-    const std::size_t alongCount = along.size();
-    if (along.size() > ShownSeries) {
-        const bool chosenIncluded =
-            std::find(along.end() - ShownSeries, along.end(), chosen) != along.end();
-        along.erase(along.begin(), along.end() - static_cast<std::ptrdiff_t>(ShownSeries));
-        if (!chosenIncluded && chosen)
-            along.front() = chosen;
-    }
-
-    plot::PlotContent content;
-    content.kind = axis == SettingKind::Detector ? plot::PlotKind::Polar : plot::PlotKind::Cartesian;
-    content.title = std::string(description.plotTitle);
-    content.subtitle = SubtitleOnScreen.toStdString();
-    if (alongCount > ShownSeries)
-        content.subtitle +=
-            QStringLiteral(" \u2013 %1 Reihen, die neuesten %2 gezeigt").arg(alongCount).arg(ShownSeries).toStdString();
-    content.xLabel = std::string(description.label) + " in " + std::string(description.unitName);
-    content.yLabel = "Intensit\u00E4t";
-    content.logarithmic = LogBox->isChecked();
-    content.segmentStrokes = true;
-    if (chosen && axis == SettingKind::Detector)
-        content.beamAngle = chosen->fixed.incidence;
-
-    // The axes span what is shown.
-    double low = INFINITY;
-    double high = -INFINITY;
-    const auto take = [&](int value) {
-        low = std::min(low, Shown(description, value));
-        high = std::max(high, Shown(description, value));
-    };
-    for (const Series* series : along) {
-        for (const MeasuredPoint& p : series->measured)
-            take(p.value);
-        for (const ComputedPoint& p : series->computed)
-            take(p.value);
-    }
-    if (low <= high) {
-        auto [from, to] = RoundRange(low, high, description);
-        content.xMin = from;
-        content.xMax = to;
-        if (content.kind == plot::PlotKind::Polar && (from > -90 || to < 90)) {
-            // A narrower sector than this would be all rim and no angle.
-            constexpr double NarrowestSector = 30;
-            if (to - from < NarrowestSector) {
-                const double middle = std::clamp((from + to) / 2, -90 + NarrowestSector / 2, 90 - NarrowestSector / 2);
-                from = std::floor((middle - NarrowestSector / 2) / 5) * 5;
-                to = std::ceil((middle + NarrowestSector / 2) / 5) * 5;
-            }
-            content.sector = std::pair{from, to};
-            content.xMin = from;
-            content.xMax = to;
-        }
-    } else {
-        content.xMin = Shown(description, description.min);
-        content.xMax = Shown(description, description.max);
-    }
-
-    for (const Series* series : along) {
-        const std::string settings = FixedSettingsText(*series);
-        if (!series->computed.empty()) {
-            plot::PlotCurve computed;
-            computed.colorIndex = series->colorIndex;
-            for (const ComputedPoint& p : series->computed)
-                computed.points.push_back({Shown(description, p.value), Readout(p.intensity)});
-            content.curves.push_back(std::move(computed));
-            if (ShowsMean()) {
-                plot::PlotCurve mean;
-                mean.label = "zeitlich gemittelt, " + settings;
-                mean.colorIndex = series->colorIndex;
-                mean.dashed = true;
-                mean.light = true;
-                for (const ComputedPoint& p : series->computed)
-                    mean.points.push_back({Shown(description, p.value), Readout(p.meanIntensity)});
-                if (const auto peak = MeanPeak(*series))
-                    mean.peak = plot::Point{Shown(description, peak->value), Readout(peak->intensity)};
-                content.curves.push_back(std::move(mean));
-            }
-        }
-        plot::PlotCurve measured;
-        measured.label = settings;
-        measured.colorIndex = series->colorIndex;
-        measured.pointMarks = true;
-        measured.live = series == current;
-        measured.points.reserve(series->measured.size());
-        for (const MeasuredPoint& p : series->measured)
-            measured.points.push_back({Shown(description, p.value), Readout(p.intensity)});
-        if (const auto peak = MeasuredPeak(*series))
-            measured.peak = plot::Point{Shown(description, peak->value), Readout(peak->intensity)};
-        content.curves.push_back(std::move(measured));
-    }
-
-    if (current && current->axis == axis && recorder_.LastSetting()) {
-        const ApparatusSetting last = *recorder_.LastSetting();
-        const auto at = std::lower_bound(current->measured.begin(), current->measured.end(), ValueOf(last, axis),
-                                         [](const MeasuredPoint& p, int v) { return p.value < v; });
-        if (at != current->measured.end())
-            content.current = plot::Point{Shown(description, at->value), Readout(at->intensity)};
-        content.currentColorIndex = current->colorIndex;
-    }
+    plot::PlotContent content = session_.Content();
     Plot->SetContent(std::move(content), staticChanged);
 
     std::vector<CurvePlotWidget::CursorPoint> cursorPoints;
@@ -716,28 +580,17 @@ void CurveWindow::Rebuild(bool staticChanged)
 
     UpdateSeriesBox();
     UpdateReadings();
-    if (!Computing()) {
-        const std::size_t points = recorder_.PointCount();
-        const std::size_t series = recorder_.AllSeries().size();
-        QString text = (points == 1 ? QStringLiteral("1 Punkt") : QStringLiteral("%1 Punkte").arg(points)) +
-                       (series == 1 ? QStringLiteral(" in 1 Reihe") : QStringLiteral(" in %1 Reihen").arg(series));
-        if (alongCount > ShownSeries)
-            text += QStringLiteral("; im Diagramm %1 Reihen, die neuesten %2 gezeigt").arg(alongCount).arg(ShownSeries);
-        Status->setText(text);
-    }
+    if (!Computing())
+        Status->setText(Q(session_.CountText()));
 }
 
 void CurveWindow::UpdateSeriesBox()
 {
-    const auto& all = recorder_.AllSeries();
     QStringList names;
-    for (std::size_t i = 0; i < all.size(); ++i)
-        names << QStringLiteral("%1: %2 \u2013 %3 Punkte")
-                     .arg(i + 1)
-                     .arg(QString::fromStdString(FixedSettingsText(all[i])))
-                     .arg(all[i].measured.size());
-    const Series* chosen = Chosen();
-    const int index = chosen ? static_cast<int>(chosen - all.data()) : -1;
+    for (const std::string& name : session_.SeriesNames())
+        names << Q(name);
+    const std::optional<std::size_t> chosen = session_.ChosenIndex();
+    const int index = chosen ? static_cast<int>(*chosen) : -1;
     bool same = SeriesBox->count() == names.size();
     for (int i = 0; same && i < names.size(); ++i)
         same = SeriesBox->itemText(i) == names[i];
@@ -756,20 +609,8 @@ void CurveWindow::UpdateSeriesBox()
 // a screen reader hears of the diagram.
 void CurveWindow::UpdateReadings()
 {
-    const Series* chosen = Chosen();
-    QString maximum;
-    QString evaluation;
-    if (chosen) {
-        if (const auto peak = MeasuredPeak(*chosen)) {
-            maximum = Q(PeakText(*chosen, *peak));
-            evaluation = Q(EvaluationText(*chosen, *peak));
-        }
-        if (ShowsMean())
-            if (const auto peak = MeanPeak(*chosen))
-                maximum += QStringLiteral("; zeitlich gemittelt: ") + Q(PeakText(*chosen, *peak));
-    }
-    MaximumLabel->setText(maximum);
-    EvaluationLabel->setText(evaluation);
+    MaximumLabel->setText(Q(session_.MaximumText()));
+    EvaluationLabel->setText(Q(session_.EvaluationText()));
     QString cursor;
     const plot::PlotContent& shown = Plot->Content();
     if (shown.cursor)
@@ -777,26 +618,12 @@ void CurveWindow::UpdateReadings()
     CursorLabel->setText(cursor);
     CursorLabel->setVisible(!cursor.isEmpty());
     if (Table->isVisible())
-        tableModel_->SetSeries(chosen);
+        tableModel_->SetRows(session_);
 
-    const SettingDescription& description = Describe(chosen ? chosen->axis : SettingKind::Detector);
-    QString spoken = Q(shown.title) + QStringLiteral(". ");
-    if (chosen) {
-        spoken += QStringLiteral("Reihe %1: %2, %3 Punkte. ")
-                            .arg(static_cast<int>(chosen - recorder_.AllSeries().data()) + 1)
-                            .arg(QString::fromStdString(FixedSettingsText(*chosen)))
-                            .arg(chosen->measured.size());
-        if (shown.kind == plot::PlotKind::Cartesian || shown.sector)
-            spoken += QStringLiteral("%1 von %2 bis %3 %4. ")
-                                .arg(Q(description.noun))
-                                .arg(Q(plot::style::FormatNumber(shown.xMin, shown.xMin == std::round(shown.xMin) ? 0 : 1)))
-                                .arg(Q(plot::style::FormatNumber(shown.xMax, shown.xMax == std::round(shown.xMax) ? 0 : 1)))
-                                .arg(Q(description.unitName));
-        spoken += maximum + QStringLiteral(". ") + evaluation;
-    } else {
-        spoken += QStringLiteral("Noch keine Messpunkte.");
-    }
-    Plot->setAccessibleDescription(spoken);
+    std::optional<std::pair<double, double>> range;
+    if (shown.kind == plot::PlotKind::Cartesian || shown.sector)
+        range = std::pair{shown.xMin, shown.xMax};
+    Plot->setAccessibleDescription(Q(session_.DiagramDescription(shown.title, range)));
 }
 
 // Wide enough for both columns and the scroll bar, the diagram the rest.
@@ -819,9 +646,9 @@ void CurveWindow::UpdateButtons()
 {
     ComputeButton->setEnabled(!Computing() && Chosen() != nullptr);
     CancelButton->setEnabled(Computing() || Map->computing());
-    UndoButton->setEnabled(recorder_.CanUndo());
+    UndoButton->setEnabled(session_.CanUndo());
     WholeButton->setEnabled(Plot->Zoomed());
-    ClearButton->setEnabled(recorder_.PointCount() > 0);
+    ClearButton->setEnabled(Recorder().PointCount() > 0);
 }
 
 void CurveWindow::ComputeCurve()
@@ -832,8 +659,7 @@ void CurveWindow::ComputeCurve()
     computation_.Start(series->axis, series->fixed);
     Progress->setRange(0, computation_.Total());
     Progress->setValue(0);
-    Status->setText(QStringLiteral("Berechne die Kurve bei ") + QString::fromStdString(FixedSettingsText(*series)) +
-                    QStringLiteral(" \u2026"));
+    Status->setText(Q(CurveSession::ComputingText(*series)));
     progressTimer_->start();
     UpdateButtons();
 }
@@ -852,7 +678,7 @@ void CurveWindow::CancelCurve()
     Progress->setValue(0);
     UpdateButtons();
     Rebuild(false);
-    Status->setText(QStringLiteral("Berechnung abgebrochen"));
+    Status->setText(Q(CurveSession::CancelledText));
 }
 
 void CurveWindow::UpdateProgress()
@@ -864,21 +690,18 @@ void CurveWindow::OnCurveFinished(SettingKind axis, const ApparatusSetting& fixe
 {
     progressTimer_->stop();
     Progress->setValue(Progress->maximum());
-    recorder_.SetComputed(axis, fixed, std::move(points));
+    session_.Finish(axis, fixed, std::move(points));
     UpdateButtons();
     Rebuild(true);
 }
 
 void CurveWindow::ClearSeries()
 {
-    const std::size_t points = recorder_.PointCount();
-    if (points == 0)
+    if (Recorder().PointCount() == 0)
         return;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Messkurve"),
-                    points == 1 ? QStringLiteral("Den Messpunkt l\u00F6schen?")
-                                : QStringLiteral("Alle %1 Messpunkte l\u00F6schen?").arg(points),
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Messkurve"), Q(session_.ClearQuestion()),
                     QMessageBox::NoButton, this);
-    box.setInformativeText(QStringLiteral("\u201ER\u00FCckg\u00E4ngig\u201C (Strg+Z) holt sie zur\u00FCck."));
+    box.setInformativeText(Q(CurveSession::ClearHint));
     QPushButton* yes = box.addButton(QStringLiteral("L\u00F6sc&hen"), QMessageBox::DestructiveRole);
     QPushButton* no = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
     box.setDefaultButton(no);
@@ -889,33 +712,24 @@ void CurveWindow::ClearSeries()
     computation_.Cancel();
     progressTimer_->stop();
     Progress->setValue(0);
-    recorder_.Clear();
-    chosen_.reset();
+    const std::size_t points = session_.Clear();
     Plot->ShowWhole();
     UpdateButtons();
     Rebuild(true);
-    Status->setText(QStringLiteral("%1 Messpunkte gel\u00F6scht \u2013 \u201ER\u00FCckg\u00E4ngig\u201C holt sie zur\u00FCck")
-                        .arg(points));
+    Status->setText(Q(CurveSession::ClearedText(points)));
 }
 
 void CurveWindow::Undo()
 {
-    if (!recorder_.Undo())
+    if (!session_.Undo())
         return;
-    chosen_.reset();
     UpdateButtons();
     Rebuild(true);
 }
 
 plot::PlotContent CurveWindow::PictureContent() const
 {
-    plot::PlotContent content = Content();
-    content.current.reset();
-    content.cursor.reset();
-    content.subtitle = Q(content.subtitle).replace(SubtitleOnScreen, SubtitleInPictures).toStdString();
-    // Files are not redrawn while dragging: round joins.
-    content.segmentStrokes = false;
-    return content;
+    return CurveSession::PictureContent(Content());
 }
 
 QString CurveWindow::SaveTo(const QString& path, CurveFileFormat format)
@@ -948,7 +762,7 @@ QString CurveWindow::SaveTo(const QString& path, CurveFileFormat format)
                 return failure;
         }
     } else if (csv) {
-        const std::string text = SeriesCsv(recorder_.AllSeries(), format == CurveFileFormat::CsvGerman);
+        const std::string text = session_.Csv(format == CurveFileFormat::CsvGerman);
         bytes = QByteArray(text.data(), static_cast<qsizetype>(text.size()));
     } else {
         QBuffer buffer(&bytes);
@@ -967,7 +781,7 @@ QString CurveWindow::SaveTo(const QString& path, CurveFileFormat format)
     if (error == 0)
         error = file.Commit();
     if (error == 0 && csv && views_->currentWidget() != Map)
-        savedGeneration_ = recorder_.Generation();
+        session_.MarkSaved();
     return error == 0 ? QString() : QString::fromStdString(files::SystemErrorText(error));
 }
 
@@ -985,9 +799,9 @@ CurveWindow::SaveTarget CurveWindow::ResolveSaveTarget(const QString& typed, Cur
 
 bool CurveWindow::SaveWithDialog()
 {
-    if (recorder_.PointCount() == 0) {
+    if (Recorder().PointCount() == 0) {
         QMessageBox::information(this, QStringLiteral("Messkurve speichern"),
-                                 QStringLiteral("Es gibt noch keine Messpunkte zum Speichern."));
+                                 Q(CurveSession::NothingToSaveText));
         return false;
     }
     QSettings settings = Remembered();
@@ -1038,11 +852,8 @@ bool CurveWindow::SaveWithDialog()
     }
     settings.setValue(QStringLiteral("Ordner"), info.absolutePath());
     settings.setValue(QStringLiteral("Format"), QString::fromLatin1(FilterOf(target.format).key));
-    Status->setText(QStringLiteral("Gespeichert: ") + target.path);
-    // A picture keeps the curves, not the numbers: only a CSV file counts as
-    // the series saved.
-    if (target.format == CurveFileFormat::Png || target.format == CurveFileFormat::Svg)
-        Status->setText(Status->text() + QStringLiteral(" (die Messwerte selbst nur als CSV)"));
+    const bool picture = target.format == CurveFileFormat::Png || target.format == CurveFileFormat::Svg;
+    Status->setText(Q(CurveSession::SavedText(target.path.toStdString(), picture)));
     return target.format == CurveFileFormat::Csv || target.format == CurveFileFormat::CsvGerman;
 }
 
@@ -1106,7 +917,7 @@ void CurveWindow::PaintPage(QPainter& painter, const QRectF& page) const
     const double row = plot::style::LineHeight(canvas, font);
     const int perColumn = std::max(1, static_cast<int>((page.bottom() - y) / row) - 1);
     SeriesTableModel model(nullptr);
-    model.SetSeries(chosen);
+    model.SetRows(session_);
     const int rows = model.rowCount({});
     // At most six columns in a readable type; a longer series is cut short
     // with a note, the CSV file holds it whole.

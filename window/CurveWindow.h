@@ -1,5 +1,6 @@
 // The window "Messkurve": the readings of the simulation as measured curves,
-// and the instrument a pupil reads them with.
+// and the instrument a pupil reads them with. What it shows and says comes
+// from CurveSession.h, which the browser's panel shares; this is its view.
 //
 // Every intensity the main window computes becomes a measured point (see
 // CurveRecorder.h): a polar diagram when the detector angle is the free
@@ -15,7 +16,7 @@
 #pragma once
 
 #include "CurveComputation.h"
-#include "CurveRecorder.h"
+#include "CurveSession.h"
 
 #include "PlotContent.h"
 
@@ -62,7 +63,8 @@ public:
     explicit CurveWindow(TForm1Desktop& form);
     ~CurveWindow() override;
 
-    const CurveRecorder& Recorder() const { return recorder_; }
+    const CurveRecorder& Recorder() const { return session_.Recorder(); }
+    const CurveSession& Session() const { return session_; }
     bool ShowsMean() const;
     bool Computing() const { return computation_.Running(); }
     const CurveComputation& Computation() const { return computation_; }
@@ -162,7 +164,7 @@ private:
     plot::PlotContent PictureContent() const;
 
     TForm1Desktop& form_;
-    CurveRecorder recorder_;
+    CurveSession session_;
     CurveComputation computation_;
     SeriesTableModel* tableModel_ = nullptr;
     QSplitter* splitter_ = nullptr;
@@ -176,8 +178,6 @@ private:
     bool placed_ = false;
     double zoom_ = 1;
     QFont baseFont_;
-    std::optional<std::size_t> chosen_;  // index into the recorder's series
-    std::uint64_t savedGeneration_ = 0;
     bool quitting_ = false;
 };
 

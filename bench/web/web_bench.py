@@ -5,9 +5,11 @@
 
 First the desktop's benchmark (intensity_bench, its ComputeIntensity cases),
 then the benchmark page build-web/bench/index.html in headless Chromium, both
-at the start setting (54 V, incidence 0, detector 50.7) in both lattices. The
-targets: the space lattice within 6 times the desktop's time, the surface
-lattice within 2 ms, the site within 4 MB. Exit status 1 when one is missed.
+at the start setting (54 V, incidence 0, detector 50.7) in both lattices, and
+the curve panel's cost per reading against a space-lattice ComputeIntensity
+in the same page. The targets: the space lattice within 6 times the desktop's
+time, the surface lattice within 2 ms, the panel within 10 % of a
+space-lattice update, the site within 4 MB. Exit status 1 when one is missed.
 """
 
 import argparse
@@ -25,6 +27,7 @@ import chromium  # noqa: E402
 SETTING = "incidence:90/detector:507/volt:54"
 SPACE_RATIO_TARGET = 6.0
 SURFACE_TARGET_MS = 2.0
+PANEL_RATIO_TARGET = 0.10
 SITE_LIMIT = 4 * 1024 * 1024
 
 
@@ -78,12 +81,18 @@ def main():
           f"| ratio <= {SPACE_RATIO_TARGET:g} |")
     print(f"| surface lattice, ComputeIntensity | {desktop_surface:.3f} ms | {surface:.3f} ms "
           f"| <= {SURFACE_TARGET_MS:g} ms |")
+    panel, panel_ratio = result["panel"]["median"], result["panelRatio"]
+    print(f"| curve panel, one reading ({result['panel']['rows']} rows) | | {panel:.3f} ms, "
+          f"{100 * panel_ratio:.1f} % of the space lattice (median of paired samples) "
+          f"| <= {100 * PANEL_RATIO_TARGET:g} % |")
     print(f"| site transfer size | | {plain / 1024:.0f} KiB ({compressed / 1024:.0f} KiB gzip) | <= 4 MiB |")
     missed = []
     if ratio > SPACE_RATIO_TARGET:
         missed.append("space lattice ratio")
     if surface > SURFACE_TARGET_MS:
         missed.append("surface lattice time")
+    if panel_ratio > PANEL_RATIO_TARGET:
+        missed.append("curve panel ratio")
     if plain > SITE_LIMIT:
         missed.append("site size")
     print("targets met" if not missed else "targets missed: " + ", ".join(missed))

@@ -534,17 +534,17 @@ QString WithoutSpaces(QString text)
 
 }  // namespace
 
-// Each edition names only keys it has: the browser has no curve window and
-// no menu of its own.
+// Each edition names only keys it has: the browser has the curve panel on
+// F2 but no menu of its own.
 void ResourcesTest::infoPageNamesTheKeysOfItsEdition()
 {
     const QString desktop = res::InfoPageText(res::Edition::Desktop).simplified();
     const QString browser = res::InfoPageText(res::Edition::Browser).simplified();
     for (const char* key : {"F2 Messkurve", "rechte Maustaste: Menü", "F11 Vollbild", "Strg + Plus/Minus Zoom"})
         QVERIFY2(desktop.contains(QString::fromUtf8(key)), key);
-    for (const char* key : {"F11 Vollbild", "Strg + Plus/Minus Zoom", "Finger"})
+    for (const char* key : {"F2 Messkurve", "F11 Vollbild", "Strg + Plus/Minus Zoom", "Finger"})
         QVERIFY2(browser.contains(QString::fromUtf8(key)), key);
-    for (const char* key : {"F2", "Messkurve", "Menü"})
+    for (const char* key : {"rechte Maustaste", "Menü"})
         QVERIFY2(!browser.contains(QString::fromUtf8(key)), key);
 }
 

@@ -1,0 +1,316 @@
+#!/usr/bin/python3
+"""The browser edition's "Messkurve" panel in headless Chromium, against the desktop.
+
+  curve_panel_test.py --site build-web/site --reference build/tests/web/curve_reference
+
+The page is served on a free loopback port and driven with real keys and
+clicks through the DevTools protocol. What the panel shows and saves for the
+readings it recorded is compared with what the desktop's curve window shows
+and saves for the same readings: --reference is a native tool linked with the
+desktop's curve code (CurveReference.cpp), which computes the intensities
+with the desktop's model, or takes the browser's for a byte-for-byte check of
+the files.
+
+Exit status 77 (skipped) when the site is not built or Chromium is missing,
+unless BEUGUNG_REQUIRE_WEB=1; the last line reads "N passed, N failed".
+"""
+
+import argparse
+import json
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ElementTree
+from pathlib import Path
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import chromium  # noqa: E402
+import png  # noqa: E402
+import window_test  # noqa: E402
+
+# The readouts agree exactly; the unrounded values of the browser's doubles
+# and the desktop's extended reals by far less than this (browser_test.py).
+RAW_TOLERANCE = 1e-6
+RAW_COLUMNS_EN = ("intensity_raw", "mean_intensity_raw")
+RAW_COLUMNS_DE = ("Intensit\u00e4t ungerundet", "zeitlich gemittelt ungerundet")
+F2 = ("F2", 113)
+ESCAPE = ("Escape", 27)
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def press(page, key):
+    if key in window_test.KEYS:
+        page.key(key)
+        return
+    code, keycode = {"F2": F2, "Escape": ESCAPE}[key]
+    common = {"key": key, "code": code, "windowsVirtualKeyCode": keycode, "nativeVirtualKeyCode": keycode}
+    page.browser.send("Input.dispatchKeyEvent", {"type": "rawKeyDown", **common})
+    page.browser.send("Input.dispatchKeyEvent", {"type": "keyUp", **common})
+
+
+def state(page):
+    return page.eval("Beugung.curvePanel()")
+
+
+def text(page, name):
+    return page.eval(f"document.getElementById({json.dumps(name)}).textContent")
+
+
+def hidden(page, name):
+    return page.eval(f"document.getElementById({json.dumps(name)}).hidden")
+
+
+def reference(context, readings, given=False, compute=False):
+    """The desktop's texts and files for `readings` (the panel's list)."""
+    lines = []
+    for r in readings:
+        lattice = "surface" if r["surfaceOnly"] else "space"
+        setting = f"{r['voltage']} {r['incidence']} {r['detector']} {lattice}"
+        lines.append(f"given {setting} {r['intensity']!r}" if given else f"reading {setting}")
+    if compute:
+        lines.append("compute")
+    done = subprocess.run([str(context.reference)], input="\n".join(lines) + "\n", capture_output=True, text=True,
+                          check=False, timeout=300)
+    check(done.returncode == 0, f"curve_reference failed: {done.stderr.strip()}")
+    return json.loads(done.stdout)
+
+
+def csv_problems(browser_text, desktop_text, german):
+    """Field by field; the unrounded columns within RAW_TOLERANCE, relative."""
+    separator = ";" if german else ","
+    browser_lines, desktop_lines = browser_text.splitlines(), desktop_text.splitlines()
+    if len(browser_lines) != len(desktop_lines):
+        return [f"{len(browser_lines)} lines, the desktop {len(desktop_lines)}"]
+    if browser_lines[0] != desktop_lines[0]:
+        return [f"head {browser_lines[0]!r}, the desktop {desktop_lines[0]!r}"]
+    heads = desktop_lines[0].split(separator)
+    raw = RAW_COLUMNS_DE if german else RAW_COLUMNS_EN
+    wrong = []
+    for number, (b, d) in enumerate(zip(browser_lines[1:], desktop_lines[1:]), start=2):
+        for head, bf, df in zip(heads, b.split(separator), d.split(separator)):
+            if head in raw and bf and df:
+                bv, dv = float(bf.replace(",", ".")), float(df.replace(",", "."))
+                if abs(bv - dv) > RAW_TOLERANCE * abs(dv) + 1e-9:
+                    wrong.append(f"line {number} {head}: {bf}, the desktop {df}")
+            elif bf != df:
+                wrong.append(f"line {number} {head}: {bf!r}, the desktop {df!r}")
+    return wrong[:5]
+
+
+def download(page, folder, format_key, suffix=".csv"):
+    """"Speichern …" in `format_key`'s format; the bytes the browser saved."""
+    folder.mkdir(parents=True, exist_ok=True)
+    page.browser.send("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": str(folder)})
+    page.click_control("Speichern")
+    chromium.wait_for(lambda: page.eval("document.getElementById('SpeichernDialog').open"), 10, "the save dialog")
+    page.eval(f"document.getElementById('Format-{format_key}').click()")
+    page.click_control("SpeichernOk")
+    target = folder / ("messkurve" + suffix)
+    chromium.wait_for(lambda: target.exists() and not list(folder.glob("*.crdownload")), 30,
+                      f"{target.name} in the download folder")
+    return target.read_bytes()
+
+
+def open_with_f2(page):
+    page.load("?zoom=100")
+    check(hidden(page, "Messkurve"), "the panel shows before F2")
+    page.focus("ScrollBar2")
+    press(page, "F2")
+    chromium.wait_for(lambda: not hidden(page, "Messkurve"), 10, "F2 to open the panel")
+
+
+def test_f2_and_the_button_open_the_panel_beside_an_unchanged_window(context):
+    page = context.page
+    page.load("?zoom=100")
+    window = page.eval("(() => { const r = document.querySelector('.tk-form').getBoundingClientRect(); "
+                       "return {x: r.left, y: r.top, width: r.width, height: r.height}; })()")
+    before = page.screenshot(window)
+    page.focus("ScrollBar2")
+    press(page, "F2")
+    chromium.wait_for(lambda: not hidden(page, "Messkurve"), 10, "F2 to open the panel")
+    check(page.eval("document.getElementById('Messkurve').contains(document.activeElement)"),
+          f"the focus is on {page.focused()!r}, not in the panel")
+    page.eval("window.scrollTo(0, 0)")
+    panel = page.rect("Messkurve")
+    check(panel["top"] >= window["y"] + window["height"], f"the panel {panel} overlaps the window {window}")
+    check(page.screenshot(window) == before, "the window's pixels changed when the panel opened")
+    check(page.eval("document.getElementById('Diagramm').getAttribute('aria-label')") == "Diagramm der Messreihen",
+          "the diagram has no name")
+    # Tab walks the panel's controls and stays in it, as it stays in the window.
+    visited = []
+    for _ in range(12):
+        page.key("Tab")
+        visited.append(page.focused())
+    inside = page.eval("Array.from(document.querySelectorAll('#Messkurve button, #Messkurve input, #Messkurve select'))"
+                       ".filter(e => !e.disabled && !e.closest('dialog')).map(e => e.id)")
+    check(set(visited) == set(inside), f"Tab visited {visited}, the panel's controls are {inside}")
+    press(page, "Escape")
+    chromium.wait_for(lambda: hidden(page, "Messkurve"), 10, "Esc to close the panel")
+    check(page.focused() == "ScrollBar2", f"after Esc the focus is on {page.focused()!r}")
+    page.click_control("MesskurveOeffnen")
+    chromium.wait_for(lambda: not hidden(page, "Messkurve"), 10, "the bar's button to open the panel")
+
+
+def test_ten_voltage_steps_read_as_on_the_desktop(context):
+    page = context.page
+    open_with_f2(page)
+    page.focus("ScrollBar2")
+    for _ in range(10):
+        page.key("ArrowRight")
+    chromium.wait_for(lambda: len(state(page)["readings"]) == 11, 10, "eleven readings")
+    readings = state(page)["readings"]
+    check([r["voltage"] for r in readings] == list(range(54, 65)), f"voltages {[r['voltage'] for r in readings]}")
+    desktop = reference(context, readings)
+    check(desktop["rows"] == [[str(v), desktop["rows"][i][1]] for i, v in enumerate(range(54, 65))],
+          f"the desktop's table {desktop['rows']}")
+    chromium.wait_for(lambda: text(page, "Maximum") == desktop["maximum"], 10,
+                      f"the maximum line {desktop['maximum']!r} (shows {text(page, 'Maximum')!r})")
+    check(text(page, "Auswertung") == desktop["evaluation"],
+          f"Auswertung {text(page, 'Auswertung')!r}, the desktop {desktop['evaluation']!r}")
+    check(text(page, "MesskurveStatus") == desktop["count"],
+          f"status {text(page, 'MesskurveStatus')!r}, the desktop {desktop['count']!r}")
+    check(state(page)["rows"] == desktop["rows"], f"rows {state(page)['rows']}, the desktop {desktop['rows']}")
+    description = page.eval("document.getElementById('Diagramm').getAttribute('aria-description')")
+    check(description == desktop["description"] and desktop["maximum"] in description,
+          f"the diagram's description {description!r}, the desktop's {desktop['description']!r}")
+
+    # The table as the desktop shows it.
+    page.click_control("Tabelle")
+    chromium.wait_for(lambda: not hidden(page, "Messtabelle"), 10, "the table")
+    shown = page.eval("Array.from(document.querySelectorAll('#Messtabelle tbody tr'))"
+                      ".map(r => Array.from(r.querySelectorAll('td')).map(c => c.textContent))")
+    heads = page.eval("Array.from(document.querySelectorAll('#Messtabelle thead th')).map(c => c.textContent)")
+    check(shown == desktop["rows"] and heads == desktop["table_heads"], f"the table {heads} {shown}")
+
+    # Löschen asks; Rückgängig brings the points back.
+    page.click_control("Loeschen")
+    chromium.wait_for(lambda: page.eval("document.getElementById('LoeschenFrage').open"), 10, "the question")
+    check(text(page, "LoeschenText") == desktop["clear_question"], f"question {text(page, 'LoeschenText')!r}")
+    check(page.focused() == "LoeschenNein", f"the default answer is {page.focused()!r}")
+    page.click_control("LoeschenJa")
+    chromium.wait_for(lambda: state(page)["rows"] == [], 10, "the points to go")
+    check(text(page, "MesskurveStatus") == desktop["cleared"], f"status {text(page, 'MesskurveStatus')!r}")
+    page.click_control("Rueckgaengig")
+    chromium.wait_for(lambda: state(page)["rows"] == desktop["rows"], 10, "Rückgängig to bring them back")
+
+
+def test_saved_files_equal_the_desktops(context):
+    page = context.page
+    open_with_f2(page)
+    page.focus("ScrollBar2")
+    for _ in range(10):
+        page.key("ArrowRight")
+    chromium.wait_for(lambda: len(state(page)["readings"]) == 11, 10, "eleven readings")
+    readings = state(page)["readings"]
+    same_numbers = reference(context, readings, given=True)
+    desktop = reference(context, readings)
+    with tempfile.TemporaryDirectory() as folder:
+        for german, key in ((True, "csv-de"), (False, "csv")):
+            saved = download(page, Path(folder) / key, key).decode("utf-8")
+            form = "csv_de" if german else "csv_en"
+            check(saved == same_numbers[form], f"{key}: the file differs from the desktop's for the same numbers:\n"
+                                               f"{saved[:300]}\n---\n{same_numbers[form][:300]}")
+            wrong = csv_problems(saved, desktop[form], german)
+            check(not wrong, f"{key} against the desktop's own readings: " + "; ".join(wrong))
+    check(not state(page)["unsaved"], "the series still count as unsaved after saving them")
+
+    # The diagram as pictures, at the command line's size (1200 x 900), with
+    # the titles of a file, and the diagram on the screen drawn.
+    with tempfile.TemporaryDirectory() as folder:
+        picture = png.Image(download(page, Path(folder) / "png", "png", ".png"))
+        check((picture.width, picture.height) == (1200, 900), f"the PNG is {picture.width} x {picture.height}")
+        check(len({picture.pixel(x, y) for x in range(0, 1200, 37) for y in range(0, 900, 29)}) > 2,
+              "the PNG is blank")
+        svg = ElementTree.fromstring(download(page, Path(folder) / "svg", "svg", ".svg"))
+        words = " ".join(svg.itertext())
+        check(desktop["title"] in words and desktop["picture_subtitle"] in words and desktop["subtitle"] not in words,
+              f"the SVG's texts: {words[:300]!r}")
+    check(state(page)["unsaved"] is False, "a picture changed whether the series count as saved")
+    colours = ("(name) => { const c = document.getElementById(name); const d = c.getContext('2d')"
+               ".getImageData(0, 0, c.width, c.height).data; const seen = new Set();"
+               "for (let i = 0; i < d.length; i += 4) if (d[i + 3]) seen.add(d[i] + ',' + d[i + 1] + ',' + d[i + 2]);"
+               "return seen.size; }")
+    for layer in ("DiagrammHintergrund", "Diagramm"):
+        drawn = page.eval(f"({colours})({json.dumps(layer)})")
+        check(drawn > 2, f"the diagram's layer {layer} shows {drawn} colours")
+
+
+def test_computing_leaves_the_scroll_bars_answering(context):
+    page = context.page
+    open_with_f2(page)
+    # The space lattice: a curve long enough to press keys while it runs.
+    page.focus("RadioButton4")
+    page.key("ArrowDown")
+    chromium.wait_for(lambda: page.checked("RadioButton5"), 10, "the space lattice")
+    page.focus("ScrollBar2")
+    page.key("ArrowRight")
+    chromium.wait_for(lambda: state(page)["rows"] and len(state(page)["rows"]) == 2, 10, "a voltage series")
+    page.click_control("KurveBerechnen")
+    chromium.wait_for(lambda: state(page)["computing"], 10, "the computation to start")
+    total = state(page)["total"]
+    check(total == 640 - 8 + 1, f"{total} points along the voltage")
+    page.focus("ScrollBar2")
+    readouts = [page.value("Edit2")]
+    for _ in range(3):
+        page.key("ArrowRight")
+        chromium.wait_for(lambda: page.value("Edit2") != readouts[-1], 10, "the readout to follow a key")
+        readouts.append(page.value("Edit2"))
+    during = state(page)
+    check(during["computing"] and 0 < during["done"] < total,
+          f"the keys were not answered during the computation ({during['done']} of {total} done)")
+    progress = page.eval("document.getElementById('Fortschritt').value")
+    check(0 < progress < total, f"the progress bar shows {progress} of {total}")
+    chromium.wait_for(lambda: not state(page)["computing"], 300, "the computation to end")
+    check(state(page)["computedPoints"] == total, f"{state(page)['computedPoints']} points computed")
+
+    # The computed curve in the file as the desktop computes it.
+    readings = state(page)["readings"]
+    desktop = reference(context, readings, compute=True)
+    with tempfile.TemporaryDirectory() as folder:
+        saved = download(page, Path(folder), "csv").decode("utf-8")
+    wrong = csv_problems(saved, desktop["csv_en"], False)
+    check(not wrong, "the computed curve against the desktop's: " + "; ".join(wrong))
+
+    # Abbrechen stops a second run.
+    page.click_control("KurveBerechnen")
+    chromium.wait_for(lambda: state(page)["computing"], 10, "the second computation to start")
+    page.click_control("Abbrechen")
+    chromium.wait_for(lambda: not state(page)["computing"], 10, "Abbrechen to stop it")
+    check(text(page, "MesskurveStatus") == desktop["cancelled"], f"status {text(page, 'MesskurveStatus')!r}")
+
+
+TESTS = [test_f2_and_the_button_open_the_panel_beside_an_unchanged_window,
+         test_ten_voltage_steps_read_as_on_the_desktop, test_saved_files_equal_the_desktops,
+         test_computing_leaves_the_scroll_bars_answering]
+
+
+class Context:
+    pass
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", type=Path, required=True)
+    parser.add_argument("--reference", type=Path, required=True, help="curve_reference, built natively")
+    parser.add_argument("--only", help="run the tests whose names contain this")
+    context = parser.parse_args(namespace=Context())
+
+    status = chromium.missing_status("curve_panel_test", context.site)
+    if status is not None:
+        return status
+    tests = [test for test in TESTS if not context.only or context.only in test.__name__]
+    return chromium.run_tests(tests, context, (Failure, window_test.Failure), clean_page=True,
+                              prepare=lambda c: setattr(c, "page", window_test.Page(c.browser, c.server.origin)))
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,132 @@
+// "Messkurve" in the browser: a panel below the window in the page, over the
+// same CurveSession as the desktop's curve window, with the same texts.
+//
+// F2 or the bar's button "Messkurve" opens it; Esc in the panel or its close
+// button hides it, and the readings are recorded all the while, as on the
+// desktop. "Kurve berechnen" steps a few points per timer slice, so that the
+// scroll bars keep answering; "Speichern …" offers the desktop's formats and
+// hands the file to the browser as a download.
+//
+// The panel lies outside the window: opening it changes neither the
+// window's place nor its zoom; the page grows below it.
+#pragma once
+
+#include "CurveSession.h"
+#include "Diagram.h"
+#include "Placement.h"
+
+#include <emscripten/val.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TForm1;
+
+namespace beugung::web {
+
+class CurvePanel {
+public:
+    explicit CurvePanel(TForm1& form);
+
+    void Open();
+    void Close();
+    bool IsOpen() const { return open_; }
+    // Where the page lays it: left and top edge and width in CSS pixels.
+    void Place(double left, double top, double width);
+
+    const CurveSession& Session() const { return session_; }
+    // The panel's state for the tests: texts, rows, readings, computation.
+    emscripten::val Describe() const;
+    // Records the form's present reading as taken at `voltage` and brings
+    // the panel up to date at once, without waiting for the next refresh:
+    // the most a reading can cost the page, for the benchmark.
+    void RecordNow(int voltage);
+
+    // The hooks of a drawing back end for plot::PlotContent.
+    //
+    // DrawDiagram draws one layer of the diagram as the panel shows it
+    // (CurveSession::Content) into a <canvas>, filling its CSS box; the live
+    // layer with the scale `pinned` of the static one beneath. The panel
+    // stacks two canvases, as the desktop keeps the static layer as a
+    // picture: a reading redraws the live layer only, unless the series,
+    // the options or the scale change. Without the hook the canvases stay
+    // empty, the description (maximum line and Auswertung) kept up to date
+    // all the same.
+    std::function<plot::Placement(emscripten::val canvas, const plot::PlotContent& content, plot::Layer layer,
+                                  const plot::style::Scale* pinned)>
+        DrawDiagram;
+    // PictureBlob makes the file of the diagram (CurveSession::PictureContent)
+    // as a Blob, image/png for `svg` false, image/svg+xml for true; without
+    // it "Speichern …" offers PNG and SVG greyed out.
+    std::function<emscripten::val(const plot::PlotContent& content, bool svg)> PictureBlob;
+
+private:
+    void Make();
+    void OnIntensityComputed();
+    void Record(int voltage);
+    void ScheduleRefresh();
+    void Refresh();
+    void UpdateButtons();
+    void UpdateTable();
+    void Key(emscripten::val event);
+    void Compute();
+    void ComputeSlice();
+    void Cancel();
+    void AskClear();
+    void Undo();
+    void AskSave();
+    void Save(int format);
+    void Download(emscripten::val blob, const std::string& name);
+    void SetStatus(const std::string& text);
+
+    TForm1& form_;
+    CurveSession session_;
+    struct Reading {
+        ApparatusSetting setting;
+        double intensity;
+    };
+    std::vector<Reading> readings_;
+    bool open_ = false;
+    bool tableShown_ = false;
+    int refreshTimer_ = 0;
+    int computeTimer_ = 0;
+    int savedFormat_ = 0;
+    std::string status_;
+    // What the page shows now: a refresh touches only what changed, since
+    // every call into the page costs far more than comparing the texts.
+    std::vector<std::string> shownNames_;
+    std::vector<MeasuredPoint> shownRows_;  // the table's, formatted only when new
+    std::string shownHeads_;
+    std::string shownMaximum_;
+    std::string shownEvaluation_;
+    std::string shownDescription_;
+    emscripten::val tableBody_ = emscripten::val::undefined();
+
+    emscripten::val panel_ = emscripten::val::undefined();
+    emscripten::val computeButton_ = emscripten::val::undefined();
+    emscripten::val cancelButton_ = emscripten::val::undefined();
+    emscripten::val progress_ = emscripten::val::undefined();
+    emscripten::val meanBox_ = emscripten::val::undefined();
+    emscripten::val logBox_ = emscripten::val::undefined();
+    emscripten::val tableButton_ = emscripten::val::undefined();
+    emscripten::val canvas_ = emscripten::val::undefined();      // the live layer, on top
+    emscripten::val background_ = emscripten::val::undefined();  // the static layer
+    bool staticChanged_ = true;
+    std::optional<plot::style::Scale> staticScale_;
+    double staticWidth_ = 0;
+    double staticHeight_ = 0;
+    emscripten::val table_ = emscripten::val::undefined();
+    emscripten::val seriesBox_ = emscripten::val::undefined();
+    emscripten::val maximum_ = emscripten::val::undefined();
+    emscripten::val evaluation_ = emscripten::val::undefined();
+    emscripten::val statusLine_ = emscripten::val::undefined();
+    emscripten::val clearButton_ = emscripten::val::undefined();
+    emscripten::val undoButton_ = emscripten::val::undefined();
+    emscripten::val saveButton_ = emscripten::val::undefined();
+    emscripten::val clearDialog_ = emscripten::val::undefined();
+    emscripten::val saveDialog_ = emscripten::val::undefined();
+};
+
+}  // namespace beugung::web

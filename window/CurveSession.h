@@ -1,0 +1,141 @@
+// The window "Messkurve" without its toolkit: the readings recorded into
+// series, the series the user reads off, the options of the view, and every
+// text the window shows about them, the same in the desktop's window and in
+// the browser's panel.
+//
+// A view feeds it each reading (Record), asks it for the lines under the
+// diagram, the table's rows, the status line and the CSV, and runs
+// "Kurve berechnen" through its stepper, a given number of points at a time.
+#pragma once
+
+#include "CurveRecorder.h"
+#include "CurveStepper.h"
+#include "PlotContent.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace beugung {
+
+// The kinds of file "Speichern …" writes, as its dialogs offer them; `key`
+// names the choice where it is remembered.
+struct CurveFileType {
+    const char* text;
+    const char* suffix;
+    const char* key;
+};
+inline constexpr CurveFileType CsvGermanFile{
+    "CSV f\u00FCr deutsche Tabellenkalkulation, Semikolon und Dezimalkomma (*.csv)", ".csv", "csv-de"};
+inline constexpr CurveFileType CsvFile{"CSV mit Komma und Dezimalpunkt (*.csv)", ".csv", "csv"};
+inline constexpr CurveFileType PngFile{"PNG-Bild (*.png)", ".png", "png"};
+inline constexpr CurveFileType SvgFile{"SVG-Grafik (*.svg)", ".svg", "svg"};
+
+struct CurveTableRow {
+    std::string value;      // "54", "50,7": the free setting, decimal comma
+    std::string intensity;  // "9,392": as the readout shows it
+};
+
+class CurveSession {
+public:
+    // The series one diagram shows at most: the newest along its axis, told
+    // apart by colour.
+    static constexpr std::size_t ShownSeries = CurveRecorder::ColorsApart;
+
+    // Records a reading; a new current series becomes the chosen one.
+    CurveRecorder::Change Record(const ApparatusSetting& setting, double intensity);
+    const CurveRecorder& Recorder() const { return recorder_; }
+
+    // The series the maximum line, the Auswertung and the table speak of:
+    // the current one, unless the user chose another since it became current.
+    const Series* Chosen() const;
+    std::optional<std::size_t> ChosenIndex() const;
+    void Choose(std::size_t index);
+
+    // "zeitlich gemittelt" and "logarithmisch".
+    bool ShowsMean = false;
+    bool Logarithmic = false;
+
+    // The series along the chosen one's axis the diagram shows, oldest first,
+    // the chosen one always among them; `along` receives how many there are.
+    std::vector<const Series*> ShownAlong(std::size_t* along = nullptr) const;
+
+    // The diagram as the window shows it: the newest series along the chosen
+    // one's axis, measured and computed, the current reading ringed. The
+    // cursor is the view's own.
+    plot::PlotContent Content() const;
+    // The same for a file: without the live marks, and round joins.
+    static plot::PlotContent PictureContent(plot::PlotContent shown);
+    // The subtitle of the diagram; pictures leave out the ring and its note.
+    static constexpr std::string_view SubtitleOnScreen = "Messreihen: jede Ablesung ein Punkt, der Kreis die aktuelle";
+    static constexpr std::string_view SubtitleInPictures = "Messreihen: jede Ablesung ein Punkt";
+
+    // "Maximum: 54 V – Intensität 9,392", with "; zeitlich gemittelt: …"
+    // when the mean is shown and computed; empty without points.
+    std::string MaximumText() const;
+    // "Auswertung: …"; empty where the grating says nothing.
+    std::string EvaluationText() const;
+    // The entries of "Reihe": "1: U = 54 V, … – 3 Punkte".
+    std::vector<std::string> SeriesNames() const;
+    // The table of the chosen series: heads and rows.
+    std::string TableHead(int column) const;
+    std::vector<CurveTableRow> TableRows() const;
+    // One row: a measured point of a series along `axis`.
+    static CurveTableRow TableRow(SettingKind axis, const MeasuredPoint& point);
+    // "11 Punkte in 2 Reihen", and how many the diagram leaves out.
+    std::string CountText() const;
+    // What a screen reader hears of the diagram: the chosen series, the range
+    // shown (`shownFrom` .. `shownTo` in the axis' shown units, where the
+    // diagram has a range of its own), the maximum and the Auswertung.
+    std::string DiagramDescription(std::string_view title, std::optional<std::pair<double, double>> shown) const;
+
+
+    // "Löschen": the question, the note that it can be undone, the clearing
+    // itself, which stops a computation and returns the points removed, and
+    // the status line after it.
+    std::string ClearQuestion() const;
+    static constexpr std::string_view ClearHint = "\u201ER\u00FCckg\u00E4ngig\u201C (Strg+Z) holt sie zur\u00FCck.";
+    std::size_t Clear();
+    static std::string ClearedText(std::size_t points);
+    bool CanUndo() const { return recorder_.CanUndo(); }
+    bool Undo();
+
+    // Whether recorded points would be lost by quitting: more than the one
+    // reading of the start, changed since they were last saved.
+    bool Unsaved() const;
+    void MarkSaved() { savedGeneration_ = recorder_.Generation(); }
+    // "Speichern …" without points, and the status line after it: a picture
+    // keeps the curves, not the numbers, so only a CSV file counts as the
+    // series saved.
+    static constexpr std::string_view NothingToSaveText = "Es gibt noch keine Messpunkte zum Speichern.";
+    static std::string SavedText(std::string_view where, bool picture);
+    // The file of the series: German (';', decimal comma) or English.
+    std::string Csv(bool german) const { return SeriesCsv(recorder_.AllSeries(), german); }
+
+    // "Kurve berechnen" for the chosen series: starts the stepper. Returns
+    // false without a series.
+    bool StartComputing();
+    // "Berechne die Kurve bei U = 54 V, … …"
+    static std::string ComputingText(const Series& series);
+    bool Computing() const { return stepper_.Running(); }
+    // Computes up to `points` points; a complete curve goes to its series.
+    // Returns whether the curve was completed by this call.
+    bool Step(int points);
+    // Takes a curve computed elsewhere (the desktop's worker thread).
+    void Finish(SettingKind axis, const ApparatusSetting& fixed, std::vector<ComputedPoint> points);
+    void CancelComputing() { stepper_.Cancel(); }
+    static constexpr std::string_view CancelledText = "Berechnung abgebrochen";
+    const CurveStepper& Stepper() const { return stepper_; }
+
+private:
+    CurveRecorder recorder_;
+    CurveStepper stepper_;
+    std::optional<std::size_t> chosen_;
+    std::uint64_t savedGeneration_ = 0;
+};
+
+}  // namespace beugung
