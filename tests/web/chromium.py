@@ -48,12 +48,19 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class _Listener(http.server.ThreadingHTTPServer):
+    # A page, its service worker filling its cache and the manifest's icons
+    # open more connections at once than the default backlog of 5 holds
+    # while the machine is busy.
+    request_queue_size = 128
+
+
 class Server:
     """Serves `folder` on 127.0.0.1 at a free port while in the with block."""
 
     def __init__(self, folder):
         handler = functools.partial(_QuietHandler, directory=str(folder))
-        self._server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self._server = _Listener(("127.0.0.1", 0), handler)
         self.origin = f"http://127.0.0.1:{self._server.server_address[1]}"
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
 
