@@ -103,6 +103,15 @@ CurvePanel::CurvePanel(TForm1& form) : form_(form)
         event.call<void>("preventDefault");
         Open();
     });
+    // Closing the tab or leaving the page would lose the recorded series:
+    // the browser asks first while they are unsaved, as "Ende" does on the
+    // desktop (the browser words the question itself).
+    toolkit::Listen(val::global("window"), "beforeunload", [this](val event) {
+        if (!session_.Unsaved())
+            return;
+        event.call<void>("preventDefault");
+        event.set("returnValue", std::string());
+    });
 }
 
 void CurvePanel::Make()

@@ -95,6 +95,10 @@ class Browser:
         self._next_id = 0
         self.requests = []
         self.problems = []
+        # The questions the page asked before it was left (beforeunload),
+        # each answered "leave" at once, so that a test can load the page
+        # anew after recording readings.
+        self.leave_questions = 0
 
     def __enter__(self):
         # --no-sandbox: CI runs as root, where Chromium's sandbox refuses to
@@ -182,6 +186,19 @@ class Browser:
         elif method == "Runtime.consoleAPICalled" and params["type"] in ("error", "warning", "assert"):
             texts = [str(a.get("value", a.get("description", ""))) for a in params["args"]]
             self.problems.append(f"console.{params['type']}: " + " ".join(texts))
+        elif method == "Page.javascriptDialogOpening" and params.get("type") == "beforeunload":
+            self.leave_questions += 1
+            # Answered without waiting for the reply, which arrives among
+            # the messages of whatever command is waiting now.
+            self._next_id += 1
+            self._socket.send(json.dumps({"id": self._next_id, "method": "Page.handleJavaScriptDialog",
+                                          "params": {"accept": True}}))
+        elif method == "Log.entryAdded" and params["entry"]["text"].startswith(
+                "Blocked attempt to show a 'beforeunload' confirmation panel"):
+            # The page asks before unsaved readings are lost; where no user
+            # touched it (a link's settings only), the browser leaves it
+            # unasked and says so.
+            pass
         elif method == "Log.entryAdded" and params["entry"]["level"] in ("error", "warning"):
             self.problems.append(f"log: {params['entry']['text']} {params['entry'].get('url', '')}")
 

@@ -288,9 +288,36 @@ def test_computing_leaves_the_scroll_bars_answering(context):
     check(text(page, "MesskurveStatus") == desktop["cancelled"], f"status {text(page, 'MesskurveStatus')!r}")
 
 
+def test_leaving_the_page_asks_while_series_are_unsaved(context):
+    page = context.page
+    browser = page.browser
+    page.load("?zoom=100")
+    asked = browser.leave_questions
+    page.load("?zoom=100")
+    check(browser.leave_questions == asked, "leaving asked with only the start reading recorded")
+    page.focus("ScrollBar2")
+    for _ in range(3):
+        page.key("ArrowRight")
+    chromium.wait_for(lambda: state(page)["unsaved"], 10, "the readings to count as unsaved")
+    page.load("?zoom=100")
+    check(browser.leave_questions == asked + 1, "leaving with unsaved readings asked nothing")
+    # Saved, they may go without a question.
+    page.focus("ScrollBar2")
+    for _ in range(3):
+        page.key("ArrowRight")
+    chromium.wait_for(lambda: state(page)["unsaved"], 10, "the readings to count as unsaved")
+    press(page, "F2")
+    chromium.wait_for(lambda: not hidden(page, "Messkurve"), 10, "F2 to open the panel")
+    with tempfile.TemporaryDirectory() as folder:
+        download(page, Path(folder), "csv")
+    check(not state(page)["unsaved"], "saving left the series unsaved")
+    page.load("?zoom=100")
+    check(browser.leave_questions == asked + 1, "leaving asked after the series were saved")
+
+
 TESTS = [test_f2_and_the_button_open_the_panel_beside_an_unchanged_window,
          test_ten_voltage_steps_read_as_on_the_desktop, test_saved_files_equal_the_desktops,
-         test_computing_leaves_the_scroll_bars_answering]
+         test_computing_leaves_the_scroll_bars_answering, test_leaving_the_page_asks_while_series_are_unsaved]
 
 
 class Context:

@@ -564,9 +564,11 @@ def test_offline_after_one_visit(context):
         browser.send("Network.emulateNetworkConditions", {"offline": True, "latency": 0, "downloadThroughput": -1,
                                                           "uploadThroughput": -1})
         try:
+            # The reload's document, not the one still there when it starts.
+            browser.evaluate("window.beforeReload = true")
             browser.send("Page.reload", {"ignoreCache": False})
             chromium.wait_for(lambda: browser.evaluate(
-                "document.readyState === 'complete' && !!window.Beugung && "
+                "!window.beforeReload && document.readyState === 'complete' && !!window.Beugung && "
                 "!!document.getElementById('Edit2') && document.getElementById('Edit2').value === '9.392'"),
                 30, "the simulation offline")
             check(browser.evaluate("Beugung.ready.then(() => true)") is True, "Beugung.ready offline")
@@ -581,6 +583,7 @@ def test_offline_after_one_visit(context):
                         encoding="utf-8")
         port = int(server.origin.rsplit(":", 1)[1])
         with ServerAt(site, port):
+            browser.evaluate("window.beforeReload = true")
             browser.send("Page.reload", {"ignoreCache": False})
             chromium.wait_for(lambda: browser.evaluate(
                 "!!document.querySelector('#Image2 .tk-readable') && "
