@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 // BEUGUNG_SINGLE_THREAD keeps the whole sum on the calling thread. A browser
@@ -39,13 +40,21 @@ constexpr int ReadoutPrecision = 8;
 constexpr int MinAtomsForThreads = 8000;
 #endif
 
+// The bytes that hold an extended real's value (the x87 format pads its ten
+// bytes to sixteen).
+constexpr std::size_t ValueBytes = std::numeric_limits<Extended>::digits == 64 ? 10 : sizeof(Extended);
+
 // Steps firstStep .. lastStep (1-based) over the scattering atoms gathered in
-// the workspace: the runs of slots runFirst[i] .. runEnd[i] - 1, in order.
+// the workspace by `parts` parts, in order: part p holds the slots
+// slotFirst[p] .. slotEnd[p] - 1, grouped in the runs runFirst[p] ..
+// runEnd[p] - 1.
 struct StepRange {
     const IntensityWorkspace* workspace = nullptr;
+    std::array<int, IntensitySteps> slotFirst{};
+    std::array<int, IntensitySteps> slotEnd{};
     std::array<int, IntensitySteps> runFirst{};
     std::array<int, IntensitySteps> runEnd{};
-    int runs = 0;
+    int parts = 0;
     Extended wavelength = 0;
     bool phasesInRange = false;  // ExtendedSineTiny <= |phi| <= ExtendedSineLimit
     int firstStep = 1;
@@ -53,37 +62,58 @@ struct StepRange {
     Extended* stepSums = nullptr;  // stepSums[k - 1] receives step k
 };
 
-// The path length and amplitude of every scattering atom, gathered into the
-// workspace in table order, and the range of the phases they give.
+// The path length of every scattering atom and the runs of their amplitudes,
+// gathered into the workspace in table order, and the range of the phases they
+// give.
 struct Paths {
-    int scattering = 0;
+    int scattering = 0;  // the slot after the last one filled
+    int runs = 0;        // the run after the last one begun
     Extended longest = 0;
     Extended shortest = std::numeric_limits<Extended>::infinity();
 };
 
 // Gathers the atoms first .. last - 1 of the table from workspace slot
-// `slot` on. An atom of amplitude 0 (at a finite place, so that sin(phi) is
-// finite) adds sin(phi) * 0 = +-0 to a sum that is never -0: it starts at +0,
-// and non-zero terms that cancel give +0. Leaving such atoms out changes no
-// bit. NaN amplitudes compare unequal to 0 and stay in.
+// `slot` and run `slot` on (there are never more runs than atoms). An atom of
+// amplitude 0 (at a finite place, so that sin(phi) is finite) adds
+// sin(phi) * 0 = +-0 to a sum that is never -0: it starts at +0, and non-zero
+// terms that cancel give +0. Leaving such atoms out changes no bit. NaN
+// amplitudes compare unequal to 0 and stay in.
+//
+// Amplitudes of the same bits give the same product with any sine, so the
+// terms of a run are all multiplied by one extended real held in a register
+// instead of one loaded from memory per term: an 80-bit load is several
+// operations of the x87 unit, which is what limits the sum.
+// Runs are told apart by the bits, not by ==, which would join +0 and -0 and
+// part equal NaNs.
 Paths GatherPaths(const ModelState& model, IntensityWorkspace& work, int first, int last, int slot)
 {
-    Paths paths;
-    paths.scattering = slot;
+    int scattering = slot;
+    int runs = slot;
+    Extended longest = 0;
+    Extended shortest = std::numeric_limits<Extended>::infinity();
     for (int n = first; n < last; ++n) {
         const Atom& atom = model.AtomTable[n];
         if (atom.Amplitude == 0)
             continue;
         const Extended path = Distance(atom, model.SourcePos) + Distance(atom, model.DetectorPos);
-        work.pathLength[paths.scattering] = path;
-        work.amplitude[paths.scattering] = atom.Amplitude;
-        ++paths.scattering;
+        work.pathLength[scattering] = path;
+        if (runs == slot || std::memcmp(&work.runAmplitude[runs - 1], &atom.Amplitude, ValueBytes) != 0) {
+            std::memcpy(&work.runAmplitude[runs], &atom.Amplitude, sizeof(Extended));
+            work.runStart[runs] = scattering;
+            ++runs;
+        }
+        ++scattering;
         // A NaN path sticks in both.
-        if (!(path <= paths.longest))
-            paths.longest = path;
-        if (!(path >= paths.shortest))
-            paths.shortest = path;
+        if (!(path <= longest))
+            longest = path;
+        if (!(path >= shortest))
+            shortest = path;
     }
+    Paths paths;
+    paths.scattering = scattering;
+    paths.runs = runs;
+    paths.longest = longest;
+    paths.shortest = shortest;
     return paths;
 }
 
@@ -117,14 +147,14 @@ Extended Phase(Extended shift, Extended path, Extended wavelength)
     return (shift - path) * TwoPi / wavelength;
 }
 
-// One step over a run of atoms, term by term, added to `sum`. The running sum
-// stays in an x87 register; the atom data are re-read from cache for each
-// step.
-Extended StepSumChecked(Extended sum, const Extended* path, const Extended* amplitude, int atomCount, Extended shift,
+// One step over a run of atoms of the same amplitude, term by term, added to
+// `sum`. The running sum stays in an x87 register; the paths are re-read from
+// cache for each step.
+Extended StepSumChecked(Extended sum, const Extended* path, Extended amplitude, int atomCount, Extended shift,
                         Extended wavelength)
 {
     for (int n = 0; n < atomCount; ++n)
-        sum = sum + ExtendedSine(Phase(shift, path[n], wavelength)) * amplitude[n];
+        sum = sum + ExtendedSine(Phase(shift, path[n], wavelength)) * amplitude;
     return sum;
 }
 
@@ -132,7 +162,7 @@ Extended StepSumChecked(Extended sum, const Extended* path, const Extended* ampl
 // The same for phases known to be in range, the sines in the stages of
 // ExtendedSine.h, each stage run over a block of atoms before the next (see
 // there why). The terms are still added one by one in table order.
-Extended StepSumStaged(Extended sum, const Extended* path, const Extended* amplitude, int atomCount, Extended shift,
+Extended StepSumStaged(Extended sum, const Extended* path, Extended amplitude, int atomCount, Extended shift,
                        Extended wavelength)
 {
     using namespace extended_sine;
@@ -147,7 +177,6 @@ Extended StepSumStaged(Extended sum, const Extended* path, const Extended* ampli
     for (int first = 0; first < atomCount; first += Block) {
         const int count = std::min(Block, atomCount - first);
         const Extended* blockPath = path + first;
-        const Extended* blockAmplitude = amplitude + first;
         for (int i = 0; i < count; ++i) {
             const Reduced a = Reduce(Phase(shift, blockPath[i], wavelength));
             index[i] = a.index;
@@ -160,7 +189,7 @@ Extended StepSumStaged(Extended sum, const Extended* path, const Extended* ampli
             small[i] = SmallTerms(index[i], rHi[i]);
         for (int i = 0; i < count; ++i) {
             const Reduced a{index[i], rHi[i], rLo[i], tailHi[i], tailLo[i]};
-            sum = sum + Combine(a, small[i]) * blockAmplitude[i];
+            sum = sum + Combine(a, small[i]) * amplitude;
         }
     }
     return sum;
@@ -169,21 +198,24 @@ Extended StepSumStaged(Extended sum, const Extended* path, const Extended* ampli
 
 void SumSteps(const StepRange& range)
 {
-    const Extended* path = range.workspace->pathLength.data();
-    const Extended* amplitude = range.workspace->amplitude.data();
+    const IntensityWorkspace& work = *range.workspace;
+    const Extended* path = work.pathLength.data();
     for (int k = range.firstStep; k <= range.lastStep; ++k) {
         const Extended shift = static_cast<Extended>(k) / 12.0;
         Extended sum = 0;
-        for (int run = 0; run < range.runs; ++run) {
-            const int first = range.runFirst[run];
-            const int count = range.runEnd[run] - first;
+        for (int part = 0; part < range.parts; ++part) {
+            for (int run = range.runFirst[part]; run < range.runEnd[part]; ++run) {
+                const int first = work.runStart[run];
+                const int end = run + 1 < range.runEnd[part] ? work.runStart[run + 1] : range.slotEnd[part];
+                const Extended amplitude = work.runAmplitude[run];
 #ifdef BEUGUNG_EXTENDED_SINE
-            if (range.phasesInRange) {
-                sum = StepSumStaged(sum, path + first, amplitude + first, count, shift, range.wavelength);
-                continue;
-            }
+                if (range.phasesInRange) {
+                    sum = StepSumStaged(sum, path + first, amplitude, end - first, shift, range.wavelength);
+                    continue;
+                }
 #endif
-            sum = StepSumChecked(sum, path + first, amplitude + first, count, shift, range.wavelength);
+                sum = StepSumChecked(sum, path + first, amplitude, end - first, shift, range.wavelength);
+            }
         }
         range.stepSums[k - 1] = sum;
     }
@@ -236,11 +268,13 @@ void SumGatheredSteps(const SumPart& part)
     StepRange range = shared.steps;
     int scattering = 0;
     for (int p = 0; p < shared.parts; ++p) {
+        range.slotFirst[p] = shared.atomBounds[p];
+        range.slotEnd[p] = shared.gathered[p].scattering;
         range.runFirst[p] = shared.atomBounds[p];
-        range.runEnd[p] = shared.gathered[p].scattering;
-        scattering += range.runEnd[p] - range.runFirst[p];
+        range.runEnd[p] = shared.gathered[p].runs;
+        scattering += range.slotEnd[p] - range.slotFirst[p];
     }
-    range.runs = shared.parts;
+    range.parts = shared.parts;
     range.phasesInRange = PhasesInRange(all, range.wavelength);
     const int sharing = scattering >= MinAtomsForThreads ? shared.parts : 1;
     if (part.index >= sharing)
@@ -374,9 +408,11 @@ void ComputeIntensitySums(ModelState& model, int voltagePosition, IntensityStepS
 #endif
     {
         const Paths paths = GatherPaths(model, work, 0, atomCount, 0);
+        all.slotFirst[0] = 0;
+        all.slotEnd[0] = paths.scattering;
         all.runFirst[0] = 0;
-        all.runEnd[0] = paths.scattering;
-        all.runs = 1;
+        all.runEnd[0] = paths.runs;
+        all.parts = 1;
         all.phasesInRange = PhasesInRange(paths, model.Wavelength);
         all.firstStep = 1;
         all.lastStep = IntensitySteps;
