@@ -170,7 +170,10 @@ Extended StepSumStaged(Extended sum, const Extended* path, Extended amplitude, i
                        Extended wavelength)
 {
     using namespace extended_sine;
-    constexpr int Block = 64;
+    // Each change of stage drains the processor's queue of the one before;
+    // blocks of 256 (11 KB of intermediates, well inside the first-level
+    // cache) leave fewer changes than blocks of 64, for some 5 % of the time.
+    constexpr int Block = 256;
     unsigned index[Block];
     double rHi[Block];
     double rLo[Block];
