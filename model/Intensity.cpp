@@ -19,8 +19,8 @@
 #ifndef BEUGUNG_SINGLE_THREAD
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #ifdef __linux__
@@ -357,32 +357,28 @@ class Helpers {
 public:
     // The helpers of the calling thread's priority; none when more priorities
     // than PriorityLevels already have theirs.
+    //
+    // The helpers are never destroyed: at the end of the process they wait in
+    // the kernel and end with it. Joining them on the way out could wait for
+    // ever, for a helper of a child process made by fork(), which has none of
+    // its parent's threads.
     static Helpers* ForCaller()
     {
         static std::mutex creating;
-        static std::array<std::unique_ptr<Helpers>, PriorityLevels> levels;
+        static std::array<Helpers*, PriorityLevels> levels{};
         const int nice = CallerNice();
         const std::lock_guard lock(creating);
-        for (std::unique_ptr<Helpers>& level : levels) {
-            if (!level)
-                level.reset(new Helpers(nice));
-            if (level->nice_ == nice)
-                return level.get();
+        for (Helpers*& level : levels) {
+            if (level == nullptr)
+                level = new (std::nothrow) Helpers(nice);
+            if (level == nullptr || level->nice_ == nice)
+                return level;
         }
         return nullptr;
     }
 
     Helpers(const Helpers&) = delete;
     Helpers& operator=(const Helpers&) = delete;
-
-    ~Helpers()
-    {
-        stop_.store(true, std::memory_order_release);
-        generation_.fetch_add(1, std::memory_order_release);
-        generation_.notify_all();
-        for (int i = 0; i < count_; ++i)
-            threads_[i].join();
-    }
 
     // Runs the job on the calling thread with the help of the others. False,
     // with nothing done, when there are no helpers or another call has them.
@@ -421,9 +417,13 @@ private:
     explicit Helpers(int nice) : nice_(nice)
     {
         const int wanted = std::min(static_cast<int>(std::thread::hardware_concurrency()), IntensitySteps) - 1;
+        // A helper may begin only after the first job has moved the
+        // generation on: it counts from the one it was made at, so that it
+        // sees the change.
+        const std::uint32_t start = generation_.load(std::memory_order_relaxed);
         for (int i = 0; i < wanted; ++i) {
             try {
-                threads_[count_] = std::thread([this] { Serve(); });
+                threads_[count_] = std::thread([this, start] { Serve(start); });
                 ++count_;
             } catch (const std::system_error&) {
                 break;  // fewer helpers, the same result
@@ -431,14 +431,11 @@ private:
         }
     }
 
-    void Serve()
+    void Serve(std::uint32_t seen)
     {
-        std::uint32_t seen = generation_.load(std::memory_order_acquire);
         for (;;) {
             generation_.wait(seen, std::memory_order_acquire);
             seen = generation_.load(std::memory_order_acquire);
-            if (stop_.load(std::memory_order_acquire))
-                return;
             std::uint32_t gate = gate_.load(std::memory_order_relaxed);
             bool entered = false;
             while ((gate & Open) != 0 && !entered)
@@ -455,7 +452,6 @@ private:
     std::mutex use_;
     std::atomic<std::uint32_t> gate_{0};
     std::atomic<std::uint32_t> generation_{0};
-    std::atomic<bool> stop_{false};
     std::atomic<Job*> job_{nullptr};
     std::array<std::thread, IntensitySteps - 1> threads_;
     int count_ = 0;

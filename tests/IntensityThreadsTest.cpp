@@ -21,8 +21,13 @@
 
 #ifdef __linux__
 #include <dirent.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
 #endif
 
 namespace beugung {
@@ -123,6 +128,53 @@ TEST(IntensityThreadsTest, HelpersRunAtTheirCallersPriority)
     EXPECT_EQ(ThreadsAt(after, normal), ThreadsAt(before, normal));
     for (int k = 0; k < IntensitySteps; ++k)
         EXPECT_TRUE(SameBits(loweredSums[k], normalSums[k])) << "step " << k + 1;
+}
+
+// Whether the child ends by itself, with status 0, within a minute; killed
+// otherwise.
+bool EndsWell(pid_t child)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // polling the condition, not a pause
+    if (ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        return false;
+    }
+    return ended == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A program may end right after its first sum, while its helpers are still
+// starting (a reading on the command line), and a child made by fork() has
+// none of its parent's helper threads. Neither may keep the process from
+// ending, nor change a bit.
+TEST(IntensityThreadsTest, AProcessEndsWhateverItsHelpersDo)
+{
+    auto model = Prepared(Settings[0]);
+    IntensityStepSums parentSums;
+    ComputeIntensitySums(*model, Settings[0].voltage, parentSums);  // this process has its helpers
+    const int normal = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    for (const int lowering : {0, 3}) {
+        SCOPED_TRACE(lowering == 0 ? "the parent's helpers" : "helpers started in the child");
+        for (int child = 0; child < 6; ++child) {
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                if (setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), normal + lowering) != 0)
+                    std::_Exit(2);
+                IntensityStepSums sums;
+                ComputeIntensitySums(*model, Settings[0].voltage, sums);
+                bool same = true;
+                for (int k = 0; k < IntensitySteps; ++k)
+                    same = same && SameBits(sums[k], parentSums[k]);
+                std::exit(same ? 0 : 1);  // with the static destructors, as a program ends
+            }
+            EXPECT_TRUE(EndsWell(pid)) << "child " << child;
+        }
+    }
 }
 #endif
 
