@@ -1,10 +1,13 @@
 // Speed of the detector intensity: ComputeIntensity for both lattices against
 // the straightforward evaluation with the C library's sinl, measured in the
-// same run; a scan of 181 detector angles as the command line runs it; the
-// sine on its own; and the heap allocations per call.
+// same run; a scan of 181 detector angles one angle after the other, and as
+// the command line runs it (a worker per core); the sine on its own; and the
+// heap allocations per call.
 //
-// All times are wall-clock (the sum shares its steps between threads). Each
-// benchmark is repeated and the medians are compared at the end.
+// All times are wall-clock (the sum shares its steps between threads); the
+// processor time beside them is that of the whole process, all threads
+// together, which a busy machine disturbs less. Each benchmark is repeated
+// and the medians are compared at the end.
 #include "ExtendedSine.h"
 #include "Geometry.h"
 #include "Intensity.h"
@@ -12,6 +15,7 @@
 #include "MedianCollector.h"
 #include "PreparedModel.h"
 #include "ReferenceIntensity.h"
+#include "Scan.h"
 
 #include <benchmark/benchmark.h>
 
@@ -128,6 +132,19 @@ void BM_DetectorScan(benchmark::State& state)
     }
 }
 
+// The same 181 angles through the command line's scan: a worker per core,
+// each with a model of its own, the points taken as they come.
+void BM_CommandLineScan(benchmark::State& state)
+{
+    ApparatusSetting setting;
+    setting.voltage = 54;
+    setting.incidence = 0;
+    setting.surfaceOnly = false;
+    const cli::Range range{DetectorPositionMin, DetectorPositionMax, 10};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cli::Scan(std::span(&setting, 1), SettingKind::Detector, range));
+}
+
 // The sine alone, over phases spread like those of the sum.
 std::vector<long double> Phases()
 {
@@ -166,15 +183,18 @@ void Settings(benchmark::internal::Benchmark* b, const std::vector<std::vector<l
     b->ArgNames({"surface", "incidence", "detector", "volt"});
     for (const auto& s : settings)
         b->Args(s);
-    b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(Repetitions)->ReportAggregatesOnly(true);
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Repetitions(Repetitions)
+        ->ReportAggregatesOnly(true);
 }
 
 BENCHMARK(BM_ComputeIntensity)->Apply([](auto* b) { Settings(b, SpaceSettings); });
 BENCHMARK(BM_ComputeIntensity)->Apply([](auto* b) { Settings(b, SurfaceSettings); });
 BENCHMARK(BM_ComputeIntensitySums)->Apply([](auto* b) { Settings(b, {SpaceSettings[0], SurfaceSettings[0]}); });
 BENCHMARK(BM_Reference)->Apply([](auto* b) { Settings(b, {SpaceSettings[0]}); })->MinTime(0.1);
-BENCHMARK(BM_DetectorScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DetectorScan)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(1)
+    ->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CommandLineScan)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()
+    ->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK_TEMPLATE(BM_Sine, LibrarySine)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
 BENCHMARK_TEMPLATE(BM_Sine, ExtendedSine)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
 
@@ -196,12 +216,21 @@ int main(int argc, char** argv)
     const double surface =
         reporter.Median("BM_ComputeIntensity/surface:1/incidence:90/detector:507/volt:54/");
     const double scan = reporter.Median("BM_DetectorScan");
+    const double commandLineScan = reporter.Median("BM_CommandLineScan");
     std::printf("\nSpace lattice (90/507/54 V): ComputeIntensity median %.2f ms, straightforward with sinl "
                 "median %.1f ms, speed-up %.1f x\n",
                 fast, reference, reference / fast);
+    std::printf("  processor time, all threads: %.2f ms against %.1f ms, ratio %.1f\n",
+                reporter.CpuMedian("BM_ComputeIntensity" + setting), reporter.CpuMedian("BM_Reference" + setting),
+                reporter.CpuMedian("BM_Reference" + setting) / reporter.CpuMedian("BM_ComputeIntensity" + setting));
     std::printf("Surface lattice (90/507/54 V): ComputeIntensity median %.3f ms\n", surface);
-    std::printf("Detector scan, 181 angles in the space lattice: median %.2f s (%.2f ms per angle)\n",
-                scan / 1000, scan / 181);
+    std::printf("Detector scan, 181 angles in the space lattice: median %.2f s (%.2f ms per angle; processor "
+                "time %.2f s)\n",
+                scan / 1000, scan / 181, reporter.CpuMedian("BM_DetectorScan") / 1000);
+    std::printf("The command line's scan of the same angles: median %.2f s (%.2f ms per angle, %.2f times "
+                "ComputeIntensity; processor time %.2f s)\n",
+                commandLineScan / 1000, commandLineScan / 181, commandLineScan / 181 / fast,
+                reporter.CpuMedian("BM_CommandLineScan") / 1000);
     benchmark::Shutdown();
     return 0;
 }

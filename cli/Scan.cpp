@@ -85,12 +85,11 @@ std::optional<std::vector<std::vector<Reading>>> Scan(std::span<const ApparatusS
             finished.notify_all();
         };
 
-        // One worker per core unless told otherwise. A space-lattice point
-        // shares its twelve steps between two threads, but starts and joins
-        // them for every point and keeps the cores busy only part of the
-        // time; workers side by side fill the gaps, and a surface point runs
-        // on one thread anyway. Each further worker holds a copy of the atom
-        // table (some 6 MB).
+        // One worker per core unless told otherwise. The intensity sum's
+        // helper threads serve one call at a time: one worker's points share
+        // them, the others' compute alone, and a surface point's steps run on
+        // one thread anyway; workers side by side keep every core busy. Each
+        // further worker holds a copy of the atom table (some 6 MB).
         unsigned threads = control.threads != 0 ? control.threads : std::max(1u, std::thread::hardware_concurrency());
         threads = static_cast<unsigned>(std::min<std::size_t>(threads, jobs.size()));
         std::vector<std::jthread> workers;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 // BEUGUNG_SINGLE_THREAD keeps the whole sum on the calling thread. A browser
@@ -17,10 +18,14 @@
 
 #ifndef BEUGUNG_SINGLE_THREAD
 #include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
-#if __has_include(<pthread.h>)
-#include <pthread.h>
-#define BEUGUNG_POSIX_THREADS 1
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
 #endif
 #endif
 
@@ -31,21 +36,31 @@ namespace {
 constexpr int ReadoutDecimals = 3;
 constexpr int ReadoutPrecision = 8;
 
-#ifndef BEUGUNG_SINGLE_THREAD
 // Below this many scattering atoms (the surface lattice has 1600) the steps
 // take at most about 1.5 ms on one core; sharing them would save little more
-// than a thread start costs, and the surface lattice's steps stay on one
+// than it costs to wake a helper, and the surface lattice's steps stay on one
 // thread. Tables of this many atoms share the gathering of the paths.
 constexpr int MinAtomsForThreads = 8000;
-#endif
+
+// Chunks of the table gathered one by one, by whichever thread is free
+// (a sixteenth of the space lattice, some 50 microseconds of work).
+constexpr int MaxChunks = 16;
+
+// The bytes that hold an extended real's value (the x87 format pads its ten
+// bytes to sixteen).
+constexpr std::size_t ValueBytes = std::numeric_limits<Extended>::digits == 64 ? 10 : sizeof(Extended);
 
 // Steps firstStep .. lastStep (1-based) over the scattering atoms gathered in
-// the workspace: the runs of slots runFirst[i] .. runEnd[i] - 1, in order.
+// the workspace by `parts` parts, in order: part p holds the slots
+// slotFirst[p] .. slotEnd[p] - 1, grouped in the runs runFirst[p] ..
+// runEnd[p] - 1.
 struct StepRange {
     const IntensityWorkspace* workspace = nullptr;
-    std::array<int, IntensitySteps> runFirst{};
-    std::array<int, IntensitySteps> runEnd{};
-    int runs = 0;
+    std::array<int, MaxChunks> slotFirst{};
+    std::array<int, MaxChunks> slotEnd{};
+    std::array<int, MaxChunks> runFirst{};
+    std::array<int, MaxChunks> runEnd{};
+    int parts = 0;
     Extended wavelength = 0;
     bool phasesInRange = false;  // ExtendedSineTiny <= |phi| <= ExtendedSineLimit
     int firstStep = 1;
@@ -53,41 +68,61 @@ struct StepRange {
     Extended* stepSums = nullptr;  // stepSums[k - 1] receives step k
 };
 
-// The path length and amplitude of every scattering atom, gathered into the
-// workspace in table order, and the range of the phases they give.
+// The path length of every scattering atom and the runs of their amplitudes,
+// gathered into the workspace in table order, and the range of the phases they
+// give.
 struct Paths {
-    int scattering = 0;
+    int scattering = 0;  // the slot after the last one filled
+    int runs = 0;        // the run after the last one begun
     Extended longest = 0;
     Extended shortest = std::numeric_limits<Extended>::infinity();
 };
 
 // Gathers the atoms first .. last - 1 of the table from workspace slot
-// `slot` on. An atom of amplitude 0 (at a finite place, so that sin(phi) is
-// finite) adds sin(phi) * 0 = +-0 to a sum that is never -0: it starts at +0,
-// and non-zero terms that cancel give +0. Leaving such atoms out changes no
-// bit. NaN amplitudes compare unequal to 0 and stay in.
+// `slot` and run `slot` on (there are never more runs than atoms). An atom of
+// amplitude 0 (at a finite place, so that sin(phi) is finite) adds
+// sin(phi) * 0 = +-0 to a sum that is never -0: it starts at +0, and non-zero
+// terms that cancel give +0. Leaving such atoms out changes no bit. NaN
+// amplitudes compare unequal to 0 and stay in.
+//
+// Amplitudes of the same bits give the same product with any sine, so the
+// terms of a run are all multiplied by one extended real held in a register
+// instead of one loaded from memory per term: an 80-bit load is several
+// operations of the x87 unit, which is what limits the sum.
+// Runs are told apart by the bits, not by ==, which would join +0 and -0 and
+// part equal NaNs.
 Paths GatherPaths(const ModelState& model, IntensityWorkspace& work, int first, int last, int slot)
 {
-    Paths paths;
-    paths.scattering = slot;
+    int scattering = slot;
+    int runs = slot;
+    Extended longest = 0;
+    Extended shortest = std::numeric_limits<Extended>::infinity();
     for (int n = first; n < last; ++n) {
         const Atom& atom = model.AtomTable[n];
         if (atom.Amplitude == 0)
             continue;
         const Extended path = Distance(atom, model.SourcePos) + Distance(atom, model.DetectorPos);
-        work.pathLength[paths.scattering] = path;
-        work.amplitude[paths.scattering] = atom.Amplitude;
-        ++paths.scattering;
+        work.pathLength[scattering] = path;
+        if (runs == slot || std::memcmp(&work.runAmplitude[runs - 1], &atom.Amplitude, ValueBytes) != 0) {
+            std::memcpy(&work.runAmplitude[runs], &atom.Amplitude, sizeof(Extended));
+            work.runStart[runs] = scattering;
+            ++runs;
+        }
+        ++scattering;
         // A NaN path sticks in both.
-        if (!(path <= paths.longest))
-            paths.longest = path;
-        if (!(path >= paths.shortest))
-            paths.shortest = path;
+        if (!(path <= longest))
+            longest = path;
+        if (!(path >= shortest))
+            shortest = path;
     }
+    Paths paths;
+    paths.scattering = scattering;
+    paths.runs = runs;
+    paths.longest = longest;
+    paths.shortest = shortest;
     return paths;
 }
 
-#ifndef BEUGUNG_SINGLE_THREAD
 // Both ends of the phases joined, NaN sticking as above.
 Paths Joined(const Paths& a, const Paths& b)
 {
@@ -98,7 +133,6 @@ Paths Joined(const Paths& a, const Paths& b)
         joined.shortest = a.shortest;
     return joined;
 }
-#endif
 
 // Paths are >= 0 and the shifts lie in (0, 1], so |phi| lies between
 // (shortest - 1) 2 pi / lambda and (longest + 1) 2 pi / lambda, up to three
@@ -117,14 +151,14 @@ Extended Phase(Extended shift, Extended path, Extended wavelength)
     return (shift - path) * TwoPi / wavelength;
 }
 
-// One step over a run of atoms, term by term, added to `sum`. The running sum
-// stays in an x87 register; the atom data are re-read from cache for each
-// step.
-Extended StepSumChecked(Extended sum, const Extended* path, const Extended* amplitude, int atomCount, Extended shift,
+// One step over a run of atoms of the same amplitude, term by term, added to
+// `sum`. The running sum stays in an x87 register; the paths are re-read from
+// cache for each step.
+Extended StepSumChecked(Extended sum, const Extended* path, Extended amplitude, int atomCount, Extended shift,
                         Extended wavelength)
 {
     for (int n = 0; n < atomCount; ++n)
-        sum = sum + ExtendedSine(Phase(shift, path[n], wavelength)) * amplitude[n];
+        sum = sum + ExtendedSine(Phase(shift, path[n], wavelength)) * amplitude;
     return sum;
 }
 
@@ -132,11 +166,14 @@ Extended StepSumChecked(Extended sum, const Extended* path, const Extended* ampl
 // The same for phases known to be in range, the sines in the stages of
 // ExtendedSine.h, each stage run over a block of atoms before the next (see
 // there why). The terms are still added one by one in table order.
-Extended StepSumStaged(Extended sum, const Extended* path, const Extended* amplitude, int atomCount, Extended shift,
+Extended StepSumStaged(Extended sum, const Extended* path, Extended amplitude, int atomCount, Extended shift,
                        Extended wavelength)
 {
     using namespace extended_sine;
-    constexpr int Block = 64;
+    // Each change of stage drains the processor's queue of the one before;
+    // blocks of 256 (11 KB of intermediates, well inside the first-level
+    // cache) leave fewer changes than blocks of 64, for some 5 % of the time.
+    constexpr int Block = 256;
     unsigned index[Block];
     double rHi[Block];
     double rLo[Block];
@@ -147,7 +184,6 @@ Extended StepSumStaged(Extended sum, const Extended* path, const Extended* ampli
     for (int first = 0; first < atomCount; first += Block) {
         const int count = std::min(Block, atomCount - first);
         const Extended* blockPath = path + first;
-        const Extended* blockAmplitude = amplitude + first;
         for (int i = 0; i < count; ++i) {
             const Reduced a = Reduce(Phase(shift, blockPath[i], wavelength));
             index[i] = a.index;
@@ -160,7 +196,7 @@ Extended StepSumStaged(Extended sum, const Extended* path, const Extended* ampli
             small[i] = SmallTerms(index[i], rHi[i]);
         for (int i = 0; i < count; ++i) {
             const Reduced a{index[i], rHi[i], rLo[i], tailHi[i], tailLo[i]};
-            sum = sum + Combine(a, small[i]) * blockAmplitude[i];
+            sum = sum + Combine(a, small[i]) * amplitude;
         }
     }
     return sum;
@@ -169,161 +205,258 @@ Extended StepSumStaged(Extended sum, const Extended* path, const Extended* ampli
 
 void SumSteps(const StepRange& range)
 {
-    const Extended* path = range.workspace->pathLength.data();
-    const Extended* amplitude = range.workspace->amplitude.data();
+    const IntensityWorkspace& work = *range.workspace;
+    const Extended* path = work.pathLength.data();
     for (int k = range.firstStep; k <= range.lastStep; ++k) {
         const Extended shift = static_cast<Extended>(k) / 12.0;
         Extended sum = 0;
-        for (int run = 0; run < range.runs; ++run) {
-            const int first = range.runFirst[run];
-            const int count = range.runEnd[run] - first;
+        for (int part = 0; part < range.parts; ++part) {
+            for (int run = range.runFirst[part]; run < range.runEnd[part]; ++run) {
+                const int first = work.runStart[run];
+                const int end = run + 1 < range.runEnd[part] ? work.runStart[run + 1] : range.slotEnd[part];
+                const Extended amplitude = work.runAmplitude[run];
 #ifdef BEUGUNG_EXTENDED_SINE
-            if (range.phasesInRange) {
-                sum = StepSumStaged(sum, path + first, amplitude + first, count, shift, range.wavelength);
-                continue;
-            }
+                if (range.phasesInRange) {
+                    sum = StepSumStaged(sum, path + first, amplitude, end - first, shift, range.wavelength);
+                    continue;
+                }
 #endif
-            sum = StepSumChecked(sum, path + first, amplitude + first, count, shift, range.wavelength);
+                sum = StepSumChecked(sum, path + first, amplitude, end - first, shift, range.wavelength);
+            }
         }
         range.stepSums[k - 1] = sum;
     }
 }
 
-#ifndef BEUGUNG_SINGLE_THREAD
-// The sum shared between threads. Each part first gathers the paths of a
-// run of consecutive atoms into the slots of the workspace from its first
-// atom's index on (the square roots and the walk through the table cost
-// about a sixth of the whole), then, once every part has gathered, sums a
-// run of consecutive steps over the runs of all parts in order. Where few
-// atoms scatter (the surface lattice) the first part sums every step alone:
-// sharing them would save less than a thread costs.
-struct SharedSum {
+// The sum of one call. The table is cut into chunks of consecutive atoms and
+// the sum into its twelve steps. Whoever takes part (the calling thread, and
+// the helpers that join it in time) takes the next chunk not yet taken and
+// gathers its paths, until none is left; then, once every chunk is gathered,
+// the next step not yet taken, and sums it over all atoms in table order.
+// Who does which chunk or step changes no bit: each chunk fills its own slots,
+// and each step is summed by one thread alone. A thread that gets no core for
+// a while only leaves more of the work to the others.
+
+struct Job {
     const ModelState* model = nullptr;
     IntensityWorkspace* work = nullptr;
-    int parts = 1;
-    std::array<int, IntensitySteps + 1> atomBounds{};  // part p gathers atoms atomBounds[p] ..
-    std::array<Paths, IntensitySteps> gathered{};
-    std::atomic<int> ready{0};
-    StepRange steps;  // everything but the steps and the atoms, which come from the parts
+    int atomCount = 0;
+    int chunks = 1;
+    Extended wavelength = 0;
+    Extended* stepSums = nullptr;
+    std::array<Paths, MaxChunks> gathered{};
+#ifndef BEUGUNG_SINGLE_THREAD
+    std::atomic<int> nextChunk{0};
+    std::atomic<int> chunksDone{0};
+    std::atomic<int> nextStep{1};
+#else
+    int nextChunk = 0;
+    int chunksDone = 0;
+    int nextStep = 1;
+#endif
 };
 
-struct SumPart {
-    SharedSum* shared = nullptr;
-    int index = 0;
-};
-
-void Gather(const SumPart& part)
+// Chunk c holds the atoms ChunkStart(c) .. ChunkStart(c + 1) - 1; its slots
+// and runs begin at the same index.
+int ChunkStart(const Job& job, int chunk)
 {
-    SharedSum& shared = *part.shared;
-    shared.gathered[part.index] = GatherPaths(*shared.model, *shared.work, shared.atomBounds[part.index],
-                                              shared.atomBounds[part.index + 1], shared.atomBounds[part.index]);
-    shared.ready.fetch_add(1, std::memory_order_release);
-    shared.ready.notify_all();
+    return static_cast<int>(static_cast<long long>(chunk) * job.atomCount / job.chunks);
 }
 
-// Waits for every part's paths, then sums this part's steps. Every part joins
-// the ranges of the phases in the same order and comes to the same choice of
-// sine.
-void SumGatheredSteps(const SumPart& part)
+#ifndef BEUGUNG_SINGLE_THREAD
+int Take(std::atomic<int>& next)
 {
-    SharedSum& shared = *part.shared;
-    for (int seen = shared.ready.load(std::memory_order_acquire); seen < shared.parts;
-         seen = shared.ready.load(std::memory_order_acquire))
-        shared.ready.wait(seen, std::memory_order_acquire);
-    Paths all = shared.gathered[0];
-    for (int p = 1; p < shared.parts; ++p)
-        all = Joined(all, shared.gathered[p]);
-    StepRange range = shared.steps;
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void ChunkGathered(Job& job)
+{
+    if (job.chunksDone.fetch_add(1, std::memory_order_release) + 1 == job.chunks)
+        job.chunksDone.notify_all();
+}
+
+void AwaitGathered(Job& job)
+{
+    for (int seen = job.chunksDone.load(std::memory_order_acquire); seen < job.chunks;
+         seen = job.chunksDone.load(std::memory_order_acquire))
+        job.chunksDone.wait(seen, std::memory_order_acquire);
+}
+#else
+int Take(int& next)
+{
+    return next++;
+}
+
+void ChunkGathered(Job& job)
+{
+    ++job.chunksDone;
+}
+
+void AwaitGathered(const Job&) {}
+#endif
+
+// Takes part in the job until nothing is left to take. Every participant
+// joins the chunks' ranges of the phases in the same order and comes to the
+// same choice of sine. Where few atoms scatter (the surface lattice) the
+// calling thread sums every step alone: sharing them would save less than it
+// costs to wait for a helper.
+void TakePart(Job& job, bool caller)
+{
+    for (int chunk = Take(job.nextChunk); chunk < job.chunks; chunk = Take(job.nextChunk)) {
+        const int first = ChunkStart(job, chunk);
+        job.gathered[chunk] = GatherPaths(*job.model, *job.work, first, ChunkStart(job, chunk + 1), first);
+        ChunkGathered(job);
+    }
+    AwaitGathered(job);
+
+    StepRange range;
+    range.workspace = job.work;
+    range.wavelength = job.wavelength;
+    range.stepSums = job.stepSums;
+    range.parts = job.chunks;
+    Paths all = job.gathered[0];
     int scattering = 0;
-    for (int p = 0; p < shared.parts; ++p) {
-        range.runFirst[p] = shared.atomBounds[p];
-        range.runEnd[p] = shared.gathered[p].scattering;
-        scattering += range.runEnd[p] - range.runFirst[p];
+    for (int c = 0; c < job.chunks; ++c) {
+        if (c > 0)
+            all = Joined(all, job.gathered[c]);
+        range.slotFirst[c] = ChunkStart(job, c);
+        range.slotEnd[c] = job.gathered[c].scattering;
+        range.runFirst[c] = ChunkStart(job, c);
+        range.runEnd[c] = job.gathered[c].runs;
+        scattering += range.slotEnd[c] - range.slotFirst[c];
     }
-    range.runs = shared.parts;
-    range.phasesInRange = PhasesInRange(all, range.wavelength);
-    const int sharing = scattering >= MinAtomsForThreads ? shared.parts : 1;
-    if (part.index >= sharing)
+    range.phasesInRange = PhasesInRange(all, job.wavelength);
+    if (!caller && scattering < MinAtomsForThreads)
         return;
-    range.firstStep = part.index * IntensitySteps / sharing + 1;
-    range.lastStep = (part.index + 1) * IntensitySteps / sharing;
-    SumSteps(range);
+    for (int step = Take(job.nextStep); step <= IntensitySteps; step = Take(job.nextStep)) {
+        range.firstStep = step;
+        range.lastStep = step;
+        SumSteps(range);
+    }
 }
 
-// A further thread that runs one part while the caller runs another. On
-// POSIX systems the thread is started directly, which allocates nothing once
-// the C library has a stack cached from an earlier call (std::thread would
-// allocate its state block every time); elsewhere std::thread stands in. If the
-// thread cannot be started, the calling thread gathers the part's paths at
-// once and sums its steps in Join(): the result is the same either way.
-class StepThread {
+#ifndef BEUGUNG_SINGLE_THREAD
+// Threads kept for the whole run that join the calling thread in a job, one
+// per further core (at most eleven: a step is the smallest share of the sums).
+// Started with the first job; each waits, without using the processor, for
+// the next. One job at a time: a call that finds them busy (the command
+// line's scan runs a model per core) computes alone.
+//
+// A thread's priority passes to the threads it starts, and a helper could not
+// raise its own again: each priority the callers run at (the window's curve
+// computation runs behind the user's drag) gets helpers of its own, started
+// by the first caller of that priority.
+//
+// The gate is open while a job admits helpers; its lower bits count the
+// helpers inside. The caller closes it when nothing is left to take and
+// returns once the last helper inside has left, so the job, on the caller's
+// stack, outlives every use. A helper that wakes late finds the gate closed,
+// or open for a later job, which it then joins: what it reads of the job it
+// reads after entering.
+class Helpers {
 public:
-    StepThread() = default;
-    StepThread(const StepThread&) = delete;
-    StepThread& operator=(const StepThread&) = delete;
-    ~StepThread() { Join(); }
-
-    void Start(const SumPart& part)
+    // The helpers of the calling thread's priority; none when more priorities
+    // than PriorityLevels already have theirs.
+    //
+    // The helpers are never destroyed: at the end of the process they wait in
+    // the kernel and end with it. Joining them on the way out could wait for
+    // ever, for a helper of a child process made by fork(), which has none of
+    // its parent's threads.
+    static Helpers* ForCaller()
     {
-        part_ = part;
-        pending_ = true;
-#ifdef BEUGUNG_POSIX_THREADS
-        started_ = pthread_create(&thread_, nullptr, &StepThread::Run, &part_) == 0;
-#else
-        try {
-            thread_ = std::thread([this] { RunPart(part_); });
-            started_ = true;
-        } catch (...) {
-            started_ = false;
+        static std::mutex creating;
+        static std::array<Helpers*, PriorityLevels> levels{};
+        const int nice = CallerNice();
+        const std::lock_guard lock(creating);
+        for (Helpers*& level : levels) {
+            if (level == nullptr)
+                level = new (std::nothrow) Helpers(nice);
+            if (level == nullptr || level->nice_ == nice)
+                return level;
         }
-#endif
-        if (!started_)
-            Gather(part_);
+        return nullptr;
     }
 
-    void Join()
+    Helpers(const Helpers&) = delete;
+    Helpers& operator=(const Helpers&) = delete;
+
+    // Runs the job on the calling thread with the help of the others. False,
+    // with nothing done, when there are no helpers or another call has them.
+    bool Run(Job& job)
     {
-        if (!pending_)
-            return;
-        pending_ = false;
-        if (!started_) {
-            SumGatheredSteps(part_);
-            return;
+        std::unique_lock lock(use_, std::try_to_lock);
+        if (!lock.owns_lock() || count_ == 0)
+            return false;
+        job_.store(&job, std::memory_order_relaxed);
+        gate_.store(Open, std::memory_order_release);
+        generation_.fetch_add(1, std::memory_order_release);
+        generation_.notify_all();
+        TakePart(job, true);
+        std::uint32_t inside = gate_.fetch_and(~Open, std::memory_order_acq_rel) & ~Open;
+        while (inside != 0) {
+            gate_.wait(inside, std::memory_order_acquire);
+            inside = gate_.load(std::memory_order_acquire);
         }
-#ifdef BEUGUNG_POSIX_THREADS
-        pthread_join(thread_, nullptr);
-#else
-        thread_.join();
-#endif
-        started_ = false;
+        return true;
     }
 
 private:
-    static void RunPart(const SumPart& part)
-    {
-        Gather(part);
-        SumGatheredSteps(part);
-    }
-#ifdef BEUGUNG_POSIX_THREADS
-    static void* Run(void* part)
-    {
-        RunPart(*static_cast<const SumPart*>(part));
-        return nullptr;
-    }
-    pthread_t thread_{};
-#else
-    std::thread thread_;
-#endif
-    SumPart part_;
-    bool pending_ = false;
-    bool started_ = false;
-};
+    static constexpr std::uint32_t Open = 1u << 31;
+    static constexpr int PriorityLevels = 4;
 
-int HardwareThreads()
-{
-    static const int count = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    return count;
-}
+    static int CallerNice()
+    {
+#ifdef __linux__
+        // On Linux each thread has its own nice value.
+        return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+#else
+        return 0;
+#endif
+    }
+
+    explicit Helpers(int nice) : nice_(nice)
+    {
+        const int wanted = std::min(static_cast<int>(std::thread::hardware_concurrency()), IntensitySteps) - 1;
+        // A helper may begin only after the first job has moved the
+        // generation on: it counts from the one it was made at, so that it
+        // sees the change.
+        const std::uint32_t start = generation_.load(std::memory_order_relaxed);
+        for (int i = 0; i < wanted; ++i) {
+            try {
+                threads_[count_] = std::thread([this, start] { Serve(start); });
+                ++count_;
+            } catch (const std::system_error&) {
+                break;  // fewer helpers, the same result
+            }
+        }
+    }
+
+    void Serve(std::uint32_t seen)
+    {
+        for (;;) {
+            generation_.wait(seen, std::memory_order_acquire);
+            seen = generation_.load(std::memory_order_acquire);
+            std::uint32_t gate = gate_.load(std::memory_order_relaxed);
+            bool entered = false;
+            while ((gate & Open) != 0 && !entered)
+                entered = gate_.compare_exchange_weak(gate, gate + 1, std::memory_order_acq_rel,
+                                                      std::memory_order_relaxed);
+            if (!entered)
+                continue;
+            TakePart(*job_.load(std::memory_order_relaxed), false);
+            gate_.fetch_sub(1, std::memory_order_release);
+            gate_.notify_all();
+        }
+    }
+
+    std::mutex use_;
+    std::atomic<std::uint32_t> gate_{0};
+    std::atomic<std::uint32_t> generation_{0};
+    std::atomic<Job*> job_{nullptr};
+    std::array<std::thread, IntensitySteps - 1> threads_;
+    int count_ = 0;
+    const int nice_;
+};
 #endif
 
 }  // namespace
@@ -342,46 +475,23 @@ void ComputeIntensitySums(ModelState& model, int voltagePosition, IntensityStepS
     model.Wavelength = WavelengthForVoltage(model.Voltage);
 
     // The path length is the same for all twelve steps: it is gathered once
-    // per call, together with the amplitude, for the atoms that scatter.
-    IntensityWorkspace& work = model.workspace;
-    const int atomCount = std::clamp<int>(model.AtomCount, 0, AtomCapacity);
-    StepRange all;
-    all.workspace = &work;
-    all.wavelength = model.Wavelength;
-    all.stepSums = stepSums.data();
-
+    // per call, with the runs of amplitudes, for the atoms that scatter.
+    Job job;
+    job.model = &model;
+    job.work = &model.workspace;
+    job.atomCount = std::clamp<int>(model.AtomCount, 0, AtomCapacity);
+    job.wavelength = model.Wavelength;
+    job.stepSums = stepSums.data();
+    bool done = false;
 #ifndef BEUGUNG_SINGLE_THREAD
-    const int parts = atomCount >= MinAtomsForThreads ? std::min(HardwareThreads(), IntensitySteps) : 1;
-    if (parts > 1) {
-        // Each part gets a run of consecutive atoms to gather and a run of
-        // consecutive steps to sum; the calling thread takes the first,
-        // helpers the others.
-        SharedSum shared;
-        shared.model = &model;
-        shared.work = &work;
-        shared.parts = parts;
-        shared.steps = all;
-        for (int part = 0; part <= parts; ++part)
-            shared.atomBounds[part] = static_cast<int>(static_cast<long long>(part) * atomCount / parts);
-        std::array<StepThread, IntensitySteps> helpers;
-        for (int part = 1; part < parts; ++part)
-            helpers[part].Start({&shared, part});
-        Gather({&shared, 0});
-        SumGatheredSteps({&shared, 0});
-        for (StepThread& helper : helpers)
-            helper.Join();
-    } else
-#endif
-    {
-        const Paths paths = GatherPaths(model, work, 0, atomCount, 0);
-        all.runFirst[0] = 0;
-        all.runEnd[0] = paths.scattering;
-        all.runs = 1;
-        all.phasesInRange = PhasesInRange(paths, model.Wavelength);
-        all.firstStep = 1;
-        all.lastStep = IntensitySteps;
-        SumSteps(all);
+    if (job.atomCount >= MinAtomsForThreads) {
+        job.chunks = MaxChunks;
+        Helpers* const helpers = Helpers::ForCaller();
+        done = helpers != nullptr && helpers->Run(job);
     }
+#endif
+    if (!done)
+        TakePart(job, true);
 
     for (const Extended stepSum : stepSums)
         model.TotalSum = model.TotalSum + stepSum;

@@ -17,12 +17,15 @@
 // the same, bit for bit, as the loops written out above with the sine of
 // ExtendedSine.h. What it saves: the path length of each atom is computed once
 // instead of twelve times; atoms of amplitude 0 are skipped (their term is 0,
-// and adding 0 changes no sum); and for large tables the twelve steps are
-// shared between threads, each step still summed over the atoms in table order
-// and the step sums added in step order (unless built with
-// BEUGUNG_SINGLE_THREAD, as the browser edition is). All threads are joined
-// before the call returns. Scratch space lives in ModelState::workspace: the sums allocate no
-// memory (only the readout text does).
+// and adding 0 changes no sum); the terms of consecutive atoms of the same
+// amplitude bits are multiplied by one value held in a register; and for large
+// tables the gathering and the twelve steps are shared with helper threads
+// kept for the whole run, each step still summed by one thread over the atoms
+// in table order and the step sums added in step order (unless built with
+// BEUGUNG_SINGLE_THREAD, as the browser edition is). No helper works on a call
+// after it returns. Scratch space lives in ModelState::workspace: the sums
+// allocate no memory (only the readout text does; the helpers are started
+// with the first call).
 #pragma once
 
 #include "ModelState.h"

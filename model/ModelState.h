@@ -61,9 +61,12 @@ inline constexpr int AtomsPerLayer = AtomsPerRow * AtomsPerRow;
 inline constexpr int LatticeAtomCount = LayerCount * AtomsPerLayer;
 
 // Scratch space of the intensity sum, kept here so that no call allocates.
+// Consecutive scattering atoms of the same amplitude form a run (in the
+// lattices, a layer is one run): run r begins at slot runStart[r].
 struct IntensityWorkspace {
-    std::array<Extended, AtomCapacity> pathLength{};  // d1 + d2 per scattering atom, pm
-    std::array<Extended, AtomCapacity> amplitude{};   // its amplitude
+    std::array<Extended, AtomCapacity> pathLength{};    // d1 + d2 per scattering atom, pm
+    std::array<Extended, AtomCapacity> runAmplitude{};  // the amplitude of a run
+    std::array<std::int32_t, AtomCapacity> runStart{};  // its first slot
 };
 
 struct ModelState {

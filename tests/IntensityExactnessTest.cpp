@@ -118,6 +118,33 @@ TEST_F(IntensityTableTest, LengthsThatAreNoMultipleOfTheBlock)
     }
 }
 
+TEST_F(IntensityTableTest, RunsOfEqualAmplitude)
+{
+    // Consecutive atoms of the same amplitude share one multiplier. In the
+    // lattice a layer is such a run and the threads part the table between two
+    // layers; these patterns move the runs elsewhere.
+    BuildLattice(*model, false);
+    const int middle = model->AtomCount / 2;
+    const struct {
+        const char* name;
+        Extended (*amplitude)(int n, int middle);
+    } patterns[] = {
+        {"a new amplitude at every atom", [](int n, int) { return 1 + n * 0x1p-20L; }},
+        {"runs of three alternating, broken by atoms that do not scatter",
+         [](int n, int) { return n % 7 == 6 ? 0.0L : (n / 3) % 2 != 0 ? 0.5L : -0.75L; }},
+        {"one run across the middle of the table",
+         [](int n, int middle) { return std::abs(n - middle) < 800 ? 0.3L : std::exp(-0.01L * (n / 1000)); }},
+        {"the run before the middle ends on its last atom",
+         [](int n, int middle) { return n < middle - 1 ? 1.0L : n == middle - 1 ? 2.0L : 1.0L; }},
+    };
+    for (const auto& pattern : patterns) {
+        SCOPED_TRACE(pattern.name);
+        for (int n = 0; n < model->AtomCount; ++n)
+            model->AtomTable[n].Amplitude = pattern.amplitude(n, middle);
+        ExpectSameAsReference(*model, 54);
+    }
+}
+
 TEST_F(IntensityTableTest, PhasesAtAndNearZero)
 {
     // Source and detector at the origin: an atom 1/24 pm away has the path
