@@ -27,8 +27,10 @@ constexpr int RefreshIntervalMs = 25;
 // lattice may take longer; at least one is computed per slice.
 constexpr double SliceMs = 12;
 // The map's picture follows its computation at most 25 times a second, as on
-// the desktop: each drawing copies and paints some 57 000 points.
+// the desktop: each drawing copies and paints some 57 000 points. Drawing
+// takes the computation's time here, so it gets at most a fifth of it.
 constexpr double MapDrawIntervalMs = 40;
+constexpr double MapDrawShare = 0.2;
 
 // The formats of "Speichern …", in the desktop's order.
 constexpr const CurveFileType* FileTypes[] = {&CsvGermanFile, &CsvFile, &PngFile, &SvgFile};
@@ -555,7 +557,6 @@ void CurvePanel::Cancel()
 {
     if (MapComputing()) {
         CancelMap();
-        mapFor_.reset();
         Refresh();
         SetStatus(std::string(CurveSession::MapCancelledText));
         return;
@@ -687,7 +688,6 @@ void CurvePanel::ShowMap(bool on)
         Refresh();
     } else {
         CancelMap();
-        mapFor_.reset();
         progress_.set("value", 0);
         staticChanged_ = true;
         Refresh();
@@ -710,7 +710,9 @@ void CurvePanel::FollowMap()
         map::MapGrid grid;
         grid.incidence = incidence;
         grid.surfaceOnly = surfaceOnly;
-        map_ = std::make_unique<map::MapComputation>(grid, map::MapComputation::Stepped);
+        // The lattice is built in the first slice, after the handler that
+        // changed the setting has returned.
+        map_.reset();
         mapPicture_.grid = grid;
         mapPicture_.values.assign(grid.points(), std::nan(""));
         mapShownDone_ = 0;
@@ -729,12 +731,15 @@ void CurvePanel::FollowMap()
 void CurvePanel::MapSlice()
 {
     mapTimer_ = 0;
+    if (!map_)
+        map_ = std::make_unique<map::MapComputation>(mapPicture_.grid, map::MapComputation::Stepped);
     if (!MapComputing())
         return;
     const bool more = map_->Step(std::chrono::microseconds(static_cast<long long>(SliceMs * 1000)));
     const std::size_t done = map_->done();
     progress_.set("value", static_cast<double>(done));
-    if (done != mapShownDone_ && (!more || Now() - mapDrawnAt_ >= MapDrawIntervalMs)) {
+    const double pause = std::max(MapDrawIntervalMs, mapDrawCost_ * (1 - MapDrawShare) / MapDrawShare);
+    if (done != mapShownDone_ && (!more || Now() - mapDrawnAt_ >= pause)) {
         mapPicture_.values = map_->picture();
         mapShownDone_ = done;
         PaintMapNow();
@@ -752,11 +757,13 @@ void CurvePanel::CancelMap()
         toolkit::Cancel(mapTimer_);
         mapTimer_ = 0;
     }
-    if (!MapComputing())
-        return;
-    map_->cancel();
-    mapPicture_.values = map_->picture();
-    mapShownDone_ = map_->done();
+    if (MapComputing() && map_) {
+        map_->cancel();
+        mapPicture_.values = map_->picture();
+        mapShownDone_ = map_->done();
+    }
+    // The next reading starts the map afresh.
+    mapFor_.reset();
     UpdateButtons();
 }
 
@@ -764,8 +771,10 @@ void CurvePanel::PaintMapNow()
 {
     if (!DrawMap || !open_ || !mapShown_)
         return;
+    const double start = Now();
     mapPlot_ = DrawMap(mapCanvas_, mapPicture_);
     mapDrawnAt_ = Now();
+    mapDrawCost_ = mapDrawnAt_ - start;
     mapDrawings_.push_back(mapShownDone_);
 }
 
@@ -841,6 +850,7 @@ val CurvePanel::Describe() const
     mapState.set("done", map_ ? static_cast<double>(map_->done()) : 0.0);
     mapState.set("total", static_cast<double>(mapPicture_.grid.points()));
     mapState.set("levels", map_ ? map_->completedLevels() : 0);
+    mapState.set("drawingMs", mapDrawCost_);
     mapState.set("incidence", mapPicture_.grid.incidence);
     mapState.set("surfaceOnly", mapPicture_.grid.surfaceOnly);
     val drawings = val::array();

@@ -103,7 +103,9 @@ private:
     void CancelMap();
     void PaintMapNow();
     void PickOnMap(emscripten::val event);
-    bool MapComputing() const { return map_ && !map_->finished(); }
+    // A new map is computing from FollowMap on, before its first slice
+    // made the computation.
+    bool MapComputing() const { return mapFor_ && (!map_ || !map_->finished()); }
     bool MapComplete() const { return map_ && map_->done() == map_->total(); }
 
     TForm1& form_;
@@ -163,6 +165,7 @@ private:
     std::optional<draw::Rect> mapPlot_;  // where the last drawing put the cells
     std::size_t mapShownDone_ = 0;       // the points in mapPicture_.values
     double mapDrawnAt_ = 0;              // ms, emscripten_get_now
+    double mapDrawCost_ = 0;             // ms, the last drawing's
     int mapTimer_ = 0;
     // The points computed at each drawing of the map since it was started:
     // what the tests see of the picture filling coarse to fine.
