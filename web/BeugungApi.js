@@ -29,8 +29,9 @@
 //                              total, computedPoints, unsaved, map: {shown,
 //                              computing, done, total, levels, incidence,
 //                              surfaceOnly, drawings: the points computed at
-//                              each drawing, current: [volts, tenths of a
-//                              degree]}}; null before Beugung.ready
+//                              each drawing, drawingMs: the last drawing's
+//                              cost, current: [volts, tenths of a degree]}};
+//                              null before Beugung.ready
 //   Beugung.curvePanelMapPoint(voltage, detector)
 //                              where "Karte" draws that setting (volts,
 //                              tenths of a degree): [x, y] in CSS pixels of
