@@ -177,8 +177,24 @@ bool MapComputation::Step(std::chrono::steady_clock::duration budget)
         return true;
     };
     while (remaining()) {
-        Compute(units_[steppedLevel_][nextUnit_[steppedLevel_]++]);
-        {
+        const Unit& unit = units_[steppedLevel_][nextUnit_[steppedLevel_]];
+        if (!steppedAtoms_) {
+            steppedAtoms_ = AtomsOf(unit.column);
+            steppedRow_ = 0;
+        }
+        // As many points at once as the last ones' cost says fit into the
+        // budget left: one sum over the atoms for several waves.
+        const auto start = std::chrono::steady_clock::now();
+        std::size_t count = 1;
+        if (steppedPointCost_.count() > 0 && end > start)
+            count = static_cast<std::size_t>((end - start) / steppedPointCost_);
+        count = std::clamp<std::size_t>(count, 1, unit.rows.size() - steppedRow_);
+        ComputeRows(unit, steppedRow_, steppedRow_ + count, *steppedAtoms_);
+        steppedPointCost_ = (std::chrono::steady_clock::now() - start) / count;
+        steppedRow_ += count;
+        if (steppedRow_ == unit.rows.size()) {
+            steppedAtoms_.reset();
+            ++nextUnit_[steppedLevel_];
             const std::lock_guard lock(mutex_);
             CountDone(steppedLevel_);
         }
@@ -190,9 +206,14 @@ bool MapComputation::Step(std::chrono::steady_clock::duration budget)
 
 void MapComputation::Compute(const Unit& unit)
 {
+    ComputeRows(unit, 0, unit.rows.size(), AtomsOf(unit.column));
+}
+
+PhasorAtoms MapComputation::AtomsOf(int column) const
+{
     // The paths as MeanIntensity forms them, measured from the middle of
     // their range (PhasorSum.h).
-    const Position& detector = detectors_[static_cast<std::size_t>(unit.column)];
+    const Position& detector = detectors_[static_cast<std::size_t>(column)];
     const int atomCount = std::clamp<int>(lattice_->AtomCount, 0, AtomCapacity);
     std::vector<Extended> paths;
     std::vector<double> amplitudes;
@@ -222,11 +243,15 @@ void MapComputation::Compute(const Unit& unit)
         atoms.deltaLo[n] = static_cast<double>(delta - atoms.deltaHi[n]);
         atoms.amplitude[n] = amplitudes[n];
     }
+    return atoms;
+}
 
+void MapComputation::ComputeRows(const Unit& unit, std::size_t from, std::size_t to, const PhasorAtoms& atoms)
+{
     std::vector<Wave> waves;
-    waves.reserve(unit.rows.size());
-    for (const int row : unit.rows) {
-        const Extended theta = TwoPi / WavelengthForVoltage(static_cast<Extended>(grid_.voltage.at(row)));
+    waves.reserve(to - from);
+    for (std::size_t w = from; w < to; ++w) {
+        const Extended theta = TwoPi / WavelengthForVoltage(static_cast<Extended>(grid_.voltage.at(unit.rows[w])));
         Wave wave;
         wave.thetaHi = static_cast<double>(theta);
         wave.thetaLo = static_cast<double>(theta - wave.thetaHi);
@@ -236,14 +261,14 @@ void MapComputation::Compute(const Unit& unit)
     std::vector<long double> im;
     SumPhasors(atoms, waves, re, im);
 
-    std::vector<double> means(unit.rows.size());
-    for (std::size_t w = 0; w < unit.rows.size(); ++w)
-        means[w] = static_cast<double>(normSquared_[static_cast<std::size_t>(unit.rows[w])] *
+    std::vector<double> means(to - from);
+    for (std::size_t w = 0; w < means.size(); ++w)
+        means[w] = static_cast<double>(normSquared_[static_cast<std::size_t>(unit.rows[from + w])] *
                                        (re[w] * re[w] + im[w] * im[w]) / 2);
     const std::lock_guard lock(mutex_);
-    for (std::size_t w = 0; w < unit.rows.size(); ++w)
-        values_[static_cast<std::size_t>(unit.column) * rows_ + unit.rows[w]] = means[w];
-    done_ += unit.rows.size();
+    for (std::size_t w = 0; w < means.size(); ++w)
+        values_[static_cast<std::size_t>(unit.column) * rows_ + unit.rows[from + w]] = means[w];
+    done_ += means.size();
 }
 
 }  // namespace beugung::map

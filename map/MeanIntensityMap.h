@@ -18,6 +18,7 @@
 
 #include "MapGrid.h"
 #include "ModelState.h"
+#include "PhasorSum.h"
 
 #include <array>
 #include <atomic>
@@ -78,9 +79,12 @@ public:
     // Blocks until a column of points more is done, the computation ends or
     // `timeout` passes. Only with workers.
     void waitForChange(std::chrono::milliseconds timeout);
-    // Stepped only: computes the next columns of points, coarse to fine,
-    // until `budget` has passed (at least one column; a column of the space
-    // lattice takes some 30 ms). Returns whether points remain.
+    // Stepped only: computes the next points, coarse to fine, until `budget`
+    // has passed, at least one point. A step may end inside a column: its
+    // paths are formed once and kept for its remaining points, so that a
+    // step costs about one column's paths or one point's sum over the atoms
+    // (a few milliseconds in the space lattice) beyond the budget. Returns
+    // whether points remain.
     bool Step(std::chrono::steady_clock::duration budget);
 
     // The value at (voltage index, detector index), column by column
@@ -98,6 +102,10 @@ private:
     };
     void Work();
     void Compute(const Unit& unit);
+    // The atoms' path differences for the arrangement of `column`.
+    PhasorAtoms AtomsOf(int column) const;
+    // Sums and stores the points unit.rows[from, to).
+    void ComputeRows(const Unit& unit, std::size_t from, std::size_t to, const PhasorAtoms& atoms);
     // Counts a unit of `level` done; the mutex held.
     void CountDone(int level);
 
@@ -121,6 +129,10 @@ private:
     std::atomic<bool> finished_{false};
     unsigned running_ = 0;
     int steppedLevel_ = 0;  // Stepped: the level Step works on
+    // Stepped: the unit Step is inside of, its atoms and its next row.
+    std::optional<PhasorAtoms> steppedAtoms_;
+    std::size_t steppedRow_ = 0;
+    std::chrono::steady_clock::duration steppedPointCost_{};  // the last points', each
     std::vector<std::thread> workers_;
 };
 

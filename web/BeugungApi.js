@@ -26,8 +26,16 @@
 //                              in Hz; null before Beugung.ready
 //   Beugung.curvePanel()       "Messkurve": {open, maximum, evaluation,
 //                              status, rows, readings, computing, done,
-//                              total, computedPoints, unsaved}; null before
-//                              Beugung.ready
+//                              total, computedPoints, unsaved, map: {shown,
+//                              computing, done, total, levels, incidence,
+//                              surfaceOnly, drawings: the points computed at
+//                              each drawing, drawingMs: the last drawing's
+//                              cost, current: [volts, tenths of a degree]}};
+//                              null before Beugung.ready
+//   Beugung.curvePanelMapPoint(voltage, detector)
+//                              where "Karte" draws that setting (volts,
+//                              tenths of a degree): [x, y] in CSS pixels of
+//                              its canvas; null before it was drawn
 //   Beugung.curvePanelRecord(voltage)  records the present reading as taken
 //                              at `voltage` through the panel and brings it
 //                              up to date at once (benchmark)
@@ -130,6 +138,9 @@
         },
         curvePanel() {
             return instance ? instance.curvePanel() : null;
+        },
+        curvePanelMapPoint(voltage, detector) {
+            return instance ? instance.curvePanelMapPoint(voltage, detector) : null;
         },
         curvePanelRecord(voltage) {
             if (instance)

@@ -1,11 +1,13 @@
 #include "CurvePanel.h"
 
+#include "MapCsv.h"
 #include "Settings.h"
 #include "Unit1.h"
 
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -24,6 +26,11 @@ constexpr int RefreshIntervalMs = 25;
 // has its turn (keys, drawing) before the next slice. One point of the space
 // lattice may take longer; at least one is computed per slice.
 constexpr double SliceMs = 12;
+// The map's picture follows its computation at most 25 times a second, as on
+// the desktop: each drawing copies and paints some 57 000 points. Drawing
+// takes the computation's time here, so it gets at most a fifth of it.
+constexpr double MapDrawIntervalMs = 40;
+constexpr double MapDrawShare = 0.2;
 
 // The formats of "Speichern …", in the desktop's order.
 constexpr const CurveFileType* FileTypes[] = {&CsvGermanFile, &CsvFile, &PngFile, &SvgFile};
@@ -152,7 +159,11 @@ void CurvePanel::Make()
     Attribute(logBox_, "title", "Intensit\u00E4t in Zehnerpotenzen: zeigt auch die schwachen Nebenmaxima");
     tableButton_ = Button("Tabelle", "Tabelle", "t");
     Attribute(tableButton_, "aria-pressed", "false");
-    view.call<void>("append", mean, log, tableButton_);
+    mapButton_ = Button("Karte", "Karte", "k");
+    Attribute(mapButton_, "title", std::string(CurveSession::MapToolTip));
+    Attribute(mapButton_, "aria-pressed", "false");
+    view.call<void>("append", mean, log, tableButton_, mapButton_);
+    toolkit::Listen(mapButton_, "click", [this](val) { ShowMap(!mapShown_); });
     toolkit::Listen(meanBox_, "change", [this](val) {
         session_.ShowsMean = meanBox_["checked"].as<bool>();
         staticChanged_ = true;
@@ -178,7 +189,14 @@ void CurvePanel::Make()
     canvas_ = Element("canvas", "Diagramm");
     Attribute(canvas_, "role", "img");
     Attribute(canvas_, "aria-label", "Diagramm der Messreihen");
-    diagram.call<void>("append", background_, canvas_);
+    mapCanvas_ = Element("canvas", "KartenBild");
+    Attribute(mapCanvas_, "role", "img");
+    Attribute(mapCanvas_, "aria-label", std::string(CurveSession::MapName));
+    Attribute(mapCanvas_, "aria-description", std::string(CurveSession::MapDescription));
+    mapCanvas_["style"].set("cursor", std::string("crosshair"));
+    mapCanvas_.set("hidden", true);
+    toolkit::Listen(mapCanvas_, "click", [this](val event) { PickOnMap(event); });
+    diagram.call<void>("append", background_, canvas_, mapCanvas_);
     table_ = Element("table", "Messtabelle");
     Attribute(table_, "aria-label", "Tabelle der Messpunkte");
     table_.set("hidden", true);
@@ -228,7 +246,7 @@ void CurvePanel::Make()
     clearDialog_.call<void>("append", question, hint, answers);
     toolkit::Listen(yes, "click", [this](val) {
         clearDialog_.call<void>("close");
-        Cancel();
+        CancelCurve();
         const std::size_t points = session_.Clear();
         staticChanged_ = true;
         Refresh();
@@ -316,6 +334,8 @@ void CurvePanel::Record(int voltage)
     readings_.push_back({setting, intensity});
     if (session_.Record(setting, intensity) == CurveRecorder::Change::Series)
         staticChanged_ = true;
+    if (mapShown_)
+        FollowMap();
     ScheduleRefresh();
 }
 
@@ -372,7 +392,9 @@ void CurvePanel::Refresh()
         Attribute(canvas_, "aria-description", description);
         shownDescription_ = std::move(description);
     }
-    if (DrawDiagram) {
+    if (mapShown_) {
+        PaintMapNow();
+    } else if (DrawDiagram) {
         // A canvas strokes one path of many points faster than as many
         // separate segments (which the desktop's raster engine prefers).
         plot::PlotContent shown = content;
@@ -451,7 +473,7 @@ void CurvePanel::UpdateTable()
 void CurvePanel::UpdateButtons()
 {
     computeButton_.set("disabled", session_.Computing() || session_.Chosen() == nullptr);
-    cancelButton_.set("disabled", !session_.Computing());
+    cancelButton_.set("disabled", !session_.Computing() && !MapComputing());
     undoButton_.set("disabled", !session_.CanUndo());
     clearButton_.set("disabled", session_.Recorder().PointCount() == 0);
 }
@@ -468,7 +490,7 @@ void CurvePanel::Key(val event)
     const bool command = event["ctrlKey"].isTrue() || event["metaKey"].isTrue();
     if (key == "Escape" && !clearDialog_["open"].isTrue() && !saveDialog_["open"].isTrue()) {
         event.call<void>("preventDefault");
-        if (session_.Computing())
+        if (session_.Computing() || MapComputing())
             Cancel();
         else
             Close();
@@ -539,7 +561,19 @@ void CurvePanel::ComputeSlice()
     computeTimer_ = toolkit::Later(0, [this] { ComputeSlice(); });
 }
 
+// "Abbrechen" stops the map first where it runs, as on the desktop.
 void CurvePanel::Cancel()
+{
+    if (MapComputing()) {
+        CancelMap();
+        Refresh();
+        SetStatus(std::string(CurveSession::MapCancelledText));
+        return;
+    }
+    CancelCurve();
+}
+
+void CurvePanel::CancelCurve()
 {
     if (computeTimer_ != 0) {
         toolkit::Cancel(computeTimer_);
@@ -576,14 +610,24 @@ void CurvePanel::AskSave()
         SetStatus(std::string(CurveSession::NothingToSaveText));
         return;
     }
+    // With "Karte" shown, the map: its picture, or its points once all are
+    // computed.
     const val radios = saveDialog_.call<val>("querySelectorAll", val("input[name=Format]"));
+    const bool pictures = mapShown_ ? static_cast<bool>(MapBlob) : static_cast<bool>(PictureBlob);
+    const bool numbers = !mapShown_ || MapComplete();
+    int chosen = -1;
     for (int i = 0; i < radios["length"].as<int>(); ++i) {
         const bool picture = i == PngIndex || i == SvgIndex;
-        radios[i].set("disabled", picture && !PictureBlob);
-        radios[i].set("checked", i == savedFormat_);
+        const bool offered = picture ? pictures : numbers;
+        radios[i].set("disabled", !offered);
+        if (offered && (chosen < 0 || i == savedFormat_))
+            chosen = i;
     }
+    for (int i = 0; i < radios["length"].as<int>(); ++i)
+        radios[i].set("checked", i == chosen);
     saveDialog_.call<void>("showModal");
-    radios[savedFormat_].call<void>("focus");
+    if (chosen >= 0)
+        radios[chosen].call<void>("focus");
 }
 
 void CurvePanel::Save(int format)
@@ -593,7 +637,23 @@ void CurvePanel::Save(int format)
     const CurveFileType& type = *FileTypes[format];
     const bool csv = format != PngIndex && format != SvgIndex;
     val blob = val::undefined();
-    if (csv) {
+    if (mapShown_) {
+        if (csv) {
+            if (!MapComplete()) {
+                SetStatus(std::string(CurveSession::MapIncompleteText));
+                return;
+            }
+            const bool german = &type == &CsvGermanFile;
+            val parts = val::array();
+            parts.call<void>("push", val(map::MapCsv(mapPicture_.grid, map_->values(), german,
+                                                     german ? map::CsvHeads::German : map::CsvHeads::English)));
+            val options = val::object();
+            options.set("type", std::string("text/csv;charset=utf-8"));
+            blob = val::global("Blob").new_(parts, options);
+        } else if (MapBlob) {
+            blob = MapBlob(mapPicture_, format == SvgIndex);
+        }
+    } else if (csv) {
         val parts = val::array();
         parts.call<void>("push", val(session_.Csv(&type == &CsvGermanFile)));
         val options = val::object();
@@ -607,7 +667,7 @@ void CurvePanel::Save(int format)
     const std::string name = "messkurve" + std::string(type.suffix);
     Download(blob, name);
     savedFormat_ = format;
-    if (csv)
+    if (csv && !mapShown_)
         session_.MarkSaved();
     SetStatus(CurveSession::SavedText(name, !csv));
 }
@@ -623,6 +683,143 @@ void CurvePanel::Download(val blob, const std::string& name)
     link.call<void>("remove");
     // The download has the data once the click has been handled.
     toolkit::Later(10000, [url] { val::global("URL").call<void>("revokeObjectURL", url); });
+}
+
+void CurvePanel::ShowMap(bool on)
+{
+    mapShown_ = on;
+    Attribute(mapButton_, "aria-pressed", on ? "true" : "false");
+    mapCanvas_.set("hidden", !on);
+    background_.set("hidden", on);
+    canvas_.set("hidden", on);
+    if (on) {
+        FollowMap();
+        Refresh();
+    } else {
+        CancelMap();
+        progress_.set("value", 0);
+        staticChanged_ = true;
+        Refresh();
+    }
+    UpdateButtons();
+}
+
+// The map of the current incidence and mode, the current setting marked:
+// a new map where either changed, the old one's slices stopped.
+void CurvePanel::FollowMap()
+{
+    const int incidence = ValueAtPosition(IncidenceSetting, form_.ScrollBar3->Position());
+    const bool surfaceOnly = form_.RadioButton4->Checked();
+    if (mapFor_ != std::pair{incidence, surfaceOnly}) {
+        mapFor_ = std::pair{incidence, surfaceOnly};
+        if (mapTimer_ != 0) {
+            toolkit::Cancel(mapTimer_);
+            mapTimer_ = 0;
+        }
+        map::MapGrid grid;
+        grid.incidence = incidence;
+        grid.surfaceOnly = surfaceOnly;
+        // The lattice is built in the first slice, after the handler that
+        // changed the setting has returned.
+        map_.reset();
+        mapPicture_.grid = grid;
+        mapPicture_.values.assign(grid.points(), std::nan(""));
+        mapShownDone_ = 0;
+        mapDrawings_.clear();
+        progress_.set("max", static_cast<double>(grid.points()));
+        progress_.set("value", 0);
+        mapTimer_ = toolkit::Later(0, [this] { MapSlice(); });
+    }
+    mapPicture_.currentVoltage = form_.ScrollBar2->Position();
+    mapPicture_.currentDetector = form_.ScrollBar1->Position();
+    UpdateButtons();
+}
+
+// One slice of the map, then the page has its turn: keys, drawing, the
+// scroll bars' handlers.
+void CurvePanel::MapSlice()
+{
+    mapTimer_ = 0;
+    if (!map_)
+        map_ = std::make_unique<map::MapComputation>(mapPicture_.grid, map::MapComputation::Stepped);
+    if (!MapComputing())
+        return;
+    const bool more = map_->Step(std::chrono::microseconds(static_cast<long long>(SliceMs * 1000)));
+    const std::size_t done = map_->done();
+    progress_.set("value", static_cast<double>(done));
+    const double pause = std::max(MapDrawIntervalMs, mapDrawCost_ * (1 - MapDrawShare) / MapDrawShare);
+    if (done != mapShownDone_ && (!more || Now() - mapDrawnAt_ >= pause)) {
+        mapPicture_.values = map_->picture();
+        mapShownDone_ = done;
+        PaintMapNow();
+    }
+    if (more)
+        mapTimer_ = toolkit::Later(0, [this] { MapSlice(); });
+    else
+        UpdateButtons();
+}
+
+// Stops the map's slices; what they computed stays shown.
+void CurvePanel::CancelMap()
+{
+    if (mapTimer_ != 0) {
+        toolkit::Cancel(mapTimer_);
+        mapTimer_ = 0;
+    }
+    if (MapComputing() && map_) {
+        map_->cancel();
+        mapPicture_.values = map_->picture();
+        mapShownDone_ = map_->done();
+    }
+    // The next reading starts the map afresh.
+    mapFor_.reset();
+    UpdateButtons();
+}
+
+void CurvePanel::PaintMapNow()
+{
+    if (!DrawMap || !open_ || !mapShown_)
+        return;
+    const double start = Now();
+    mapPlot_ = DrawMap(mapCanvas_, mapPicture_);
+    mapDrawnAt_ = Now();
+    mapDrawCost_ = mapDrawnAt_ - start;
+    mapDrawings_.push_back(mapShownDone_);
+}
+
+// A click or tap in the cells sets the voltage, then the detector angle,
+// through the scroll bars, as the user's own two changes would: their
+// handlers run, the readings are recorded and the mark follows.
+void CurvePanel::PickOnMap(val event)
+{
+    if (!mapPlot_)
+        return;
+    // The box as laid out, against the CSS pixels the map was drawn in: the
+    // two differ by any CSS zoom around the panel.
+    const val box = mapCanvas_.call<val>("getBoundingClientRect");
+    const double width = box["width"].as<double>();
+    const double height = box["height"].as<double>();
+    if (!(width > 0) || !(height > 0))
+        return;
+    const draw::Point at{(event["clientX"].as<double>() - box["left"].as<double>()) *
+                             mapCanvas_["clientWidth"].as<double>() / width,
+                         (event["clientY"].as<double>() - box["top"].as<double>()) *
+                             mapCanvas_["clientHeight"].as<double>() / height};
+    const auto setting = plot::MapDiagram::settingAt(at, *mapPlot_, mapPicture_.grid);
+    if (!setting)
+        return;
+    form_.ScrollBar2->SetPosition(setting->first);
+    form_.ScrollBar1->SetPosition(setting->second);
+}
+
+val CurvePanel::MapPointOf(int voltage, int detector) const
+{
+    if (!mapPlot_)
+        return val::null();
+    const draw::Point at = plot::MapDiagram::pointOf(voltage, detector, *mapPlot_, mapPicture_.grid);
+    val pair = val::array();
+    pair.call<void>("push", at.x, at.y);
+    return pair;
 }
 
 val CurvePanel::Describe() const
@@ -656,6 +853,27 @@ val CurvePanel::Describe() const
     state.set("readings", readings);
     const Series* chosen = session_.Chosen();
     state.set("computedPoints", chosen ? static_cast<int>(chosen->computed.size()) : 0);
+    val mapState = val::object();
+    mapState.set("shown", mapShown_);
+    mapState.set("computing", MapComputing());
+    mapState.set("done", map_ ? static_cast<double>(map_->done()) : 0.0);
+    mapState.set("total", static_cast<double>(mapPicture_.grid.points()));
+    mapState.set("levels", map_ ? map_->completedLevels() : 0);
+    mapState.set("drawingMs", mapDrawCost_);
+    mapState.set("incidence", mapPicture_.grid.incidence);
+    mapState.set("surfaceOnly", mapPicture_.grid.surfaceOnly);
+    val drawings = val::array();
+    for (const std::size_t done : mapDrawings_)
+        drawings.call<void>("push", static_cast<double>(done));
+    mapState.set("drawings", drawings);
+    if (mapPicture_.currentVoltage && mapPicture_.currentDetector) {
+        val current = val::array();
+        current.call<void>("push", *mapPicture_.currentVoltage, *mapPicture_.currentDetector);
+        mapState.set("current", current);
+    } else {
+        mapState.set("current", val::null());
+    }
+    state.set("map", mapState);
     return state;
 }
 

@@ -7,17 +7,26 @@
 // scroll bars keep answering; "Speichern …" offers the desktop's formats and
 // hands the file to the browser as a download.
 //
+// "Karte" shows, in place of the diagram, the map of the time-averaged
+// intensity over voltage and detector angle at the current incidence and
+// crystal mode, computed in slices between frames, coarse to fine; a click
+// in it sets the voltage and then the detector angle through the window's
+// scroll bars.
+//
 // The panel lies outside the window: opening it changes neither the
 // window's place nor its zoom; the page grows below it.
 #pragma once
 
 #include "CurveSession.h"
 #include "Diagram.h"
+#include "MapDiagram.h"
+#include "MeanIntensityMap.h"
 #include "Placement.h"
 
 #include <emscripten/val.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +52,9 @@ public:
     // the panel up to date at once, without waiting for the next refresh:
     // the most a reading can cost the page, for the benchmark.
     void RecordNow(int voltage);
+    // Where the map draws the setting (volts, tenths of a degree), in CSS
+    // pixels of its canvas; null before the map was drawn.
+    emscripten::val MapPointOf(int voltage, int detector) const;
 
     // The hooks of a drawing back end for plot::PlotContent.
     //
@@ -61,6 +73,10 @@ public:
     // as a Blob, image/png for `svg` false, image/svg+xml for true; without
     // it "Speichern …" offers PNG and SVG greyed out.
     std::function<emscripten::val(const plot::PlotContent& content, bool svg)> PictureBlob;
+    // The map alike: DrawMap fills the canvas's CSS box and returns the plot
+    // area (the cells) in its CSS pixels; MapBlob makes its picture file.
+    std::function<draw::Rect(emscripten::val canvas, const plot::MapPicture& picture)> DrawMap;
+    std::function<emscripten::val(const plot::MapPicture& picture, bool svg)> MapBlob;
 
 private:
     void Make();
@@ -74,12 +90,23 @@ private:
     void Compute();
     void ComputeSlice();
     void Cancel();
+    void CancelCurve();
     void AskClear();
     void Undo();
     void AskSave();
     void Save(int format);
     void Download(emscripten::val blob, const std::string& name);
     void SetStatus(const std::string& text);
+    void ShowMap(bool on);
+    void FollowMap();
+    void MapSlice();
+    void CancelMap();
+    void PaintMapNow();
+    void PickOnMap(emscripten::val event);
+    // A new map is computing from FollowMap on, before its first slice
+    // made the computation.
+    bool MapComputing() const { return mapFor_ && (!map_ || !map_->finished()); }
+    bool MapComplete() const { return map_ && map_->done() == map_->total(); }
 
     TForm1& form_;
     CurveSession session_;
@@ -127,6 +154,22 @@ private:
     emscripten::val saveButton_ = emscripten::val::undefined();
     emscripten::val clearDialog_ = emscripten::val::undefined();
     emscripten::val saveDialog_ = emscripten::val::undefined();
+
+    // "Karte"
+    emscripten::val mapButton_ = emscripten::val::undefined();
+    emscripten::val mapCanvas_ = emscripten::val::undefined();
+    bool mapShown_ = false;
+    std::unique_ptr<map::MapComputation> map_;
+    std::optional<std::pair<int, bool>> mapFor_;  // incidence, surface only
+    plot::MapPicture mapPicture_;
+    std::optional<draw::Rect> mapPlot_;  // where the last drawing put the cells
+    std::size_t mapShownDone_ = 0;       // the points in mapPicture_.values
+    double mapDrawnAt_ = 0;              // ms, emscripten_get_now
+    double mapDrawCost_ = 0;             // ms, the last drawing's
+    int mapTimer_ = 0;
+    // The points computed at each drawing of the map since it was started:
+    // what the tests see of the picture filling coarse to fine.
+    std::vector<std::size_t> mapDrawings_;
 };
 
 }  // namespace beugung::web

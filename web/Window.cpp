@@ -50,11 +50,25 @@ void ConnectDiagram(beugung::web::CurvePanel& panel)
         options.set("type", std::string("image/svg+xml"));
         return val::global("Blob").new_(parts, options);
     };
+    panel.DrawMap = [](val canvas, const plot::MapPicture& picture) { return web::PaintMap(canvas, picture); };
+    panel.MapBlob = [](const plot::MapPicture& picture, bool svg) {
+        if (!svg)
+            return BlobOfDataUrl(web::MapPngDataUrl(picture));
+        val parts = val::array();
+        parts.call<void>("push", val(web::MapSvg(picture)));
+        val options = val::object();
+        options.set("type", std::string("image/svg+xml"));
+        return val::global("Blob").new_(parts, options);
+    };
 }
 
 // The curve panel's texts, rows, readings and computation (CurvePanel::Describe);
 // null without a window.
 val CurvePanelState() { return Panel ? Panel->Describe() : val::null(); }
+
+// Where the panel's map draws the setting (volts, tenths of a degree); null
+// without a window or before the map was drawn.
+val CurvePanelMapPoint(int voltage, int detector) { return Panel ? Panel->MapPointOf(voltage, detector) : val::null(); }
 
 // One reading of the present setting at `voltage` through the panel, up to
 // date at once: the benchmark's unit of the panel's cost.
@@ -102,6 +116,7 @@ EMSCRIPTEN_BINDINGS(window)
     emscripten::function("windowTone", &WindowTone);
     emscripten::function("curvePanel", &CurvePanelState);
     emscripten::function("curvePanelRecord", &CurvePanelRecord);
+    emscripten::function("curvePanelMapPoint", &CurvePanelMapPoint);
 }
 
 int main()

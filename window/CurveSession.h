@@ -129,6 +129,18 @@ public:
     void Finish(SettingKind axis, const ApparatusSetting& fixed, std::vector<ComputedPoint> points);
     void CancelComputing() { stepper_.Cancel(); }
     static constexpr std::string_view CancelledText = "Berechnung abgebrochen";
+
+    // "Karte": the map of the time-averaged intensity in place of the
+    // diagram, its button's tooltip, its name and description for screen
+    // readers, and the status and refusal of "Abbrechen" and "Speichern …".
+    static constexpr std::string_view MapToolTip =
+        "die zeitlich gemittelte Intensit\u00E4t \u00FCber Spannung und Detektorwinkel; ein Klick stellt beide ein";
+    static constexpr std::string_view MapName = "Karte der zeitlich gemittelten Intensit\u00E4t";
+    static constexpr std::string_view MapDescription =
+        "Spannung nach rechts, Detektorwinkel nach oben, die Farbe die zeitlich gemittelte Intensit\u00E4t; "
+        "ein Klick stellt Spannung und Detektorwinkel ein";
+    static constexpr std::string_view MapCancelledText = "Karte abgebrochen";
+    static constexpr std::string_view MapIncompleteText = "die Karte ist noch nicht ganz berechnet";
     const CurveStepper& Stepper() const { return stepper_; }
 
 private:

@@ -176,13 +176,10 @@ CurveWindow::CurveWindow(TForm1Desktop& form) : form_(form), fontFamily_(resourc
     TableButton->setCheckable(true);
     MapButton = new QPushButton(QStringLiteral("&Karte"), this);
     MapButton->setCheckable(true);
-    MapButton->setToolTip(QStringLiteral("die zeitlich gemittelte Intensit\u00E4t \u00FCber Spannung und Detektorwinkel; "
-                                         "ein Klick stellt beide ein"));
+    MapButton->setToolTip(Q(CurveSession::MapToolTip));
     Map = new MapView(this);
-    Map->setAccessibleName(QStringLiteral("Karte der zeitlich gemittelten Intensit\u00E4t"));
-    Map->setAccessibleDescription(QStringLiteral("Spannung nach rechts, Detektorwinkel nach oben, die Farbe die "
-                                                 "zeitlich gemittelte Intensit\u00E4t; ein Klick stellt Spannung "
-                                                 "und Detektorwinkel ein"));
+    Map->setAccessibleName(Q(CurveSession::MapName));
+    Map->setAccessibleDescription(Q(CurveSession::MapDescription));
     ClearButton = new QPushButton(QStringLiteral("L\u00F6sc&hen"), this);
     UndoButton = new QPushButton(QStringLiteral("&R\u00FCckg\u00E4ngig"), this);
     SaveButton = new QPushButton(QStringLiteral("&Speichern \u2026"), this);
@@ -670,7 +667,7 @@ void CurveWindow::CancelCurve()
         Map->cancel();
         mapFor_.reset();
         UpdateButtons();
-        Status->setText(QStringLiteral("Karte abgebrochen"));
+        Status->setText(Q(CurveSession::MapCancelledText));
         return;
     }
     computation_.Cancel();
@@ -745,7 +742,7 @@ QString CurveWindow::SaveTo(const QString& path, CurveFileFormat format)
         // are computed.
         if (csv) {
             if (Map->computing() || Map->pointsDone() < Map->pointsTotal())
-                return QStringLiteral("die Karte ist noch nicht ganz berechnet");
+                return Q(CurveSession::MapIncompleteText);
             const bool german = format == CurveFileFormat::CsvGerman;
             const std::string text = map::MapCsv(Map->picture().grid, Map->picture().values, german,
                                                  german ? map::CsvHeads::German : map::CsvHeads::English);

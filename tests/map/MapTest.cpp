@@ -231,18 +231,9 @@ TEST(MapTest, SteppedOnTheCallersThreadEqualsTheWorkers)
     EXPECT_TRUE(stepped.finished());
     EXPECT_EQ(stepped.completedLevels(), LevelCount);
     EXPECT_EQ(stepped.done(), stepped.total());
-    // A zero budget computes one column of points a step.
-    EXPECT_EQ(steps + 1, [&] {
-        int columns = 0;
-        for (int level = 0; level < LevelCount; ++level)
-            for (int c = 0; c < stepped.columns(); c += LevelStrides[level]) {
-                bool any = false;
-                for (int r = 0; r < stepped.rows(); r += LevelStrides[level])
-                    any = any || LevelOf(r, c) == level;
-                columns += any;
-            }
-        return columns;
-    }());
+    // A zero budget computes one point a step, however many a column has:
+    // a step never holds the page for a whole column.
+    EXPECT_EQ(static_cast<std::size_t>(steps) + 1, stepped.total());
     workers.wait();
     const std::vector<double> a = workers.values();
     const std::vector<double> b = stepped.values();

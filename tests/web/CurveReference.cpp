@@ -86,6 +86,9 @@ int main()
         {"clear_question", session.ClearQuestion()},
         {"cleared", CurveSession::ClearedText(session.Recorder().PointCount())},
         {"cancelled", std::string(CurveSession::CancelledText)},
+        {"map_cancelled", std::string(CurveSession::MapCancelledText)},
+        {"map_name", std::string(CurveSession::MapName)},
+        {"map_description", std::string(CurveSession::MapDescription)},
         {"csv_de", session.Csv(true)},
         {"csv_en", session.Csv(false)},
     };

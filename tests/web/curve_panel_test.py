@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The browser edition's "Messkurve" panel in headless Chromium, against the desktop.
 
-  curve_panel_test.py --site build-web/site --reference build/tests/web/curve_reference
+  curve_panel_test.py --site build-web/site --reference build/tests/web/curve_reference --beugung build/beugung
 
 The page is served on a free loopback port and driven with real keys and
 clicks through the DevTools protocol. What the panel shows and saves for the
@@ -9,7 +9,8 @@ readings it recorded is compared with what the desktop's curve window shows
 and saves for the same readings: --reference is a native tool linked with the
 desktop's curve code (CurveReference.cpp), which computes the intensities
 with the desktop's model, or takes the browser's for a byte-for-byte check of
-the files.
+the files. The map ("Karte") is compared with the command line's --map
+(--beugung).
 
 Exit status 77 (skipped) when the site is not built or Chromium is missing,
 unless BEUGUNG_REQUIRE_WEB=1; the last line reads "N passed, N failed".
@@ -120,8 +121,8 @@ def download(page, folder, format_key, suffix=".csv"):
     return target.read_bytes()
 
 
-def open_with_f2(page):
-    page.load("?zoom=100")
+def open_with_f2(page, query="?zoom=100"):
+    page.load(query)
     check(hidden(page, "Messkurve"), "the panel shows before F2")
     page.focus("ScrollBar2")
     press(page, "F2")
@@ -315,9 +316,159 @@ def test_leaving_the_page_asks_while_series_are_unsaved(context):
     check(browser.leave_questions == asked + 1, "leaving asked after the series were saved")
 
 
+def map_state(page):
+    return state(page)["map"]
+
+
+def show_map(page):
+    page.click_control("Karte")
+    chromium.wait_for(lambda: map_state(page)["shown"], 10, "Karte to show the map")
+    check(page.attribute("Karte", "aria-pressed") == "true", "the button Karte does not read as pressed")
+    check(not hidden(page, "KartenBild") and hidden(page, "Diagramm") and hidden(page, "DiagrammHintergrund"),
+          "the map does not take the diagram's place")
+
+
+def command_line_map(context, incidence, surface_only, *extra):
+    lattice = "surface" if surface_only else "space"
+    done = subprocess.run([str(context.beugung), "--map", "--lattice", lattice, "--incidence", str(incidence), *extra],
+                          capture_output=True, check=False, timeout=300)
+    check(done.returncode == 0, f"beugung --map failed: {done.stderr.decode(errors='replace').strip()}")
+    return done.stdout
+
+
+def test_map_fills_coarse_to_fine_and_saves_what_the_command_line_writes(context):
+    page = context.page
+    open_with_f2(page)
+    show_map(page)
+    desktop = reference(context, state(page)["readings"])
+    check(page.attribute("KartenBild", "aria-label") == desktop["map_name"]
+          and page.attribute("KartenBild", "aria-description") == desktop["map_description"],
+          "the map's name and description for screen readers differ from the desktop's")
+    chromium.wait_for(lambda: not map_state(page)["computing"], 300, "the map to be computed")
+    shown = map_state(page)
+    expected = command_line_map(context, shown["incidence"], shown["surfaceOnly"]).decode("utf-8")
+    total = len(expected.splitlines()) - 1
+    check(shown["done"] == shown["total"] == total, f"{shown['done']} of {shown['total']} points, the command line "
+                                                     f"{total}")
+    # Drawn as it filled: after the coarsest level a picture of the whole
+    # plane with points still missing, the last drawing complete, and the
+    # points only ever growing between drawings.
+    drawings = shown["drawings"]
+    check(drawings == sorted(drawings), f"the drawings went back: {drawings}")
+    first_level = total // 40  # well below the coarsest level's share, 1/64 of the points
+    check(any(first_level <= done < total for done in drawings),
+          f"no coarse picture before the complete one: drawn at {drawings} of {total} points")
+    check(drawings[-1] == total, f"the last drawing had {drawings[-1]} of {total} points")
+    colours = page.eval("(() => { const c = document.getElementById('KartenBild'); const d = c.getContext('2d')"
+                        ".getImageData(0, 0, c.width, c.height).data; const seen = new Set();"
+                        "for (let i = 0; i < d.length; i += 4) seen.add(d[i] + ',' + d[i + 1] + ',' + d[i + 2]);"
+                        "return seen.size; })()")
+    check(colours > 50, f"the map shows {colours} colours")
+
+    with tempfile.TemporaryDirectory() as folder:
+        saved = download(page, Path(folder) / "csv", "csv").decode("utf-8")
+        if saved != expected:
+            wrong = [f"line {n}: {b!r}, the command line {d!r}"
+                     for n, (b, d) in enumerate(zip(saved.splitlines(), expected.splitlines()), start=1) if b != d]
+            raise Failure(f"the map's CSV ({len(saved.splitlines())} lines) differs from beugung --map's "
+                          f"({len(expected.splitlines())}): " + "; ".join(wrong[:5]))
+        german = download(page, Path(folder) / "csv-de", "csv-de").decode("utf-8")
+        check(len(german.splitlines()) == len(expected.splitlines()) and ";" in german.splitlines()[1],
+              f"the German CSV begins {german[:120]!r}")
+        picture = png.Image(download(page, Path(folder) / "png", "png", ".png"))
+        check((picture.width, picture.height) == (1200, 900), f"the PNG is {picture.width} x {picture.height}")
+        check(len({picture.pixel(x, y) for x in range(0, 1200, 23) for y in range(0, 900, 19)}) > 50,
+              "the PNG shows no map")
+        svg = ElementTree.fromstring(download(page, Path(folder) / "svg", "svg", ".svg"))
+        cli_svg = Path(folder) / "karte.svg"
+        command_line_map(context, shown["incidence"], shown["surfaceOnly"], "--plot", str(cli_svg))
+        cli = ElementTree.fromstring(cli_svg.read_bytes())
+        title = "{http://www.w3.org/2000/svg}title"
+        check([t.text for t in svg.iter(title)][:1] == [t.text for t in cli.iter(title)][:1],
+              f"the SVG's title {[t.text for t in svg.iter(title)][:1]}, the command line's "
+              f"{[t.text for t in cli.iter(title)][:1]}")
+
+    # Back to the diagram, and the map again: computed afresh.
+    page.click_control("Karte")
+    chromium.wait_for(lambda: not map_state(page)["shown"], 10, "Karte to hide the map")
+    check(not hidden(page, "Diagramm") and hidden(page, "KartenBild"), "the diagram does not come back")
+
+
+def test_map_leaves_the_scroll_bars_answering_and_a_click_sets_both(context):
+    page = context.page
+    open_with_f2(page, "?trace&zoom=100")
+    show_map(page)
+    chromium.wait_for(lambda: map_state(page)["drawings"], 10, "the first drawing of the map")
+    # The space lattice: a new map, long enough to press keys while it runs.
+    page.focus("RadioButton4")
+    page.key("ArrowDown")
+    chromium.wait_for(lambda: page.checked("RadioButton5"), 10, "the space lattice")
+    chromium.wait_for(lambda: not map_state(page)["surfaceOnly"], 10, "the map of the space lattice")
+    page.focus("ScrollBar1")
+    readouts = [page.value("Edit1")]
+    for _ in range(3):
+        page.key("ArrowRight")
+        chromium.wait_for(lambda: page.value("Edit1") != readouts[-1], 10, "the readout to follow a key")
+        readouts.append(page.value("Edit1"))
+    during = map_state(page)
+    check(during["computing"] and 0 < during["done"] < during["total"],
+          f"the keys were not answered while the map was computed ({during['done']} of {during['total']} done)")
+    progress = page.eval("document.getElementById('Fortschritt').value")
+    check(0 < progress < during["total"], f"the progress bar shows {progress} of {during['total']}")
+    setting = lambda: [page.position("ScrollBar2"), page.position("ScrollBar1")]  # noqa: E731
+    chromium.wait_for(lambda: map_state(page)["current"] == setting(), 10,
+                      f"the map's mark at {setting()} (it is at {map_state(page)['current']})")
+
+    # The trace of the user's own two changes, one after the other, for
+    # comparison: Right on the voltage bar, Right on the detector bar.
+    by_keys = []
+    for bar in ("ScrollBar2", "ScrollBar1"):
+        page.focus(bar)
+        page.clear_trace()
+        page.key("ArrowRight")
+        chromium.wait_for(lambda: map_state(page)["current"] == setting(), 10, "the mark to follow the keys")
+        by_keys += page.trace()
+    check(by_keys, "the keys on the bars left no trace of their handlers")
+
+    # A click in the map sets the voltage, then the detector angle.
+    page.eval("document.getElementById('KartenBild').scrollIntoView({block: 'center'})")
+    canvas = page.rect("KartenBild")
+    for voltage, detector in ((150, 300), (471, -455)):
+        x, y = page.eval(f"Beugung.curvePanelMapPoint({voltage}, {detector})")
+        viewport = page.eval("[window.innerWidth, window.innerHeight]")
+        check(0 <= canvas["left"] + x < viewport[0] and 0 <= canvas["top"] + y < viewport[1],
+              f"the map's point of {voltage} V, {detector / 10} degrees lies outside the view")
+        page.clear_trace()
+        page.click(canvas["left"] + x, canvas["top"] + y)
+        chromium.wait_for(lambda: abs(page.position("ScrollBar2") - voltage) <= 1
+                          and abs(page.position("ScrollBar1") - detector) <= 10, 10,
+                          f"the click at {voltage} V, {detector / 10} degrees to move both bars "
+                          f"(they are at {setting()})")
+        got = setting()
+        # The setting under the pointer: its own place lies within a pixel
+        # of where the click was aimed (the event's position is whole pixels).
+        gx, gy = page.eval(f"Beugung.curvePanelMapPoint({got[0]}, {got[1]})")
+        check(abs(gx - x) <= 1 and abs(gy - y) <= 1,
+              f"the click at ({x:.1f}, {y:.1f}) set {got}, drawn at ({gx:.1f}, {gy:.1f})")
+        chromium.wait_for(lambda: map_state(page)["current"] == got, 10, "the mark to follow the click")
+        check(float(page.value("Edit3").replace(",", ".")) == got[0]
+              and float(page.value("Edit1").replace(",", ".")) == got[1] / 10,
+              f"the readouts {page.value('Edit3')!r} V and {page.value('Edit1')!r} degrees for the setting {got}")
+        check(page.trace() == by_keys, f"the click ran {page.trace()}, the two keys {by_keys}")
+
+    # Abbrechen stops the map; what it computed stays.
+    check(map_state(page)["computing"], "the map of the space lattice ended before Abbrechen")
+    page.click_control("Abbrechen")
+    chromium.wait_for(lambda: not map_state(page)["computing"], 10, "Abbrechen to stop the map")
+    desktop = reference(context, state(page)["readings"][:1])
+    check(text(page, "MesskurveStatus") == desktop["map_cancelled"], f"status {text(page, 'MesskurveStatus')!r}")
+
+
 TESTS = [test_f2_and_the_button_open_the_panel_beside_an_unchanged_window,
          test_ten_voltage_steps_read_as_on_the_desktop, test_saved_files_equal_the_desktops,
-         test_computing_leaves_the_scroll_bars_answering, test_leaving_the_page_asks_while_series_are_unsaved]
+         test_computing_leaves_the_scroll_bars_answering, test_leaving_the_page_asks_while_series_are_unsaved,
+         test_map_fills_coarse_to_fine_and_saves_what_the_command_line_writes,
+         test_map_leaves_the_scroll_bars_answering_and_a_click_sets_both]
 
 
 class Context:
@@ -328,6 +479,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", type=Path, required=True)
     parser.add_argument("--reference", type=Path, required=True, help="curve_reference, built natively")
+    parser.add_argument("--beugung", type=Path, required=True, help="the command line, built natively")
     parser.add_argument("--only", help="run the tests whose names contain this")
     context = parser.parse_args(namespace=Context())
 
