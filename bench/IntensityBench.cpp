@@ -19,10 +19,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <new>
@@ -217,20 +219,30 @@ int main(int argc, char** argv)
         reporter.Median("BM_ComputeIntensity/surface:1/incidence:90/detector:507/volt:54/");
     const double scan = reporter.Median("BM_DetectorScan");
     const double commandLineScan = reporter.Median("BM_CommandLineScan");
-    std::printf("\nSpace lattice (90/507/54 V): ComputeIntensity median %.2f ms, straightforward with sinl "
-                "median %.1f ms, speed-up %.1f x\n",
-                fast, reference, reference / fast);
-    std::printf("  processor time, all threads: %.2f ms against %.1f ms, ratio %.1f\n",
-                reporter.CpuMedian("BM_ComputeIntensity" + setting), reporter.CpuMedian("BM_Reference" + setting),
-                reporter.CpuMedian("BM_Reference" + setting) / reporter.CpuMedian("BM_ComputeIntensity" + setting));
-    std::printf("Surface lattice (90/507/54 V): ComputeIntensity median %.3f ms\n", surface);
-    std::printf("Detector scan, 181 angles in the space lattice: median %.2f s (%.2f ms per angle; processor "
-                "time %.2f s)\n",
-                scan / 1000, scan / 181, reporter.CpuMedian("BM_DetectorScan") / 1000);
-    std::printf("The command line's scan of the same angles: median %.2f s (%.2f ms per angle, %.2f times "
-                "ComputeIntensity; processor time %.2f s)\n",
-                commandLineScan / 1000, commandLineScan / 181, commandLineScan / 181 / fast,
-                reporter.CpuMedian("BM_CommandLineScan") / 1000);
+    // Each line only when a filter let its benchmarks run.
+    const auto measured = [](std::initializer_list<double> values) {
+        return std::none_of(values.begin(), values.end(), [](double v) { return std::isnan(v); });
+    };
+    std::printf("\n");
+    if (measured({fast, reference})) {
+        std::printf("Space lattice (90/507/54 V): ComputeIntensity median %.2f ms, straightforward with sinl "
+                    "median %.1f ms, speed-up %.1f x\n",
+                    fast, reference, reference / fast);
+        std::printf("  processor time, all threads: %.2f ms against %.1f ms, ratio %.1f\n",
+                    reporter.CpuMedian("BM_ComputeIntensity" + setting), reporter.CpuMedian("BM_Reference" + setting),
+                    reporter.CpuMedian("BM_Reference" + setting) / reporter.CpuMedian("BM_ComputeIntensity" + setting));
+    }
+    if (measured({surface}))
+        std::printf("Surface lattice (90/507/54 V): ComputeIntensity median %.3f ms\n", surface);
+    if (measured({scan}))
+        std::printf("Detector scan, 181 angles in the space lattice: median %.2f s (%.2f ms per angle; processor "
+                    "time %.2f s)\n",
+                    scan / 1000, scan / 181, reporter.CpuMedian("BM_DetectorScan") / 1000);
+    if (measured({commandLineScan, fast}))
+        std::printf("The command line's scan of the same angles: median %.2f s (%.2f ms per angle, %.2f times "
+                    "ComputeIntensity; processor time %.2f s)\n",
+                    commandLineScan / 1000, commandLineScan / 181, commandLineScan / 181 / fast,
+                    reporter.CpuMedian("BM_CommandLineScan") / 1000);
     benchmark::Shutdown();
     return 0;
 }
