@@ -544,6 +544,13 @@ def test_offline_after_one_visit(context):
     worker has kept it. Once the server is back with a new version, the
     next visit shows that."""
     browser = context.browser
+
+    def settled(expression):
+        # False while a reload replaces the document under the expression.
+        try:
+            return browser.evaluate(expression)
+        except chromium.PageError:
+            return False
     with tempfile.TemporaryDirectory(prefix="beugung-site-") as folder:
         site = Path(folder) / "site"
         shutil.copytree(context.site, site)
@@ -555,7 +562,7 @@ def test_offline_after_one_visit(context):
             browser.evaluate("navigator.serviceWorker.ready.then(() => true)", timeout=30)
             needed = ["index.html", "beugung.js", "beugung.wasm", "crystal.svg", "info.svg",
                       "fonts/LiberationSans-Regular.ttf", "fonts/LiberationSans-Bold.ttf"]
-            chromium.wait_for(lambda: browser.evaluate(
+            chromium.wait_for(lambda: settled(
                 "caches.keys().then((k) => Promise.all(k.map((n) => caches.open(n).then((c) => c.keys()))))"
                 f".then((all) => {json.dumps(needed)}.every((file) => all.flat().some((r) => "
                 f"r.url === '{server.origin}/' + file)))"), 30, "the kept files")
@@ -567,12 +574,12 @@ def test_offline_after_one_visit(context):
             # The reload's document, not the one still there when it starts.
             browser.evaluate("window.beforeReload = true")
             browser.send("Page.reload", {"ignoreCache": False})
-            chromium.wait_for(lambda: browser.evaluate(
+            chromium.wait_for(lambda: settled(
                 "!window.beforeReload && document.readyState === 'complete' && !!window.Beugung && "
                 "!!document.getElementById('Edit2') && document.getElementById('Edit2').value === '9.392'"),
                 30, "the simulation offline")
             check(browser.evaluate("Beugung.ready.then(() => true)") is True, "Beugung.ready offline")
-            chromium.wait_for(lambda: browser.evaluate(
+            chromium.wait_for(lambda: settled(
                 "document.querySelectorAll('#Image1 svg, #Image2 svg').length === 2"), 10, "the pictures offline")
         finally:
             browser.send("Network.emulateNetworkConditions", {"offline": False, "latency": 0,
@@ -585,7 +592,7 @@ def test_offline_after_one_visit(context):
         with ServerAt(site, port):
             browser.evaluate("window.beforeReload = true")
             browser.send("Page.reload", {"ignoreCache": False})
-            chromium.wait_for(lambda: browser.evaluate(
+            chromium.wait_for(lambda: settled(
                 "!!document.querySelector('#Image2 .tk-readable') && "
                 "document.querySelector('#Image2 .tk-readable').textContent.startsWith('Neue Fassung')"),
                 30, "the new version of the info page")
