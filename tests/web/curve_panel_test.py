@@ -161,14 +161,25 @@ def test_f2_and_the_button_open_the_panel_beside_an_unchanged_window(context):
     chromium.wait_for(lambda: not hidden(page, "Messkurve"), 10, "the bar's button to open the panel")
 
 
+def step_voltage(page, count):
+    """`count` Right presses on the voltage bar."""
+    page.focus("ScrollBar2")
+    for _ in range(count):
+        page.key("ArrowRight")
+
+
+def ten_voltage_steps(page):
+    """The panel opened with F2 and ten voltage steps from 54 V: the
+    readings, eleven with the one at the start."""
+    open_with_f2(page)
+    step_voltage(page, 10)
+    chromium.wait_for(lambda: len(state(page)["readings"]) == 11, 10, "eleven readings")
+    return state(page)["readings"]
+
+
 def test_ten_voltage_steps_read_as_on_the_desktop(context):
     page = context.page
-    open_with_f2(page)
-    page.focus("ScrollBar2")
-    for _ in range(10):
-        page.key("ArrowRight")
-    chromium.wait_for(lambda: len(state(page)["readings"]) == 11, 10, "eleven readings")
-    readings = state(page)["readings"]
+    readings = ten_voltage_steps(page)
     check([r["voltage"] for r in readings] == list(range(54, 65)), f"voltages {[r['voltage'] for r in readings]}")
     desktop = reference(context, readings)
     check(desktop["rows"] == [[str(v), desktop["rows"][i][1]] for i, v in enumerate(range(54, 65))],
@@ -206,12 +217,7 @@ def test_ten_voltage_steps_read_as_on_the_desktop(context):
 
 def test_saved_files_equal_the_desktops(context):
     page = context.page
-    open_with_f2(page)
-    page.focus("ScrollBar2")
-    for _ in range(10):
-        page.key("ArrowRight")
-    chromium.wait_for(lambda: len(state(page)["readings"]) == 11, 10, "eleven readings")
-    readings = state(page)["readings"]
+    readings = ten_voltage_steps(page)
     same_numbers = reference(context, readings, given=True)
     desktop = reference(context, readings)
     with tempfile.TemporaryDirectory() as folder:
@@ -296,16 +302,12 @@ def test_leaving_the_page_asks_while_series_are_unsaved(context):
     asked = browser.leave_questions
     page.load("?zoom=100")
     check(browser.leave_questions == asked, "leaving asked with only the start reading recorded")
-    page.focus("ScrollBar2")
-    for _ in range(3):
-        page.key("ArrowRight")
+    step_voltage(page, 3)
     chromium.wait_for(lambda: state(page)["unsaved"], 10, "the readings to count as unsaved")
     page.load("?zoom=100")
     check(browser.leave_questions == asked + 1, "leaving with unsaved readings asked nothing")
     # Saved, they may go without a question.
-    page.focus("ScrollBar2")
-    for _ in range(3):
-        page.key("ArrowRight")
+    step_voltage(page, 3)
     chromium.wait_for(lambda: state(page)["unsaved"], 10, "the readings to count as unsaved")
     press(page, "F2")
     chromium.wait_for(lambda: not hidden(page, "Messkurve"), 10, "F2 to open the panel")
