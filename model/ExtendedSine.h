@@ -30,7 +30,9 @@
 //      terms below 6e-24 and 5e-23): its error stays under 3e-21, a few
 //      hundredths of a unit in the last place of the result. The double part
 //      runs on the SSE unit beside the x87 unit, whose share (the reduction and
-//      the final combination) is what limits the speed.
+//      the final combination) is what limits the speed; PhaseReduction.h does
+//      the reduction of a block of phases in vector registers instead, with
+//      the same bits.
 //
 // Against a 113-bit sine the result stays within about one unit in the last
 // place of the extended result (sinl: about 1.4). It is not bit-identical to the

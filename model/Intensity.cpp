@@ -3,6 +3,7 @@
 #include "ExtendedSine.h"
 #include "Geometry.h"
 #include "NumberFormat.h"
+#include "PhaseReduction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,6 +64,7 @@ struct StepRange {
     int parts = 0;
     Extended wavelength = 0;
     bool phasesInRange = false;  // ExtendedSineTiny <= |phi| <= ExtendedSineLimit
+    bool phasesInVectors = false;  // besides, VectorReductionTiny <= |phi|, and the processor has the vectors
     int firstStep = 1;
     int lastStep = 0;
     Extended* stepSums = nullptr;  // stepSums[k - 1] receives step k
@@ -138,12 +140,12 @@ Paths Joined(const Paths& a, const Paths& b)
 // (shortest - 1) 2 pi / lambda and (longest + 1) 2 pi / lambda, up to three
 // roundings, which the margin of 2^-40 covers many times over. A NaN fails
 // the test, and the checked sine then handles every argument.
-bool PhasesInRange(const Paths& paths, Extended wavelength)
+bool PhasesAbove(const Paths& paths, Extended wavelength, Extended smallest)
 {
     const Extended phaseUnit = TwoPi / wavelength;
     const Extended largestPhase = (paths.longest + 1) * phaseUnit * (1 + 0x1p-40);
     const Extended smallestPhase = (paths.shortest - 1) * phaseUnit * (1 - 0x1p-40);
-    return largestPhase <= ExtendedSineLimit && smallestPhase >= ExtendedSineTiny;
+    return largestPhase <= ExtendedSineLimit && smallestPhase >= smallest;
 }
 
 Extended Phase(Extended shift, Extended path, Extended wavelength)
@@ -165,9 +167,12 @@ Extended StepSumChecked(Extended sum, const Extended* path, Extended amplitude, 
 #ifdef BEUGUNG_EXTENDED_SINE
 // The same for phases known to be in range, the sines in the stages of
 // ExtendedSine.h, each stage run over a block of atoms before the next (see
-// there why). The terms are still added one by one in table order.
+// there why). The terms are still added one by one in table order. With
+// `vectors`, the first stage runs in the processor's vectors
+// (PhaseReduction.h), from the phases split into pairs of doubles: the x87
+// unit then only forms the phases and, in the last stage, the terms.
 Extended StepSumStaged(Extended sum, const Extended* path, Extended amplitude, int atomCount, Extended shift,
-                       Extended wavelength)
+                       Extended wavelength, bool vectors)
 {
     using namespace extended_sine;
     // Each change of stage drains the processor's queue of the one before;
@@ -180,17 +185,35 @@ Extended StepSumStaged(Extended sum, const Extended* path, Extended amplitude, i
     double tailHi[Block];
     double tailLo[Block];
     double small[Block];
+    double phaseHi[Block];
+    double phaseLo[Block];
+    const ReducedBlock reduced{index, rHi, rLo, tailHi, tailLo};
 
     for (int first = 0; first < atomCount; first += Block) {
         const int count = std::min(Block, atomCount - first);
         const Extended* blockPath = path + first;
-        for (int i = 0; i < count; ++i) {
-            const Reduced a = Reduce(Phase(shift, blockPath[i], wavelength));
+        const auto reduce = [&](int i, Extended phase) {
+            const Reduced a = Reduce(phase);
             index[i] = a.index;
             rHi[i] = a.rHi;
             rLo[i] = a.rLo;
             tailHi[i] = a.tailHi;
             tailLo[i] = a.tailLo;
+        };
+        if (vectors) {
+            for (int i = 0; i < count; ++i) {
+                const Extended phase = Phase(shift, blockPath[i], wavelength);
+                phaseHi[i] = static_cast<double>(phase);
+                phaseLo[i] = static_cast<double>(phase - phaseHi[i]);  // exact
+            }
+            // Handed back (a phase next to a half step): the x87 unit reduces
+            // the block, from the same phases.
+            if (!ReducePhases(phaseHi, phaseLo, count, reduced))
+                for (int i = 0; i < count; ++i)
+                    reduce(i, static_cast<Extended>(phaseHi[i]) + phaseLo[i]);
+        } else {
+            for (int i = 0; i < count; ++i)
+                reduce(i, Phase(shift, blockPath[i], wavelength));
         }
         for (int i = 0; i < count; ++i)
             small[i] = SmallTerms(index[i], rHi[i]);
@@ -217,7 +240,8 @@ void SumSteps(const StepRange& range)
                 const Extended amplitude = work.runAmplitude[run];
 #ifdef BEUGUNG_EXTENDED_SINE
                 if (range.phasesInRange) {
-                    sum = StepSumStaged(sum, path + first, amplitude, end - first, shift, range.wavelength);
+                    sum = StepSumStaged(sum, path + first, amplitude, end - first, shift, range.wavelength,
+                                        range.phasesInVectors);
                     continue;
                 }
 #endif
@@ -325,7 +349,11 @@ void TakePart(Job& job, bool caller)
         range.runEnd[c] = job.gathered[c].runs;
         scattering += range.slotEnd[c] - range.slotFirst[c];
     }
-    range.phasesInRange = PhasesInRange(all, job.wavelength);
+    range.phasesInRange = PhasesAbove(all, job.wavelength, ExtendedSineTiny);
+#ifdef BEUGUNG_EXTENDED_SINE
+    range.phasesInVectors = range.phasesInRange && extended_sine::HasVectorReduction() &&
+                            PhasesAbove(all, job.wavelength, extended_sine::VectorReductionTiny);
+#endif
     if (!caller && scattering < MinAtomsForThreads)
         return;
     for (int step = Take(job.nextStep); step <= IntensitySteps; step = Take(job.nextStep)) {

@@ -18,7 +18,9 @@
 // ExtendedSine.h. What it saves: the path length of each atom is computed once
 // instead of twelve times; atoms of amplitude 0 are skipped (their term is 0,
 // and adding 0 changes no sum); the terms of consecutive atoms of the same
-// amplitude bits are multiplied by one value held in a register; and for large
+// amplitude bits are multiplied by one value held in a register; the first
+// stage of each sine runs in vector registers where the processor has them
+// (PhaseReduction.h), giving the x87 unit's bits; and for large
 // tables the gathering and the twelve steps are shared with helper threads
 // kept for the whole run, each step still summed by one thread over the atoms
 // in table order and the step sums added in step order (unless built with
