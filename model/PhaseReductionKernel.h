@@ -34,8 +34,9 @@
 //   double.
 // - r = RN64(D). H is a multiple of 2^11 units of the 64-bit last place ulp of
 //   D (an even number of them), so RN64(D) = H + (L rounded to a multiple of
-//   ulp, ties to even): RoundTail. ulp follows from H's exponent, one less
-//   where H is a power of two and L points below it. rHi + rLo is r again split
+//   ulp, ties to even): RoundTail. ulp follows from H's exponent, except where
+//   H is a power of two and D may lie in the binade below: those lanes (one
+//   in 2^52) are handed back. rHi + rLo is r again split
 //   at its nearest double (Fast2Sum): where L rounds to half a unit of H, r
 //   itself is a tie between two doubles.
 // - a - r is b + (D - r) and exact (Fast2Sum: |a| >= |b| wherever D needs
@@ -46,8 +47,8 @@
 //   2^-116); Fast2Sum and RoundTail as for r.
 // - rTail = RN64(err - c3): TwoSum(err, -c3Hi), the error minus c3's rounded
 //   tail (exact: multiples of the last place of c3, 2^-141 or more, below
-//   2^-115), then as for r. A lane whose sum H is zero (err = c3, which the
-//   bits of H2 and H3 rule out) is handed back rather than reasoned about.
+//   2^-115), then as for r. A zero sum (err = c3, which the bits of H2 and H3
+//   rule out) counts as a power of two and is handed back too.
 //
 // Every double operation is rounded as written: no contraction into fused
 // multiply-adds (-ffp-contract=off), round to nearest.
@@ -69,10 +70,8 @@ inline constexpr double HalfStepMargin = 0x1p-36;
 inline constexpr std::uint64_t SignBit = 0x8000000000000000u;
 inline constexpr std::uint64_t ExponentBits = 0x7ff0000000000000u;
 inline constexpr std::uint64_t MantissaBits = 0x000fffffffffffffu;
-inline constexpr std::uint64_t UnitOfExponent = 1ull << 52;
-// 1.5 * 2^-11 relative to a number's exponent: 1.5 * 2^52 of its 64-bit last place.
-inline constexpr std::uint64_t TailShiftExponent = 11ull << 52;
-inline constexpr std::uint64_t OneAndAHalfMantissa = 0x0008000000000000u;
+// 1.5 * 2^52 of the last place of a 64-bit mantissa, relative to its leading bit.
+inline constexpr double TailShift = 0x1.8p-11;
 
 template <class V, class L, int Width, V (*Fma)(V, V, V)>
 struct Reduction {
@@ -114,18 +113,14 @@ struct Reduction {
 
     // For H + L with H the double nearest: L rounded, ties to even, to a
     // multiple of the last place of H + L's 64-bit mantissa, by adding and
-    // subtracting 1.5 * 2^52 of that place. Marks H = 0 in `handBack`.
+    // subtracting 1.5 * 2^52 of that place, 1.5 * 2^-11 times the power of two
+    // in H. Where H is a power of two (or zero), H + L may lie in the binade
+    // below with half that place: such lanes are marked in `handBack`.
     [[gnu::always_inline]] static V RoundTail(V h, V l, L& handBack)
     {
         const L hBits = reinterpret_cast<L>(h);
-        const L lBits = reinterpret_cast<L>(l);
-        const L zero = SplatBits(0);
-        const L powerOfTwo = reinterpret_cast<L>((hBits & SplatBits(MantissaBits)) == zero);
-        const L below = reinterpret_cast<L>(((hBits ^ lBits) & SplatBits(SignBit)) != zero) &
-                        reinterpret_cast<L>(l != Splat(0.0));
-        const L exponent = (hBits & SplatBits(ExponentBits)) - (powerOfTwo & below & SplatBits(UnitOfExponent));
-        const V shift = reinterpret_cast<V>((exponent - SplatBits(TailShiftExponent)) | SplatBits(OneAndAHalfMantissa));
-        handBack |= reinterpret_cast<L>(h == Splat(0.0));
+        handBack |= reinterpret_cast<L>((hBits & SplatBits(MantissaBits)) == SplatBits(0));
+        const V shift = reinterpret_cast<V>(hBits & SplatBits(ExponentBits)) * Splat(TailShift);
         return (l + shift) - shift;
     }
 
@@ -134,7 +129,6 @@ struct Reduction {
     {
         const V xHi = Load(xHiIn + at);
         const V xLo = Load(xLoIn + at);
-        const V one = Splat(1.0);
         const V half = Splat(0.5);
         const V shift52 = Splat(RoundingShift52);
         const V h1 = Splat(H1);
@@ -147,9 +141,8 @@ struct Reduction {
         const V pe = Fma(xHi, Splat(StepsPerRadian), -p);
         const V q0 = (p + shift52) - shift52;
         const V t = (p - q0) + (pe + xLo * StepsPerRadian);
-        const V up = reinterpret_cast<V>(reinterpret_cast<L>(t > half) & reinterpret_cast<L>(one));
-        const V down = reinterpret_cast<V>(reinterpret_cast<L>(t < -half) & reinterpret_cast<L>(one));
-        const V q = (q0 + up) - down;
+        // |t| < 1/2 + 2^-30: t rounds to -1, 0 or 1 (a tie is handed back below).
+        const V q = q0 + ((t + shift52) - shift52);
         const V absT = reinterpret_cast<V>(reinterpret_cast<L>(t) & SplatBits(~SignBit));
         const V fromHalf = reinterpret_cast<V>(reinterpret_cast<L>(absT - half) & SplatBits(~SignBit));
         L handBack = reinterpret_cast<L>(fromHalf < Splat(HalfStepMargin));
