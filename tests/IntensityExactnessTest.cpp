@@ -6,6 +6,7 @@
 #include "Geometry.h"
 #include "Intensity.h"
 #include "Lattice.h"
+#include "PhaseReduction.h"
 #include "ReferenceIntensity.h"
 
 #include "SameBits.h"
@@ -172,6 +173,52 @@ TEST_F(IntensityTableTest, PhasesBeyondTheTableDrivenRange)
     ASSERT_GT(toSource * TwoPi / WavelengthForVoltage(640), ExtendedSineLimit);
     ExpectSameAsReference(*model, 640);
 }
+
+#ifdef BEUGUNG_EXTENDED_SINE
+TEST_F(IntensityTableTest, PhasesOnAHalfStepOfTheSine)
+{
+    // Source and detector at the origin, an atom at distance d on the x axis:
+    // its path is 2 d. Near each d whose phase in step 1 lies half a step of
+    // the sine's reduction (pi / 512) off a multiple of pi / 256, the atoms
+    // are kept whose phase times 256 / pi rounds to the half-integer itself
+    // in extended precision: there the tie, rounded to even, decides the
+    // step. The vectors hand such blocks back to the x87 unit; what they
+    // would have given makes a few dozen of these sines differ in the last
+    // bit (the q one higher or lower with r a whole step apart).
+    model->SourcePos = {};
+    model->DetectorPos = {};
+    const Extended wavelength = WavelengthForVoltage(54);
+    const Extended shift = static_cast<Extended>(1) / 12.0;
+    const Extended stepsPerRadian = extended_sine::StepsPerRadian;  // as the reduction counts
+    model->AtomCount = 0;
+    int handedBack = 0;
+    for (long step = 800000; step < 820000; ++step) {
+        const Extended target = -(static_cast<Extended>(step) + 0.5L) / stepsPerRadian;
+        Extended x = (shift - target * wavelength / TwoPi) / 2;
+        for (int i = 0; i < 8; ++i)
+            x = std::nextafter(x, 0.0L);
+        for (int i = 0; i < 16; ++i, x = std::nextafter(x, 1e6L)) {
+            const Atom atom{x, 0, 0, 1};
+            const Extended d = Distance(atom, model->SourcePos);
+            const Extended phase = (shift - (d + d)) * TwoPi / wavelength;
+            const Extended scaled = phase * stepsPerRadian;
+            if (scaled - std::floor(scaled) != 0.5L)
+                continue;
+            const double hi = static_cast<double>(phase);
+            const double lo = static_cast<double>(phase - hi);
+            unsigned index;
+            double rHi, rLo, tailHi, tailLo;
+            handedBack += !extended_sine::ReducePhases(&hi, &lo, 1, {&index, &rHi, &rLo, &tailHi, &tailLo});
+            model->AtomTable[model->AtomCount++] = atom;
+        }
+    }
+    ASSERT_GE(model->AtomCount, 10000);
+    if (extended_sine::HasVectorReduction()) {
+        EXPECT_EQ(handedBack, model->AtomCount);
+    }
+    ExpectSameAsReference(*model, 54);
+}
+#endif
 
 TEST_F(IntensityTableTest, NanAmplitudeIsNotSkipped)
 {
