@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -137,6 +138,20 @@ RunResult RunBeugung(const std::vector<std::string>& arguments, const RunOptions
     const std::string stdoutPath = options.standardOutput.empty() ? out.path() : options.standardOutput;
     const int stdoutDescriptor = options.standardOutputDescriptor;
     const int terminalSlave = terminal ? terminal->slave() : -1;
+    // A run that is to be stopped gets one processor of the test's: the
+    // progress bar shows only after a second, and a long scan or map spread
+    // over many cores could end before that.
+    cpu_set_t oneProcessor;
+    CPU_ZERO(&oneProcessor);
+    bool pinned = false;
+    if (cpu_set_t allowed; options.stopSignal != 0 && sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        for (int cpu = 0; cpu < CPU_SETSIZE && !pinned; ++cpu) {
+            if (CPU_ISSET(cpu, &allowed)) {
+                CPU_SET(cpu, &oneProcessor);
+                pinned = true;
+            }
+        }
+    }
 
     const pid_t pid = fork();
     if (pid < 0)
@@ -154,6 +169,8 @@ RunResult RunBeugung(const std::vector<std::string>& arguments, const RunOptions
         for (int signal = 1; signal < NSIG; ++signal)
             if (signal != SIGKILL && signal != SIGSTOP)
                 std::signal(signal, SIG_DFL);
+        if (pinned && sched_setaffinity(0, sizeof oneProcessor, &oneProcessor) != 0)
+            _exit(127);
         const rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
         if (options.fileSizeLimit >= 0) {
