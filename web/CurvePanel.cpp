@@ -833,6 +833,8 @@ val CurvePanel::Describe() const
     state.set("done", session_.Stepper().Done());
     state.set("total", session_.Stepper().Total());
     state.set("unsaved", session_.Unsaved());
+    // A refresh still to come may yet change the panel's text and layout.
+    state.set("refreshPending", refreshTimer_ != 0);
     val rows = val::array();
     for (const CurveTableRow& row : session_.TableRows()) {
         val r = val::array();

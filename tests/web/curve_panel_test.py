@@ -434,8 +434,11 @@ def test_map_leaves_the_scroll_bars_answering_and_a_click_sets_both(context):
 
     # A click in the map sets the voltage, then the detector angle.
     page.eval("document.getElementById('KartenBild').scrollIntoView({block: 'center'})")
-    canvas = page.rect("KartenBild")
     for voltage, detector in ((150, 300), (471, -455)):
+        # The refresh after the last reading may still change the lines
+        # around the map, and with them where it lies on the page.
+        chromium.wait_for(lambda: not state(page)["refreshPending"], 10, "the panel's refresh")
+        canvas = page.rect("KartenBild")
         x, y = page.eval(f"Beugung.curvePanelMapPoint({voltage}, {detector})")
         viewport = page.eval("[window.innerWidth, window.innerHeight]")
         check(0 <= canvas["left"] + x < viewport[0] and 0 <= canvas["top"] + y < viewport[1],
