@@ -17,11 +17,11 @@
 //
 // - q. With x = xHi + xLo, x S = p + pe + xLo S exactly, p = RN53(xHi S) and
 //   pe its error (from Fma); q0 = the integer nearest p; t = (p - q0) + (pe +
-//   xLo S) is x S - q0 within 2^-53. Then q is q0 + 1 where t > 1/2, q0 - 1
-//   where t < -1/2, else q0. Only where x S lies within half a unit of RN64
-//   (2^-41 at most below 2^24) of a half-integer can RN64 land on the
-//   half-integer and the tie decide otherwise; lanes with | |t| - 1/2 | <
-//   2^-36 are handed back.
+//   xLo S) is x S - q0 within 2^-53, and q = q0 + (t rounded to an integer):
+//   q0 + 1 where t > 1/2, q0 - 1 where t < -1/2, else q0. Only where x S
+//   lies within half a unit of RN64 (2^-41 at most below 2^24) of a
+//   half-integer can RN64 land on the half-integer and the tie decide
+//   otherwise; lanes with | |t| - 1/2 | < 2^-36 are handed back.
 // - a. x is a multiple of 2^-50 (its last place, |x| >= 8 = 2^3), q H1 of
 //   2^-46 (H1 has 40 bits), and |a| < 2^-7: a has at most 53 bits and is one
 //   double. q H1 = c + cl exactly (Fma); xHi - c is exact (Sterbenz: they lie
@@ -36,9 +36,9 @@
 //   D (an even number of them), so RN64(D) = H + (L rounded to a multiple of
 //   ulp, ties to even): RoundTail. ulp follows from H's exponent, except where
 //   H is a power of two and D may lie in the binade below: those lanes (one
-//   in 2^52) are handed back. rHi + rLo is r again split
-//   at its nearest double (Fast2Sum): where L rounds to half a unit of H, r
-//   itself is a tie between two doubles.
+//   in 2^52) are handed back. rHi + rLo is r again split at its nearest
+//   double (Fast2Sum): where L rounds to half a unit of H, r itself is a tie
+//   between two doubles.
 // - a - r is b + (D - r) and exact (Fast2Sum: |a| >= |b| wherever D needs
 //   more than 64 bits; elsewhere r = D), so the first two roundings of rTail
 //   leave err = D - r = L - RL, exact as a double.
