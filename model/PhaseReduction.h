@@ -39,9 +39,10 @@ bool HasVectorSet(VectorSet set);
 // real split exactly (xHi its nearest double, xLo the rest), all with
 // VectorReductionTiny <= |x_i| <= ExtendedSineLimit: writes into `out` what
 // Reduce(x_i) gives, bit for bit, and returns true. Returns false, with `out`
-// undefined, where the processor lacks the vectors or where x_i / h lies
-// within 2^-36 of a half step (about one phase in 10^10): there the rounding
-// of x / h to an extended real decides q, which only Reduce itself repeats.
+// undefined, where the processor lacks the vectors, where x_i / h lies within
+// 2^-36 of a half step (about one phase in 10^10: there the rounding of x / h
+// to an extended real decides q, which only Reduce itself repeats), or where
+// one of its roundings lands next to a power of two (about one in 2^52).
 bool ReducePhases(const double* xHi, const double* xLo, int count, const ReducedBlock& out);
 
 // The same in the given set rather than the widest, so that each can be

@@ -124,8 +124,9 @@ struct Reduction {
         return (l + shift) - shift;
     }
 
-    // One vector of phases; false where a lane must be handed back.
-    [[gnu::always_inline]] static bool One(const double* xHiIn, const double* xLoIn, const ReducedBlock& out, int at)
+    // One vector of phases; the lanes to be handed back are marked in the
+    // result.
+    [[gnu::always_inline]] static L One(const double* xHiIn, const double* xLoIn, const ReducedBlock& out, int at)
     {
         const V xHi = Load(xHiIn + at);
         const V xLo = Load(xLoIn + at);
@@ -188,7 +189,13 @@ struct Reduction {
         Store(out.rLo + at, rLo);
         Store(out.tailHi + at, tailHi);
         Store(out.tailLo + at, tailLo);
+        return handBack;
+    }
 
+    // The lanes' marks joined once per block, not once per vector: taking
+    // them out of the vector costs as much as a tenth of its reduction.
+    [[gnu::always_inline]] static bool NoneMarked(L handBack)
+    {
         std::uint64_t any = 0;
         for (int i = 0; i < Width; ++i)
             any |= handBack[i];
@@ -197,12 +204,12 @@ struct Reduction {
 
     static bool Run(const double* xHi, const double* xLo, int count, const ReducedBlock& out)
     {
-        bool reduced = true;
+        L handBack = SplatBits(0);
         int at = 0;
         for (; at + Width <= count; at += Width)
-            reduced &= One(xHi, xLo, out, at);
+            handBack |= One(xHi, xLo, out, at);
         if (at == count)
-            return reduced;
+            return NoneMarked(handBack);
         // The last lanes: padded with the first phase, which the loop above
         // or this vector reduces anyway.
         double hi[Width];
@@ -216,7 +223,7 @@ struct Reduction {
             hi[i] = at + i < count ? xHi[at + i] : xHi[0];
             lo[i] = at + i < count ? xLo[at + i] : xLo[0];
         }
-        reduced &= One(hi, lo, ReducedBlock{index, rHi, rLo, tailHi, tailLo}, 0);
+        handBack |= One(hi, lo, ReducedBlock{index, rHi, rLo, tailHi, tailLo}, 0);
         for (int i = 0; at + i < count; ++i) {
             out.index[at + i] = index[i];
             out.rHi[at + i] = rHi[i];
@@ -224,7 +231,7 @@ struct Reduction {
             out.tailHi[at + i] = tailHi[i];
             out.tailLo[at + i] = tailLo[i];
         }
-        return reduced;
+        return NoneMarked(handBack);
     }
 };
 
