@@ -1,5 +1,6 @@
 // The reduction in vectors against Reduce, field by field and bit for bit,
 // in every vector set this processor has.
+#include "Geometry.h"
 #include "PhaseReduction.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ namespace {
 
 using Extended = long double;
 
-constexpr Extended Step = 3.14159265358979323846264338327950288L / 256;
+constexpr Extended Step = Pi / 256;
 
 struct Phases {
     std::vector<double> hi;
