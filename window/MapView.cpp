@@ -34,6 +34,7 @@ void MapView::showMap(const map::MapGrid& grid)
     picture_.values.assign(grid.points(), std::nan(""));
     shownDone_ = 0;
     shownLevels_ = 0;
+    shownFinished_ = false;
     computation_ = std::make_unique<map::MapComputation>(grid);
     poll_.start();
     update();
@@ -72,12 +73,12 @@ void MapView::cancel()
 
 bool MapView::computing() const
 {
-    return computation_ && !computation_->finished();
+    return computation_ && !shownFinished_;
 }
 
 std::size_t MapView::pointsDone() const
 {
-    return computation_ ? computation_->done() : 0;
+    return shownDone_;
 }
 
 std::size_t MapView::pointsTotal() const
@@ -87,7 +88,7 @@ std::size_t MapView::pointsTotal() const
 
 int MapView::completedLevels() const
 {
-    return computation_ ? computation_->completedLevels() : 0;
+    return shownLevels_;
 }
 
 QPointF MapView::pointOf(int voltage, int detector) const
@@ -101,6 +102,8 @@ void MapView::Poll()
         poll_.stop();
         return;
     }
+    // Read before the points: once the workers have ended, the points read
+    // after it are all there are.
     const bool ended = computation_->finished();
     const std::size_t done = computation_->done();
     const int levels = computation_->completedLevels();
@@ -112,6 +115,7 @@ void MapView::Poll()
         emit progressed(done, picture_.grid.points());
     }
     if (ended) {
+        shownFinished_ = true;
         poll_.stop();
         emit finished();
     }

@@ -38,6 +38,10 @@ public:
 
     // Stops the computation; what it has computed stays shown.
     void cancel();
+    // What the picture holds, which follows the workers up to a poll later:
+    // computing until the picture has taken the last point (or the cancel),
+    // and the points and complete levels in it. Saving the shown values once
+    // the map is no longer computing therefore saves every point.
     bool computing() const;
     std::size_t pointsDone() const;
     std::size_t pointsTotal() const;
@@ -79,6 +83,7 @@ private:
     std::unique_ptr<map::MapComputation> computation_;
     std::size_t shownDone_ = 0;
     int shownLevels_ = 0;
+    bool shownFinished_ = false;
     QTimer poll_;
     std::function<void(int, int)> pick_;
 };
