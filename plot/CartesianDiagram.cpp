@@ -53,8 +53,8 @@ Placement CartesianDiagram::paint(draw::Canvas& canvas, const PlotContent& conte
 
     // Intensity ticks, then the room their labels need on the left.
     Rect plot(area);
-    const Scale scale =
-        pinned != nullptr ? *pinned : IntensityScale(content, std::max(2.0, area.height / (5.5 * unit)));
+    const double scaleTicks = std::max(2.0, area.height / (5.5 * unit));
+    const Scale scale = pinned != nullptr ? *pinned : IntensityScale(content, scaleTicks);
     const std::vector<double> yTicks = scale.Ticks();
     double widest = 0;
     for (double y : yTicks)
@@ -67,6 +67,7 @@ Placement CartesianDiagram::paint(draw::Canvas& canvas, const PlotContent& conte
     const Rect clip = plot.adjusted(-0.2 * unit, -0.2 * unit, 0.2 * unit, 0.2 * unit);
     Placement placement;
     placement.scale = scale;
+    placement.scaleTicks = scaleTicks;
     placement.kind = PlotKind::Cartesian;
     placement.plot = plot;
     placement.xMin = xMin;

@@ -399,23 +399,14 @@ void CurvePanel::Refresh()
         // separate segments (which the desktop's raster engine prefers).
         plot::PlotContent shown = content;
         shown.segmentStrokes = false;
-        const double width = canvas_["clientWidth"].as<double>();
-        const double height = canvas_["clientHeight"].as<double>();
-        // The static layer stays while only the live series grows, until a
-        // value rises above its scale.
-        double highest = 0;
-        for (const plot::PlotCurve& curve : shown.curves)
-            for (const plot::Point& p : curve.points)
-                if (std::isfinite(p.y))
-                    highest = std::max(highest, p.y);
-        const bool risen = staticScale_ && !shown.yMax && highest > staticScale_->top;
-        if (staticChanged_ || !staticScale_ || risen || width != staticWidth_ || height != staticHeight_) {
-            staticScale_ = DrawDiagram(background_, shown, plot::Layer::Static, nullptr).scale;
-            staticWidth_ = width;
-            staticHeight_ = height;
+        const draw::Size area{canvas_["clientWidth"].as<double>(), canvas_["clientHeight"].as<double>()};
+        // The static layer stays while only the live series grows and the
+        // axes and scale stay those of the diagram drawn afresh.
+        if (staticChanged_ || !staticLayer_.Serves(shown, area)) {
+            staticLayer_.Drawn(shown, DrawDiagram(background_, shown, plot::Layer::Static, nullptr), area);
             staticChanged_ = false;
         }
-        DrawDiagram(canvas_, shown, plot::Layer::Live, &*staticScale_);
+        DrawDiagram(canvas_, shown, plot::Layer::Live, &staticLayer_.Placed().scale);
     }
     UpdateTable();
     if (!session_.Computing())

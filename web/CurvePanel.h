@@ -22,6 +22,7 @@
 #include "MapDiagram.h"
 #include "MeanIntensityMap.h"
 #include "Placement.h"
+#include "StaticLayer.h"
 
 #include <emscripten/val.h>
 
@@ -62,8 +63,8 @@ public:
     // (CurveSession::Content) into a <canvas>, filling its CSS box; the live
     // layer with the scale `pinned` of the static one beneath. The panel
     // stacks two canvases, as the desktop keeps the static layer as a
-    // picture: a reading redraws the live layer only, unless the series,
-    // the options or the scale change. Without the hook the canvases stay
+    // picture: a reading redraws the live layer only, unless the axes, the
+    // scale, the series or the options change (StaticLayer.h). Without the hook the canvases stay
     // empty, the description (maximum line and Auswertung) kept up to date
     // all the same.
     std::function<plot::Placement(emscripten::val canvas, const plot::PlotContent& content, plot::Layer layer,
@@ -141,9 +142,7 @@ private:
     emscripten::val canvas_ = emscripten::val::undefined();      // the live layer, on top
     emscripten::val background_ = emscripten::val::undefined();  // the static layer
     bool staticChanged_ = true;
-    std::optional<plot::style::Scale> staticScale_;
-    double staticWidth_ = 0;
-    double staticHeight_ = 0;
+    plot::StaticLayer staticLayer_;
     emscripten::val table_ = emscripten::val::undefined();
     emscripten::val seriesBox_ = emscripten::val::undefined();
     emscripten::val maximum_ = emscripten::val::undefined();

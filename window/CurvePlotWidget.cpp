@@ -43,16 +43,6 @@ std::optional<std::pair<double, double>> ZoomedRange(double from, double to, dou
 
 }  // namespace
 
-double MaximumOf(const plot::PlotContent& content)
-{
-    double maximum = 0;
-    for (const plot::PlotCurve& curve : content.curves)
-        for (const plot::Point& p : curve.points)
-            if (std::isfinite(p.y))
-                maximum = std::max(maximum, p.y);
-    return maximum;
-}
-
 CurvePlotWidget::CurvePlotWidget(QString fontFamily, QWidget* parent)
     : QWidget(parent), fontFamily_(std::move(fontFamily))
 {
@@ -92,7 +82,7 @@ void CurvePlotWidget::Compose(bool staticChanged)
         shown_.cursorColorIndex = point.colorIndex;
     }
     if (staticChanged)
-        cacheValid_ = false;
+        layer_.Forget();
     update();
 }
 
@@ -101,7 +91,7 @@ void CurvePlotWidget::SetScale(double factor)
     if (factor == scale_)
         return;
     scale_ = factor;
-    cacheValid_ = false;
+    layer_.Forget();
     update();
 }
 
@@ -203,7 +193,7 @@ void CurvePlotWidget::PaintTo(QPainter& painter, const QRectF& target) const
 
 void CurvePlotWidget::resizeEvent(QResizeEvent* event)
 {
-    cacheValid_ = false;
+    layer_.Forget();
     QWidget::resizeEvent(event);
 }
 
@@ -212,25 +202,23 @@ void CurvePlotWidget::paintEvent(QPaintEvent*)
     const plot::IntensityPlot plot(shown_, fontFamily_);
     const QRectF target = Target();
     const qreal ratio = devicePixelRatioF();
-    // A zoomed intensity range stays put whatever rises above it.
-    const bool risen = !shown_.yMax && MaximumOf(shown_) > cachedPlacement_.scale.top;
-    if (!cacheValid_ || risen || cache_.devicePixelRatio() != ratio) {
+    const draw::Size area{target.width(), target.height()};
+    if (!layer_.Serves(shown_, area) || cache_.devicePixelRatio() != ratio) {
         cache_ = QPixmap((QSizeF(size()) * ratio).toSize());
         cache_.setDevicePixelRatio(ratio);
         QPainter painter(&cache_);
         painter.scale(scale_, scale_);
-        cachedPlacement_ = plot.paint(painter, target, plot::Layer::Static);
-        cacheValid_ = true;
+        layer_.Drawn(shown_, plot.paint(painter, target, plot::Layer::Static), area);
         ++staticRenders_;
         if (!yRange_)
-            wholeScale_ = cachedPlacement_.scale;
+            wholeScale_ = layer_.Placed().scale;
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, cache_);
     painter.scale(scale_, scale_);
-    plot.paint(painter, target, plot::Layer::Live, &cachedPlacement_.scale);
+    plot.paint(painter, target, plot::Layer::Live, &layer_.Placed().scale);
 
-    placement_ = cachedPlacement_;
+    placement_ = layer_.Placed();
     placement_.plot = plot::Rect{placement_.plot.x * scale_, placement_.plot.y * scale_, placement_.plot.width * scale_,
                                  placement_.plot.height * scale_};
     placement_.centre = placement_.centre * scale_;

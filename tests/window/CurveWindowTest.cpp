@@ -3,6 +3,7 @@
 #include "AnswerDialog.h"
 #include "CurvePlotWidget.h"
 #include "CurveWindow.h"
+#include "DrawnPicture.h"
 #include "QtGeometry.h"
 #include "MapView.h"
 #include "WindowFixture.h"
@@ -699,6 +700,62 @@ TEST_F(CurveWindowTest, SideBySideAndTheDiagramAsAPicture)
     curves->Plot->setFocus();
     QTest::keyClick(curves->Plot, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(1200, 900));
+}
+
+// A hand pauses between keys: each reading is drawn before the next comes.
+// What the diagram shows then is the diagram drawn afresh, its x axis
+// spanning the series from 30 to 80 V; "Tabelle" on and off again leaves
+// its pixels as they were.
+TEST_F(CurveWindowTest, TheDrawnAxesFollowASeriesEnteredReadingByReading)
+{
+    curves->ShowCurveWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(curves.get()));
+    CurvePlotWidget& plot = *curves->Plot;
+    const auto step = [&](int voltage) {
+        form->ScrollBar2->SetPosition(voltage);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return curves->Content().current && curves->Content().current->x == voltage; }, 5000));
+        plot.repaint();
+    };
+    for (int voltage = 53; voltage >= 30; --voltage)
+        ASSERT_NO_FATAL_FAILURE(step(voltage));
+    ASSERT_EQ(testing_picture::Shown(plot), testing_picture::Fresh(plot)) << "at 30 V";
+    for (int voltage = 31; voltage <= 80; ++voltage) {
+        ASSERT_NO_FATAL_FAILURE(step(voltage));
+        if (voltage % 10 == 5)
+            ASSERT_EQ(testing_picture::Shown(plot), testing_picture::Fresh(plot)) << "at " << voltage << " V";
+    }
+    const QImage shown = testing_picture::Shown(plot);
+    EXPECT_EQ(shown, testing_picture::Fresh(plot));
+    const std::vector<std::string> numbers =
+        testing_picture::XAxisNumbers(plot.Content(), plot.FontFamily(), plot.size());
+    ASSERT_GE(numbers.size(), 3u);
+    EXPECT_EQ(numbers.front(), "30") << ::testing::PrintToString(numbers);
+    EXPECT_EQ(numbers.back(), "80") << ::testing::PrintToString(numbers);
+
+    curves->TableButton->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return curves->Table->isVisible() && plot.width() < shown.width(); }, 5000));
+    plot.repaint();
+    EXPECT_EQ(testing_picture::Shown(plot), testing_picture::Fresh(plot)) << "beside the table";
+    curves->TableButton->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !curves->Table->isVisible() && plot.width() == shown.width(); }, 5000));
+    plot.repaint();
+    EXPECT_EQ(testing_picture::Shown(plot), shown);
+}
+
+// The same for a detector series: the polar grid follows the angles read.
+TEST_F(CurveWindowTest, TheDrawnPolarGridFollowsADetectorSeries)
+{
+    curves->ShowCurveWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(curves.get()));
+    CurvePlotWidget& plot = *curves->Plot;
+    for (const int detector : {520, 540, 560, 300, 200, 700, 850}) {
+        form->ScrollBar1->SetPosition(detector);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return curves->Content().current && curves->Content().current->x == detector / 10.0; }, 5000));
+        plot.repaint();
+        ASSERT_EQ(testing_picture::Shown(plot), testing_picture::Fresh(plot)) << "at " << detector / 10.0 << " degrees";
+    }
 }
 
 TEST_F(CurveWindowTest, APolarDiagramShowsTheAnglesRecorded)
