@@ -40,6 +40,10 @@
 //   Beugung.curvePanelRecord(voltage)  records the present reading as taken
 //                              at `voltage` through the panel and brings it
 //                              up to date at once (benchmark)
+//   Beugung.curvePanelDrawAfresh(canvas)
+//                              draws the panel's diagram afresh in one pass
+//                              into the canvas element, for comparing with
+//                              what its two stacked canvases show
 //   Beugung.diagram(canvas, request)
 //                              draws a diagram through the desktop's plot
 //                              code into the canvas element: request is {kind:
@@ -146,6 +150,10 @@
         curvePanelRecord(voltage) {
             if (instance)
                 instance.curvePanelRecord(voltage);
+        },
+        curvePanelDrawAfresh(canvas) {
+            if (instance)
+                instance.curvePanelDrawAfresh(canvas);
         },
         diagram(canvas, request) {
             return instance ? instance.drawDiagram(canvas, request) : null;

@@ -395,10 +395,7 @@ void CurvePanel::Refresh()
     if (mapShown_) {
         PaintMapNow();
     } else if (DrawDiagram) {
-        // A canvas strokes one path of many points faster than as many
-        // separate segments (which the desktop's raster engine prefers).
-        plot::PlotContent shown = content;
-        shown.segmentStrokes = false;
+        const plot::PlotContent shown = Drawn(content);
         const draw::Size area{canvas_["clientWidth"].as<double>(), canvas_["clientHeight"].as<double>()};
         // The static layer stays while only the live series grows and the
         // axes and scale stay those of the diagram drawn afresh.
@@ -412,6 +409,20 @@ void CurvePanel::Refresh()
     if (!session_.Computing())
         SetStatus(session_.CountText());
     UpdateButtons();
+}
+
+// A canvas strokes one path of many points faster than as many separate
+// segments (which the desktop's raster engine prefers).
+plot::PlotContent CurvePanel::Drawn(plot::PlotContent content)
+{
+    content.segmentStrokes = false;
+    return content;
+}
+
+void CurvePanel::DrawAfresh(val canvas) const
+{
+    if (DrawDiagram)
+        DrawDiagram(canvas, Drawn(session_.Content()), plot::Layer::All, nullptr);
 }
 
 void CurvePanel::UpdateTable()
@@ -846,6 +857,9 @@ val CurvePanel::Describe() const
     state.set("readings", readings);
     const Series* chosen = session_.Chosen();
     state.set("computedPoints", chosen ? static_cast<int>(chosen->computed.size()) : 0);
+    const plot::PlotContent content = session_.Content();
+    state.set("xMin", content.xMin);
+    state.set("xMax", content.xMax);
     val mapState = val::object();
     mapState.set("shown", mapShown_);
     mapState.set("computing", MapComputing());

@@ -56,6 +56,9 @@ public:
     // Where the map draws the setting (volts, tenths of a degree), in CSS
     // pixels of its canvas; null before the map was drawn.
     emscripten::val MapPointOf(int voltage, int detector) const;
+    // The diagram as the panel shows it, drawn afresh in one pass into
+    // `canvas`: what its two stacked canvases must add up to.
+    void DrawAfresh(emscripten::val canvas) const;
 
     // The hooks of a drawing back end for plot::PlotContent.
     //
@@ -80,6 +83,7 @@ public:
     std::function<emscripten::val(const plot::MapPicture& picture, bool svg)> MapBlob;
 
 private:
+    static plot::PlotContent Drawn(plot::PlotContent content);
     void Make();
     void OnIntensityComputed();
     void Record(int voltage);

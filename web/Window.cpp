@@ -70,6 +70,14 @@ val CurvePanelState() { return Panel ? Panel->Describe() : val::null(); }
 // without a window or before the map was drawn.
 val CurvePanelMapPoint(int voltage, int detector) { return Panel ? Panel->MapPointOf(voltage, detector) : val::null(); }
 
+// The panel's diagram drawn afresh into `canvas`, for the tests that
+// compare it with what the panel's canvases show.
+void CurvePanelDrawAfresh(val canvas)
+{
+    if (Panel)
+        Panel->DrawAfresh(canvas);
+}
+
 // One reading of the present setting at `voltage` through the panel, up to
 // date at once: the benchmark's unit of the panel's cost.
 void CurvePanelRecord(int voltage)
@@ -116,6 +124,7 @@ EMSCRIPTEN_BINDINGS(window)
     emscripten::function("windowTone", &WindowTone);
     emscripten::function("curvePanel", &CurvePanelState);
     emscripten::function("curvePanelRecord", &CurvePanelRecord);
+    emscripten::function("curvePanelDrawAfresh", &CurvePanelDrawAfresh);
     emscripten::function("curvePanelMapPoint", &CurvePanelMapPoint);
 }
 

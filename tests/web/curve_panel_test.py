@@ -215,6 +215,80 @@ def test_ten_voltage_steps_read_as_on_the_desktop(context):
     chromium.wait_for(lambda: state(page)["rows"] == desktop["rows"], 10, "Rückgängig to bring them back")
 
 
+# The panel's two canvases laid over each other against the same diagram
+# drawn afresh in one pass: the number of pixels whose colour differs by more
+# than the rounding of laying a translucent layer over another, and whether
+# the live canvas holds any ink at all.
+COMPARE_WITH_A_FRESH_DRAWING = """(() => {
+    const background = document.getElementById('DiagrammHintergrund');
+    const live = document.getElementById('Diagramm');
+    // Read back only from canvases of this test's own, made for reading.
+    const surface = () => {
+        const canvas = document.createElement('canvas');
+        canvas.width = live.width;
+        canvas.height = live.height;
+        return [canvas, canvas.getContext('2d', {willReadFrequently: true})];
+    };
+    const [shown, context] = surface();
+    context.drawImage(background, 0, 0);
+    context.drawImage(live, 0, 0);
+    const [fresh, freshContext] = surface();
+    Beugung.curvePanelDrawAfresh(fresh);
+    const [, liveContext] = surface();
+    liveContext.drawImage(live, 0, 0);
+    const a = context.getImageData(0, 0, shown.width, shown.height).data;
+    const b = freshContext.getImageData(0, 0, shown.width, shown.height).data;
+    const ink = liveContext.getImageData(0, 0, shown.width, shown.height).data;
+    let differing = 0, inked = 0;
+    for (let i = 0; i < a.length; i += 4) {
+        let most = 0;
+        for (let c = 0; c < 4; ++c)
+            most = Math.max(most, Math.abs(a[i + c] - b[i + c]));
+        if (most > 2)
+            ++differing;
+        if (ink[i + 3] !== 0)
+            ++inked;
+    }
+    return {differing, inked, width: shown.width, height: shown.height};
+})()"""
+
+
+def drawn_as_afresh(page, when):
+    chromium.wait_for(lambda: not state(page)["refreshPending"], 10, "the refresh " + when)
+    compared = page.eval(COMPARE_WITH_A_FRESH_DRAWING)
+    check(compared["width"] > 100 and compared["height"] > 100, f"the diagram is {compared}")
+    check(compared["differing"] == 0, f"{when}: {compared['differing']} pixels differ from the diagram drawn afresh")
+    return compared
+
+
+def test_what_is_drawn_is_what_was_measured(context):
+    """Eight voltage steps, one at a time, draw one curve whose x axis spans
+    them, the picture always that of the diagram drawn afresh; after
+    "Löschen" nothing of the deleted series is left on the canvas."""
+    page = context.page
+    open_with_f2(page)
+    page.focus("ScrollBar2")
+    for step in range(8):
+        page.key("ArrowLeft" if step < 4 else "ArrowRight")
+        chromium.wait_for(lambda: len(state(page)["readings"]) == step + 2, 10, f"reading {step + 2}")
+        drawn_as_afresh(page, f"after step {step + 1}")
+    panel = state(page)
+    voltages = sorted(r["voltage"] for r in panel["readings"])
+    check(panel["xMin"] <= voltages[0] and panel["xMax"] >= voltages[-1] and panel["xMax"] - panel["xMin"] <= 20,
+          f"the x axis {panel['xMin']} .. {panel['xMax']} for the voltages {voltages}")
+    check(len(panel["rows"]) == 5, f"one series of 50 .. 54 V: {panel['rows']}")
+
+    page.click_control("Loeschen")
+    chromium.wait_for(lambda: page.eval("document.getElementById('LoeschenFrage').open"), 10, "the question")
+    page.click_control("LoeschenJa")
+    chromium.wait_for(lambda: state(page)["rows"] == [], 10, "the points to go")
+    compared = drawn_as_afresh(page, "after Löschen")
+    check(compared["inked"] == 0, f"{compared['inked']} pixels of the deleted series are still drawn")
+    page.click_control("Rueckgaengig")
+    chromium.wait_for(lambda: len(state(page)["rows"]) == 5, 10, "Rückgängig")
+    drawn_as_afresh(page, "after Rückgängig")
+
+
 def test_saved_files_equal_the_desktops(context):
     page = context.page
     readings = ten_voltage_steps(page)
@@ -470,7 +544,8 @@ def test_map_leaves_the_scroll_bars_answering_and_a_click_sets_both(context):
 
 
 TESTS = [test_f2_and_the_button_open_the_panel_beside_an_unchanged_window,
-         test_ten_voltage_steps_read_as_on_the_desktop, test_saved_files_equal_the_desktops,
+         test_ten_voltage_steps_read_as_on_the_desktop, test_what_is_drawn_is_what_was_measured,
+         test_saved_files_equal_the_desktops,
          test_computing_leaves_the_scroll_bars_answering, test_leaving_the_page_asks_while_series_are_unsaved,
          test_map_fills_coarse_to_fine_and_saves_what_the_command_line_writes,
          test_map_leaves_the_scroll_bars_answering_and_a_click_sets_both]
