@@ -1,6 +1,7 @@
 #include "CurveAnalysis.h"
 
 #include "Geometry.h"
+#include "Grating.h"
 #include "Intensity.h"
 
 #include <algorithm>
@@ -10,15 +11,6 @@
 namespace beugung {
 
 namespace {
-
-std::optional<PeakPoint> Highest(const auto& points, auto intensityOf)
-{
-    std::optional<PeakPoint> peak;
-    for (const auto& p : points)
-        if (!peak || intensityOf(p) > peak->intensity)
-            peak = PeakPoint{p.value, intensityOf(p)};
-    return peak;
-}
 
 std::string Fixed(double value, int decimals, std::string_view decimalSeparator)
 {
@@ -37,26 +29,95 @@ ApparatusSetting SettingOf(const Series& series, int value)
     return setting;
 }
 
-// sin beta - sin alpha of a setting, in the model's extended precision.
-Extended SineDifference(const ApparatusSetting& setting)
+Extended Radians(Extended degrees) { return degrees * Pi / 180; }
+Extended Incidence(const ApparatusSetting& setting) { return Radians(setting.incidence); }
+Extended Detector(const ApparatusSetting& setting) { return Radians(static_cast<Extended>(setting.detector) / 10); }
+
+bool NearMirror(const Series& series, int value)
 {
-    const Extended beta = static_cast<Extended>(setting.detector) * Pi / 1800;
-    const Extended alpha = static_cast<Extended>(setting.incidence) * Pi / 180;
-    return std::sin(beta) - std::sin(alpha);
+    const ApparatusSetting setting = SettingOf(series, value);
+    return series.axis != SettingKind::Voltage &&
+           beugung::NearMirror(Incidence(setting), Detector(setting), setting.voltage);
 }
 
-constexpr int HighestOrder = 6;
+// The highest of `points` on the side of the mirror direction `mirror` asks for.
+std::optional<PeakPoint> Highest(const Series& series, const auto& points, auto intensityOf, bool mirror)
+{
+    std::optional<PeakPoint> peak;
+    for (const auto& p : points)
+        if (NearMirror(series, p.value) == mirror && (!peak || intensityOf(p) > peak->intensity))
+            peak = PeakPoint{p.value, intensityOf(p)};
+    return peak;
+}
+
+// A part as a percentage with the decimals its size needs: "0,06", "4,2", "17".
+std::string Percent(double part, std::string_view decimalSeparator)
+{
+    const double percent = std::abs(part) * 100;
+    return Fixed(percent, percent < 1 ? 2 : percent < 10 ? 1 : 0, decimalSeparator);
+}
+
+// Whether the measured neighbours of the peak lie so far apart that the
+// voltage's wavelength lies between the grating's wavelengths at them: the
+// maximum lies somewhere between the points.
+bool BetweenPoints(const Series& series, const PeakPoint& peak, const Evaluation& evaluation)
+{
+    const auto at = std::find_if(series.measured.begin(), series.measured.end(),
+                                 [&](const MeasuredPoint& p) { return p.value == peak.value; });
+    if (at == series.measured.end())
+        return false;
+    const auto gratingAt = [&](const MeasuredPoint& p) -> std::optional<double> {
+        if (series.axis == SettingKind::Voltage)  // the grating's wavelength stays; the voltage's moves
+            return static_cast<double>(WavelengthForVoltage(p.value));
+        const ApparatusSetting setting = SettingOf(series, p.value);
+        return static_cast<double>(GratingPathDifference(Incidence(setting), Detector(setting)) / evaluation.order);
+    };
+    double low = series.axis == SettingKind::Voltage ? evaluation.voltageWavelength : evaluation.gratingWavelength;
+    double high = low;
+    for (const auto neighbour : {at - (at != series.measured.begin() ? 1 : 0), at + (at + 1 != series.measured.end() ? 1 : 0)})
+        if (const auto lambda = gratingAt(*neighbour)) {
+            low = std::min(low, *lambda);
+            high = std::max(high, *lambda);
+        }
+    const double wanted = series.axis == SettingKind::Voltage ? evaluation.gratingWavelength : evaluation.voltageWavelength;
+    return low <= wanted && wanted <= high;
+}
+
+// Why the two wavelengths differ by more than a few per cent.
+std::string Reason(const Series& series, const PeakPoint& peak, const Evaluation& evaluation, bool measured)
+{
+    if (evaluation.orders < 0.75)
+        return "das Maximum liegt nahe der Spiegelrichtung, wo alle Wellen im Takt ankommen und das Gitter wenig "
+               "\u00FCber \u03BB sagt";
+    if (measured && BetweenPoints(series, peak, evaluation))
+        return "das Maximum liegt zwischen den Messpunkten: in kleineren Schritten messen oder "
+               "\u201EKurve berechnen\u201C";
+    return "das Maximum passt zu keiner Ordnung des Gitters: vermutlich ein Nebenmaximum oder eine andere Ordnung "
+           "als angenommen";
+}
 
 }  // namespace
 
 std::optional<PeakPoint> MeasuredPeak(const Series& series)
 {
-    return Highest(series.measured, [](const MeasuredPoint& p) { return p.intensity; });
+    return Highest(series, series.measured, [](const MeasuredPoint& p) { return p.intensity; }, false);
+}
+
+std::optional<PeakPoint> ComputedPeak(const Series& series)
+{
+    return Highest(series, series.computed, [](const ComputedPoint& p) { return p.intensity; }, false);
 }
 
 std::optional<PeakPoint> MeanPeak(const Series& series)
 {
-    return Highest(series.computed, [](const ComputedPoint& p) { return p.meanIntensity; });
+    return Highest(series, series.computed, [](const ComputedPoint& p) { return p.meanIntensity; }, false);
+}
+
+std::optional<PeakPoint> MirrorPeak(const Series& series)
+{
+    if (series.axis == SettingKind::Voltage)
+        return std::nullopt;
+    return Highest(series, series.measured, [](const MeasuredPoint& p) { return p.intensity; }, true);
 }
 
 std::string PointText(const Series& series, const PeakPoint& point, std::string_view decimalSeparator)
@@ -70,38 +131,30 @@ std::string PeakText(const Series& series, const PeakPoint& peak, std::string_vi
     return "Maximum: " + PointText(series, peak, decimalSeparator);
 }
 
+std::string MirrorText(const Series& series, const PeakPoint& peak, std::string_view decimalSeparator)
+{
+    return "Spiegelrichtung " + PointText(series, peak, decimalSeparator);
+}
+
 std::optional<Evaluation> Evaluate(const Series& series, const PeakPoint& peak)
 {
     const ApparatusSetting setting = SettingOf(series, peak.value);
-    const Extended difference = std::abs(SineDifference(setting));
-    if (difference < 1e-9L)
+    const std::optional<GratingCheck> check = CheckGrating(Incidence(setting), Detector(setting), setting.voltage);
+    if (!check)
         return std::nullopt;
     Evaluation evaluation;
-    const Extended voltageWavelength = WavelengthForVoltage(setting.voltage);  // pm
-    evaluation.voltageWavelength = static_cast<double>(voltageWavelength);
-    const Extended path = difference * SurfaceRowSpacing / MetresPerPicometre;  // pm
-    // The order whose wavelength lies nearest, relatively; the first where
-    // two lie equally near.
-    Extended bestMiss = -1;
-    for (int order = 1; order <= HighestOrder; ++order) {
-        const Extended miss = std::abs(std::log(path / order / voltageWavelength));
-        if (bestMiss < 0 || miss < bestMiss - 1e-12L) {
-            bestMiss = miss;
-            evaluation.order = order;
-        }
-    }
-    const Extended gratingWavelength = path / evaluation.order;
-    evaluation.gratingWavelength = static_cast<double>(gratingWavelength);
-    if (series.axis == SettingKind::Voltage) {
-        // U = h^2 / (2 m e lambda^2), lambda in metres.
-        const Extended metres = gratingWavelength * MetresPerPicometre;
-        evaluation.predictedVoltage =
-            static_cast<double>((Planck * Planck) / (TwiceElectronMassCharge * metres * metres));
-    }
+    evaluation.voltageWavelength = static_cast<double>(check->voltageWavelength);
+    evaluation.order = check->order;
+    evaluation.orders = static_cast<double>(check->orders);
+    evaluation.gratingWavelength = static_cast<double>(check->gratingWavelength);
+    evaluation.deviation = static_cast<double>(check->deviation);
+    if (series.axis == SettingKind::Voltage)
+        evaluation.predictedVoltage = static_cast<double>(VoltageForWavelength(check->gratingWavelength));
     return evaluation;
 }
 
-std::string EvaluationText(const Series& series, const PeakPoint& peak, std::string_view decimalSeparator)
+std::string EvaluationText(const Series& series, const PeakPoint& peak, bool measured,
+                           std::string_view decimalSeparator)
 {
     const ApparatusSetting setting = SettingOf(series, peak.value);
     const std::optional<Evaluation> evaluation = Evaluate(series, peak);
@@ -123,6 +176,11 @@ std::string EvaluationText(const Series& series, const PeakPoint& peak, std::str
         text += grating;
     text += " = " + Fixed(evaluation->gratingWavelength, 1, decimalSeparator) + " pm (" +
             std::to_string(evaluation->order) + ". Ordnung, d = " + spacing + " pm)";
+    if (std::abs(evaluation->deviation) > LargestFittingDeviation)
+        return text + ", " + Percent(evaluation->deviation, decimalSeparator) +
+               (evaluation->deviation > 0 ? " % mehr" : " % weniger") + " als aus der Spannung: " +
+               Reason(series, peak, *evaluation, measured) + ".";
+    text += ", Abweichung " + Percent(evaluation->deviation, decimalSeparator) + " %";
     if (evaluation->predictedVoltage)
         text += "; die Gittergleichung erwartet das Maximum bei " +
                 Fixed(*evaluation->predictedVoltage, 1, decimalSeparator) + " V";

@@ -210,12 +210,17 @@ std::string CurveSession::MaximumText() const
     const Series* chosen = Chosen();
     if (chosen == nullptr)
         return {};
+    // A computed curve knows the maximum better than the few points read by hand.
+    const auto peak = chosen->computed.empty() ? MeasuredPeak(*chosen) : ComputedPeak(*chosen);
+    const auto mirror = MirrorPeak(*chosen);
     std::string text;
-    if (const auto peak = MeasuredPeak(*chosen))
+    if (peak)
         text = PeakText(*chosen, *peak);
     if (ShowsMean)
-        if (const auto peak = MeanPeak(*chosen))
-            text += "; zeitlich gemittelt: " + PeakText(*chosen, *peak);
+        if (const auto mean = MeanPeak(*chosen))
+            text += (text.empty() ? "" : "; ") + std::string("zeitlich gemittelt: ") + PeakText(*chosen, *mean);
+    if (mirror)
+        text += (text.empty() ? std::string("Maximum: ") : std::string("; ")) + MirrorText(*chosen, *mirror);
     return text;
 }
 
@@ -224,8 +229,19 @@ std::string CurveSession::EvaluationText() const
     const Series* chosen = Chosen();
     if (chosen == nullptr)
         return {};
-    if (const auto peak = MeasuredPeak(*chosen))
-        return beugung::EvaluationText(*chosen, *peak);
+    // The time average where it is shown: the instantaneous curve beats
+    // with the crystal's oscillation about the grating's maximum.
+    if (ShowsMean)
+        if (const auto mean = MeanPeak(*chosen))
+            return beugung::EvaluationText(*chosen, *mean, false);
+    if (!chosen->computed.empty()) {
+        if (const auto peak = ComputedPeak(*chosen))
+            return beugung::EvaluationText(*chosen, *peak, false);
+    } else if (const auto peak = MeasuredPeak(*chosen)) {
+        return beugung::EvaluationText(*chosen, *peak, true);
+    }
+    if (const auto mirror = MirrorPeak(*chosen))
+        return beugung::EvaluationText(*chosen, *mirror, true);
     return {};
 }
 

@@ -74,10 +74,14 @@ public:
     static constexpr std::string_view SubtitleOnScreen = "Messreihen: jede Ablesung ein Punkt, der Kreis die aktuelle";
     static constexpr std::string_view SubtitleInPictures = "Messreihen: jede Ablesung ein Punkt";
 
-    // "Maximum: 54 V – Intensität 9,392", with "; zeitlich gemittelt: …"
-    // when the mean is shown and computed; empty without points.
+    // "Maximum: 54 V – Intensität 9,392": of the computed curve once there
+    // is one, else of the measured points; along an angle away from the
+    // mirror direction, which follows as "; Spiegelrichtung 0° – …"; with
+    // "; zeitlich gemittelt: …" when the mean is shown and computed; empty
+    // without points.
     std::string MaximumText() const;
-    // "Auswertung: …"; empty where the grating says nothing.
+    // "Auswertung: …" of the maximum the line names (the time-averaged one
+    // where shown); empty without points.
     std::string EvaluationText() const;
     // The entries of "Reihe": "1: U = 54 V, … – 3 Punkte".
     std::vector<std::string> SeriesNames() const;

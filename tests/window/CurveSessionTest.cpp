@@ -83,8 +83,10 @@ TEST(CurveSessionTest, TextsSpeakOfTheChosenSeries)
         withMean.Record(At(r.voltage, 0, 507), r.intensity);
     withMean.ShowsMean = true;
     withMean.Finish(SettingKind::Voltage, chosen->fixed, computed.computed);
-    EXPECT_EQ(withMean.MaximumText(),
-              PeakText(*chosen, peak) + "; zeitlich gemittelt: " + PeakText(computed, *MeanPeak(computed)));
+    // A computed curve knows the maximum better than the points read by hand.
+    EXPECT_EQ(withMean.MaximumText(), PeakText(computed, *ComputedPeak(computed)) + "; zeitlich gemittelt: " +
+                                          PeakText(computed, *MeanPeak(computed)));
+    EXPECT_EQ(withMean.EvaluationText(), EvaluationText(computed, *MeanPeak(computed), false));
 
     // A detector series: tenths of a degree with a comma.
     CurveSession polar;
@@ -276,6 +278,37 @@ TEST(CurveSessionTest, ComputingFillsTheChosenSeriesUnlessCleared)
     EXPECT_FALSE(session.Computing());
     EXPECT_FALSE(session.Step(1000));
     EXPECT_EQ(session.Recorder().PointCount(), 0u);
+}
+
+// A detector series at 44 V read by hand at the mirror direction and far
+// out, then computed: the Auswertung speaks of the first-order maximum near
+// 59 degrees, not of the mirror direction nor of the points read by hand.
+TEST(CurveSessionTest, TheAuswertungOfAComputedDetectorSeriesNamesTheFirstOrder)
+{
+    CurveSession session;
+    session.Record(At(44, 0, 0), 9.442e7);
+    session.Record(At(44, 0, 880), 0.013e7);
+    ASSERT_EQ(session.Chosen()->axis, SettingKind::Detector);
+    // By hand: the mirror direction named as such, the other point the maximum.
+    EXPECT_EQ(session.MaximumText(), "Maximum: 88\u00B0 \u2013 Intensit\u00E4t 0,013; Spiegelrichtung 0\u00B0 \u2013 "
+                                     "Intensit\u00E4t 9,442");
+    ASSERT_TRUE(session.StartComputing());
+    while (!session.Step(100)) {
+    }
+    session.ShowsMean = true;
+    const std::string maximum = session.MaximumText();
+    const std::string evaluation = session.EvaluationText();
+    const Series& series = *session.Chosen();
+    const PeakPoint mean = *MeanPeak(series);
+    EXPECT_NEAR(mean.value / 10.0, 59, 1) << maximum;
+    EXPECT_NEAR(ComputedPeak(series)->value / 10.0, 59, 3) << maximum;
+    EXPECT_TRUE(Contains(maximum, "zeitlich gemittelt: " + PeakText(series, mean))) << maximum;
+    EXPECT_TRUE(Contains(maximum, "Spiegelrichtung 0\u00B0")) << maximum;
+    EXPECT_TRUE(Contains(evaluation, "aus U = 44 V folgt \u03BB = h/\u221A(2\u00B7m\u00B7e\u00B7U) = 184,9 pm"))
+        << evaluation;
+    EXPECT_TRUE(Contains(evaluation, "das Gitter gibt \u03BB = d\u00B7sin \u03B2 = 184,")) << evaluation;
+    EXPECT_TRUE(Contains(evaluation, "(1. Ordnung, d = 215,8 pm), Abweichung ")) << evaluation;
+    EXPECT_LT(std::abs(Evaluate(series, mean)->deviation), 0.01) << evaluation;
 }
 
 }  // namespace
