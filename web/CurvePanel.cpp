@@ -258,7 +258,7 @@ void CurvePanel::Make()
     // "Speichern …": the desktop's formats; the browser's download takes the file.
     saveDialog_ = Element("dialog", "SpeichernDialog");
     Attribute(saveDialog_, "aria-labelledby", "SpeichernTitel");
-    val saveTitle = Element("h3", "SpeichernTitel", "Messkurve speichern");
+    val saveTitle = Element("h3", "SpeichernTitel", std::string(CurveSession::SaveTitle(CurveSession::SaveSubject::Series)));
     val formats = Element("fieldset", nullptr);
     formats.call<void>("append", Element("legend", nullptr, "Format"));
     for (int i = 0; i < 4; ++i) {
@@ -627,6 +627,8 @@ void CurvePanel::AskSave()
     }
     for (int i = 0; i < radios["length"].as<int>(); ++i)
         radios[i].set("checked", i == chosen);
+    Document().call<val>("getElementById", val("SpeichernTitel"))
+        .set("textContent", std::string(CurveSession::SaveTitle(CurveSession::SubjectOf(mapShown_, false))));
     saveDialog_.call<void>("showModal");
     if (chosen >= 0)
         radios[chosen].call<void>("focus");
@@ -666,10 +668,11 @@ void CurvePanel::Save(int format)
     }
     if (blob.isUndefined() || blob.isNull())
         return;
-    const std::string name = "messkurve" + std::string(type.suffix);
+    const CurveSession::SaveSubject subject = CurveSession::SubjectOf(mapShown_, false);
+    const std::string name = std::string(CurveSession::SaveName(subject)) + type.suffix;
     Download(blob, name);
     savedFormat_ = format;
-    if (csv && !mapShown_)
+    if (CurveSession::SavesSeries(subject, csv))
         session_.MarkSaved();
     SetStatus(CurveSession::SavedText(name, !csv));
 }

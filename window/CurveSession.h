@@ -116,6 +116,21 @@ public:
     // keeps the curves, not the numbers, so only a CSV file counts as the
     // series saved.
     static constexpr std::string_view NothingToSaveText = "Es gibt noch keine Messpunkte zum Speichern.";
+    // What "Speichern …" writes: with "Karte" shown the map, under its own
+    // title and name; else, and always from the quit question, whatever is
+    // shown, the series. Only the series' CSV counts as the series saved.
+    enum class SaveSubject { Series, Map };
+    static SaveSubject SubjectOf(bool mapShown, bool quitting)
+    {
+        return mapShown && !quitting ? SaveSubject::Map : SaveSubject::Series;
+    }
+    static std::string_view SaveTitle(SaveSubject subject)
+    {
+        return subject == SaveSubject::Map ? "Karte speichern" : "Messkurve speichern";
+    }
+    // The name the dialog offers, without its ending.
+    static std::string_view SaveName(SaveSubject subject) { return subject == SaveSubject::Map ? "karte" : "messkurve"; }
+    static bool SavesSeries(SaveSubject subject, bool csv) { return subject == SaveSubject::Series && csv; }
     static std::string SavedText(std::string_view where, bool picture);
     // The file of the series: German (';', decimal comma) or English.
     std::string Csv(bool german) const { return SeriesCsv(recorder_.AllSeries(), german); }

@@ -432,7 +432,7 @@ bool CurveWindow::MayQuit()
     box.exec();
     if (box.clickedButton() == discard)
         return quitting_ = true;
-    if (box.clickedButton() == save && SaveWithDialog())
+    if (box.clickedButton() == save && SaveSeriesWithDialog())
         return quitting_ = true;
     return false;
 }
@@ -731,15 +731,19 @@ plot::PlotContent CurveWindow::PictureContent() const
 
 QString CurveWindow::SaveTo(const QString& path, CurveFileFormat format)
 {
+    return SaveTo(path, format, CurveSession::SubjectOf(views_->currentWidget() == Map, false));
+}
+
+QString CurveWindow::SaveTo(const QString& path, CurveFileFormat format, CurveSession::SaveSubject subject)
+{
     // The whole file is made in memory first, so that writing it is one
     // checked step by the same rules as the command line's outputs: a link
     // stays a link, a pipe or device is written into, a file only replaced
     // when the new one is complete, a read-only file left alone.
     QByteArray bytes;
     const bool csv = format == CurveFileFormat::Csv || format == CurveFileFormat::CsvGerman;
-    if (views_->currentWidget() == Map) {
-        // With "Karte" shown, the map: its picture, or its points once all
-        // are computed.
+    if (subject == CurveSession::SaveSubject::Map) {
+        // The map: its picture, or its points once all are computed.
         if (csv) {
             if (Map->computing() || Map->pointsDone() < Map->pointsTotal())
                 return Q(CurveSession::MapIncompleteText);
@@ -777,7 +781,7 @@ QString CurveWindow::SaveTo(const QString& path, CurveFileFormat format)
         error = file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (error == 0)
         error = file.Commit();
-    if (error == 0 && csv && views_->currentWidget() != Map)
+    if (error == 0 && CurveSession::SavesSeries(subject, csv))
         session_.MarkSaved();
     return error == 0 ? QString() : QString::fromStdString(files::SystemErrorText(error));
 }
@@ -796,9 +800,19 @@ CurveWindow::SaveTarget CurveWindow::ResolveSaveTarget(const QString& typed, Cur
 
 bool CurveWindow::SaveWithDialog()
 {
-    if (Recorder().PointCount() == 0) {
-        QMessageBox::information(this, QStringLiteral("Messkurve speichern"),
-                                 Q(CurveSession::NothingToSaveText));
+    return SaveWithDialog(CurveSession::SubjectOf(views_->currentWidget() == Map, false));
+}
+
+bool CurveWindow::SaveSeriesWithDialog()
+{
+    return SaveWithDialog(CurveSession::SaveSubject::Series);
+}
+
+bool CurveWindow::SaveWithDialog(CurveSession::SaveSubject subject)
+{
+    const QString title = Q(CurveSession::SaveTitle(subject));
+    if (Recorder().PointCount() == 0 && subject == CurveSession::SaveSubject::Series) {
+        QMessageBox::information(this, title, Q(CurveSession::NothingToSaveText));
         return false;
     }
     QSettings settings = Remembered();
@@ -813,7 +827,7 @@ bool CurveWindow::SaveWithDialog()
         if (key == QString::fromLatin1(filter.key))
             format = filter.format;
 
-    QFileDialog dialog(this, QStringLiteral("Messkurve speichern"), folder);
+    QFileDialog dialog(this, title, folder);
     dialog.setObjectName(QStringLiteral("Speicherdialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -824,7 +838,7 @@ bool CurveWindow::SaveWithDialog()
         names << QString::fromUtf8(filter.text);
     dialog.setNameFilters(names);
     dialog.selectNameFilter(QString::fromUtf8(FilterOf(format).text));
-    dialog.selectFile(QStringLiteral("messkurve") + QString::fromLatin1(FilterOf(format).suffix));
+    dialog.selectFile(Q(CurveSession::SaveName(subject)) + QString::fromLatin1(FilterOf(format).suffix));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     for (const FileFilter& filter : Filters)
@@ -834,15 +848,15 @@ bool CurveWindow::SaveWithDialog()
     const QFileInfo info(target.path);
     if (info.exists() || info.isSymLink()) {
         const auto answer = QMessageBox::question(
-            this, QStringLiteral("Messkurve speichern"),
+            this, title,
             QStringLiteral("\u201E%1\u201C gibt es schon. Ersetzen?").arg(info.fileName()),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return false;
     }
-    const QString failure = SaveTo(target.path, target.format);
+    const QString failure = SaveTo(target.path, target.format, subject);
     if (!failure.isEmpty()) {
-        QMessageBox::warning(this, QStringLiteral("Messkurve speichern"),
+        QMessageBox::warning(this, title,
                              QStringLiteral("\u201E%1\u201C wurde nicht gespeichert: %2").arg(target.path, failure));
         Status->setText(QStringLiteral("Nicht gespeichert: ") + failure);
         return false;
@@ -851,7 +865,8 @@ bool CurveWindow::SaveWithDialog()
     settings.setValue(QStringLiteral("Format"), QString::fromLatin1(FilterOf(target.format).key));
     const bool picture = target.format == CurveFileFormat::Png || target.format == CurveFileFormat::Svg;
     Status->setText(Q(CurveSession::SavedText(target.path.toStdString(), picture)));
-    return target.format == CurveFileFormat::Csv || target.format == CurveFileFormat::CsvGerman;
+    return CurveSession::SavesSeries(subject, target.format == CurveFileFormat::Csv ||
+                                                  target.format == CurveFileFormat::CsvGerman);
 }
 
 void CurveWindow::CopyDiagram()

@@ -77,9 +77,12 @@ public:
     bool Unsaved() const;
 
     // Writes the series (CSV) or the diagram as shown without the live marks
-    // (PNG, SVG) to `path` as files::SafeFile writes. Returns an empty text,
-    // or what failed, in German.
+    // (PNG, SVG) to `path` as files::SafeFile writes; with "Karte" shown
+    // the map's points or picture instead, unless `subject` asks for the
+    // series (CurveSession::SubjectOf). Returns an empty text, or what
+    // failed, in German.
     QString SaveTo(const QString& path, CurveFileFormat format);
+    QString SaveTo(const QString& path, CurveFileFormat format, CurveSession::SaveSubject subject);
     // The format a typed name's ending asks for, else the one of the
     // dialog's filter; and the name with the filter's ending where it had
     // none of the three.
@@ -133,8 +136,11 @@ public slots:
     // Asks first; Undo brings the points back.
     void ClearSeries();
     void Undo();
-    // Returns whether a file was written.
+    // "Speichern …": what is shown. Returns whether the series were saved
+    // (a CSV file of them was written).
     bool SaveWithDialog();
+    // The quit question's "Speichern …": the series, whatever is shown.
+    bool SaveSeriesWithDialog();
     void PrintWithDialog();
     void CopyDiagram();
     // Both windows side by side on the screen, the main one fitted.
@@ -161,6 +167,7 @@ private:
     void SetZoom(double factor);
     void CopyTable() const;
     bool MayQuit();
+    bool SaveWithDialog(CurveSession::SaveSubject subject);
     plot::PlotContent PictureContent() const;
 
     TForm1Desktop& form_;

@@ -107,15 +107,17 @@ def csv_problems(browser_text, desktop_text, german):
     return wrong[:5]
 
 
-def download(page, folder, format_key, suffix=".csv"):
-    """"Speichern …" in `format_key`'s format; the bytes the browser saved."""
+def download(page, folder, format_key, suffix=".csv", name="messkurve", title="Messkurve speichern"):
+    """"Speichern …" in `format_key`'s format, the dialog titled `title`;
+    the bytes the browser saved as `name` with `suffix`."""
     folder.mkdir(parents=True, exist_ok=True)
     page.browser.send("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": str(folder)})
     page.click_control("Speichern")
     chromium.wait_for(lambda: page.eval("document.getElementById('SpeichernDialog').open"), 10, "the save dialog")
+    check(text(page, "SpeichernTitel") == title, f"the save dialog is titled {text(page, 'SpeichernTitel')!r}")
     page.eval(f"document.getElementById('Format-{format_key}').click()")
     page.click_control("SpeichernOk")
-    target = folder / ("messkurve" + suffix)
+    target = folder / (name + suffix)
     chromium.wait_for(lambda: target.exists() and not list(folder.glob("*.crdownload")), 30,
                       f"{target.name} in the download folder")
     return target.read_bytes()
@@ -415,6 +417,8 @@ def command_line_map(context, incidence, surface_only, *extra):
 def test_map_fills_coarse_to_fine_and_saves_what_the_command_line_writes(context):
     page = context.page
     open_with_f2(page)
+    step_voltage(page, 2)  # points a save of the map must not count as saved
+    chromium.wait_for(lambda: state(page)["unsaved"], 10, "the readings to count as unsaved")
     show_map(page)
     desktop = reference(context, state(page)["readings"])
     check(page.attribute("KartenBild", "aria-label") == desktop["map_name"]
@@ -442,20 +446,23 @@ def test_map_fills_coarse_to_fine_and_saves_what_the_command_line_writes(context
     check(colours > 50, f"the map shows {colours} colours")
 
     with tempfile.TemporaryDirectory() as folder:
-        saved = download(page, Path(folder) / "csv", "csv").decode("utf-8")
+        # The map under its own title and name; the series stay unsaved.
+        as_map = {"name": "karte", "title": "Karte speichern"}
+        saved = download(page, Path(folder) / "csv", "csv", **as_map).decode("utf-8")
+        check(state(page)["unsaved"], "saving the map counted as saving the series")
         if saved != expected:
             wrong = [f"line {n}: {b!r}, the command line {d!r}"
                      for n, (b, d) in enumerate(zip(saved.splitlines(), expected.splitlines()), start=1) if b != d]
             raise Failure(f"the map's CSV ({len(saved.splitlines())} lines) differs from beugung --map's "
                           f"({len(expected.splitlines())}): " + "; ".join(wrong[:5]))
-        german = download(page, Path(folder) / "csv-de", "csv-de").decode("utf-8")
+        german = download(page, Path(folder) / "csv-de", "csv-de", **as_map).decode("utf-8")
         check(len(german.splitlines()) == len(expected.splitlines()) and ";" in german.splitlines()[1],
               f"the German CSV begins {german[:120]!r}")
-        picture = png.Image(download(page, Path(folder) / "png", "png", ".png"))
+        picture = png.Image(download(page, Path(folder) / "png", "png", ".png", **as_map))
         check((picture.width, picture.height) == (1200, 900), f"the PNG is {picture.width} x {picture.height}")
         check(len({picture.pixel(x, y) for x in range(0, 1200, 23) for y in range(0, 900, 19)}) > 50,
               "the PNG shows no map")
-        svg = ElementTree.fromstring(download(page, Path(folder) / "svg", "svg", ".svg"))
+        svg = ElementTree.fromstring(download(page, Path(folder) / "svg", "svg", ".svg", **as_map))
         cli_svg = Path(folder) / "karte.svg"
         command_line_map(context, shown["incidence"], shown["surfaceOnly"], "--plot", str(cli_svg))
         cli = ElementTree.fromstring(cli_svg.read_bytes())

@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QWheelEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
 #include <QFile>
@@ -30,6 +31,8 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 
 namespace beugung {
 namespace {
@@ -533,6 +536,83 @@ TEST_F(VoltageSeriesTest, QuittingWithUnsavedSeriesAsks)
     QFile file(saved + ".csv");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("series,axis,"));
+}
+
+// Answers the next file dialog with `path` in the international CSV form,
+// noting its title and the name it offered.
+void AcceptNextFileDialog(QObject* owner, const QString& path, std::shared_ptr<QStringList> seen,
+                          std::function<void()> meanwhile = {})
+{
+    auto* poll = new QTimer(owner);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, path, seen, meanwhile] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        poll->stop();
+        if (meanwhile)
+            meanwhile();
+        *seen << dialog->windowTitle()
+              << (dialog->selectedFiles().isEmpty() ? QString() : QFileInfo(dialog->selectedFiles().first()).fileName());
+        for (const QString& filter : dialog->nameFilters())
+            if (filter.startsWith(QStringLiteral("CSV mit Komma")))
+                dialog->selectNameFilter(filter);
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    poll->start();
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// With "Karte" shown, "Speichern …" saves the map under its own title and
+// name and leaves the series unsaved; the quit question's "Speichern …"
+// writes the series, the map complete or still computing.
+TEST_F(VoltageSeriesTest, WithTheMapShownSavingNeverStandsInForTheSeries)
+{
+    curves->ShowCurveWindow();
+    curves->MapButton->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !curves->Map->computing(); }, 60000));
+    QTemporaryDir dir;
+    auto seen = std::make_shared<QStringList>();
+    AcceptNextFileDialog(curves.get(), dir.filePath("die-karte"), seen);
+    EXPECT_FALSE(curves->SaveWithDialog()) << "the map counted as the series saved";
+    EXPECT_EQ(*seen, (QStringList{QStringLiteral("Karte speichern"), QStringLiteral("karte.csv")}));
+    EXPECT_TRUE(Contents(dir.filePath("die-karte.csv")).startsWith("voltage,detector,mean_intensity\n"))
+        << Contents(dir.filePath("die-karte.csv")).left(80).toStdString();
+    EXPECT_TRUE(curves->Unsaved());
+
+    // Quitting: the series, though the map is shown.
+    seen->clear();
+    AnswerNextQuestion(QStringLiteral("Speichern \u2026"));
+    AcceptNextFileDialog(curves.get(), dir.filePath("die-reihen"), seen);
+    form->close();
+    EXPECT_EQ(*seen, (QStringList{QStringLiteral("Messkurve speichern"), QStringLiteral("messkurve.csv")}));
+    EXPECT_TRUE(Contents(dir.filePath("die-reihen.csv")).startsWith("series,axis,"));
+    EXPECT_EQ(Contents(dir.filePath("die-reihen.csv")).count('\n'), 1 + static_cast<qsizetype>(curves->Recorder().PointCount()));
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(VoltageSeriesTest, QuittingWhileTheMapComputesSavesTheSeries)
+{
+    curves->ShowCurveWindow();
+    curves->MapButton->click();
+    QTemporaryDir dir;
+    auto seen = std::make_shared<QStringList>();
+    bool computing = false;
+    AnswerNextQuestion(QStringLiteral("Speichern \u2026"));
+    AcceptNextFileDialog(curves.get(), dir.filePath("die-reihen"), seen,
+                         [&] { computing = curves->Map->computing(); });
+    form->close();
+    EXPECT_TRUE(computing) << "the map was complete before the question";
+    EXPECT_EQ(*seen, (QStringList{QStringLiteral("Messkurve speichern"), QStringLiteral("messkurve.csv")}));
+    EXPECT_EQ(Contents(dir.filePath("die-reihen.csv")).count('\n'), 1 + static_cast<qsizetype>(curves->Recorder().PointCount()));
+    EXPECT_FALSE(curves->Unsaved());
+    EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(CurveWindowTest, NothingToSaveAndFailuresAreSaidInADialog)
