@@ -95,12 +95,7 @@ CurvePanel::CurvePanel(TForm1& form) : form_(form)
     // Listening beside the page's own listener (the link in the address):
     // both run after every ComputeIntensity, in the order they came, and
     // neither changes anything of the window.
-    std::function<void()> before = std::move(form_.OnIntensityComputed);
-    form_.OnIntensityComputed = [this, before = std::move(before)] {
-        if (before)
-            before();
-        OnIntensityComputed();
-    };
+    form_.AddReadingListener([this] { OnIntensityComputed(); });
     // F2 opens the panel wherever the focus is, as it opens the desktop's
     // curve window.
     toolkit::Listen(val::global("window"), "keydown", [this](val event) {
@@ -321,15 +316,10 @@ void CurvePanel::Close()
     form_.ScrollBar2->SetFocus();
 }
 
-void CurvePanel::OnIntensityComputed() { Record(form_.ScrollBar2->Position()); }
+void CurvePanel::OnIntensityComputed() { Record(form_.CurrentSetting()); }
 
-void CurvePanel::Record(int voltage)
+void CurvePanel::Record(const ApparatusSetting& setting)
 {
-    ApparatusSetting setting;
-    setting.voltage = voltage;
-    setting.incidence = ValueAtPosition(IncidenceSetting, form_.ScrollBar3->Position());
-    setting.detector = form_.ScrollBar1->Position();
-    setting.surfaceOnly = form_.RadioButton4->Checked();
     const double intensity = form_.Model().Intensity;
     readings_.push_back({setting, intensity});
     if (session_.Record(setting, intensity) == CurveRecorder::Change::Series)
@@ -341,7 +331,9 @@ void CurvePanel::Record(int voltage)
 
 void CurvePanel::RecordNow(int voltage)
 {
-    Record(std::clamp(voltage, VoltageSetting.min, VoltageSetting.max));
+    ApparatusSetting setting = form_.CurrentSetting();
+    setting.voltage = std::clamp(voltage, VoltageSetting.min, VoltageSetting.max);
+    Record(setting);
     Refresh();
 }
 
@@ -713,8 +705,9 @@ void CurvePanel::ShowMap(bool on)
 // a new map where either changed, the old one's slices stopped.
 void CurvePanel::FollowMap()
 {
-    const int incidence = ValueAtPosition(IncidenceSetting, form_.ScrollBar3->Position());
-    const bool surfaceOnly = form_.RadioButton4->Checked();
+    const ApparatusSetting setting = form_.CurrentSetting();
+    const int incidence = setting.incidence;
+    const bool surfaceOnly = setting.surfaceOnly;
     if (mapFor_ != std::pair{incidence, surfaceOnly}) {
         mapFor_ = std::pair{incidence, surfaceOnly};
         if (mapTimer_ != 0) {
@@ -735,8 +728,8 @@ void CurvePanel::FollowMap()
         progress_.set("value", 0);
         mapTimer_ = toolkit::Later(0, [this] { MapSlice(); });
     }
-    mapPicture_.currentVoltage = form_.ScrollBar2->Position();
-    mapPicture_.currentDetector = form_.ScrollBar1->Position();
+    mapPicture_.currentVoltage = setting.voltage;
+    mapPicture_.currentDetector = setting.detector;
     UpdateButtons();
 }
 
@@ -813,8 +806,7 @@ void CurvePanel::PickOnMap(val event)
     const auto setting = plot::MapDiagram::settingAt(at, *mapPlot_, mapPicture_.grid);
     if (!setting)
         return;
-    form_.ScrollBar2->SetPosition(setting->first);
-    form_.ScrollBar1->SetPosition(setting->second);
+    form_.SetVoltageThenDetector(setting->first, setting->second);
 }
 
 val CurvePanel::MapPointOf(int voltage, int detector) const

@@ -86,7 +86,7 @@ private:
     static plot::PlotContent Drawn(plot::PlotContent content);
     void Make();
     void OnIntensityComputed();
-    void Record(int voltage);
+    void Record(const ApparatusSetting& setting);
     void ScheduleRefresh();
     void Refresh();
     void UpdateButtons();

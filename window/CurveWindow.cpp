@@ -322,8 +322,7 @@ CurveWindow::CurveWindow(TForm1Desktop& form) : form_(form), fontFamily_(resourc
     // A click in the map sets the voltage, then the detector angle, through
     // the scroll bars, as the user's own two changes would.
     Map->setPickHandler([this](int voltage, int detector) {
-        form_.ScrollBar2->SetPosition(voltage);
-        form_.ScrollBar1->SetPosition(detector);
+        form_.SetVoltageThenDetector(voltage, detector);
     });
     Plot->CursorChanged = [this] { UpdateReadings(); };
     Plot->CursorText = [this](std::size_t index) {
@@ -354,7 +353,7 @@ CurveWindow::CurveWindow(TForm1Desktop& form) : form_(form), fontFamily_(resourc
 
     // Watching, not handling: runs after ComputeIntensity has finished its
     // work, inside the same chain, and changes nothing of the main window.
-    form_.OnIntensityComputed = [this] { OnIntensityComputed(); };
+    readingListener_ = form_.AddReadingListener([this] { OnIntensityComputed(); });
     // A zoom the user chose is followed; a fitted one only where it
     // enlarges: fitted into half a screen beside this window, the main
     // window's type would shrink this one's.
@@ -371,7 +370,7 @@ CurveWindow::CurveWindow(TForm1Desktop& form) : form_(form), fontFamily_(resourc
 CurveWindow::~CurveWindow()
 {
     form_.removeEventFilter(this);
-    form_.OnIntensityComputed = nullptr;
+    form_.RemoveReadingListener(readingListener_);
     form_.OnZoomChanged = nullptr;
     form_.SetMeasurementCurveHandler({});
 }
@@ -512,12 +511,7 @@ void CurveWindow::ZoomReset() { SetZoom(1.0); }
 
 void CurveWindow::OnIntensityComputed()
 {
-    ApparatusSetting setting;
-    setting.voltage = form_.ScrollBar2->Position();
-    setting.incidence = ValueAtPosition(IncidenceSetting, form_.ScrollBar3->Position());
-    setting.detector = form_.ScrollBar1->Position();
-    setting.surfaceOnly = form_.RadioButton4->Checked();
-    if (session_.Record(setting, form_.Model().Intensity) == CurveRecorder::Change::Series)
+    if (session_.Record(form_.CurrentSetting(), form_.Model().Intensity) == CurveRecorder::Change::Series)
         staticPending_ = true;
     if (!refreshTimer_->isActive())
         refreshTimer_->start();
@@ -528,13 +522,12 @@ void CurveWindow::OnIntensityComputed()
 // The map of the current incidence and mode, the current setting marked.
 void CurveWindow::FollowMap()
 {
-    const int incidence = ValueAtPosition(IncidenceSetting, form_.ScrollBar3->Position());
-    const bool surfaceOnly = form_.RadioButton4->Checked();
-    if (mapFor_ != std::pair{incidence, surfaceOnly}) {
-        mapFor_ = std::pair{incidence, surfaceOnly};
-        Map->showMap(incidence, surfaceOnly);
+    const ApparatusSetting setting = form_.CurrentSetting();
+    if (mapFor_ != std::pair{setting.incidence, setting.surfaceOnly}) {
+        mapFor_ = std::pair{setting.incidence, setting.surfaceOnly};
+        Map->showMap(setting.incidence, setting.surfaceOnly);
     }
-    Map->setCurrent(form_.ScrollBar2->Position(), form_.ScrollBar1->Position());
+    Map->setCurrent(setting.voltage, setting.detector);
     UpdateButtons();
 }
 

@@ -186,6 +186,7 @@ private:
     double zoom_ = 1;
     QFont baseFont_;
     bool quitting_ = false;
+    int readingListener_ = 0;
 };
 
 }  // namespace beugung
