@@ -381,6 +381,33 @@ bool CurveSession::Step(int points)
     return true;
 }
 
+CurveSession::Buttons CurveSession::Enabled(bool computing, bool mapComputing) const
+{
+    Buttons buttons;
+    buttons.compute = !computing && Chosen() != nullptr;
+    buttons.cancel = computing || mapComputing;
+    buttons.undo = CanUndo();
+    buttons.clear = recorder_.PointCount() > 0;
+    return buttons;
+}
+
+bool CurveSession::MapNeededFor(const ApparatusSetting& setting)
+{
+    const std::pair wanted{setting.incidence, setting.surfaceOnly};
+    if (mapFor_ == wanted)
+        return false;
+    mapFor_ = wanted;
+    return true;
+}
+
+std::string CurveSession::DiagramDescription(const plot::PlotContent& shown) const
+{
+    std::optional<std::pair<double, double>> range;
+    if (shown.kind == plot::PlotKind::Cartesian || shown.sector)
+        range = std::pair{shown.xMin, shown.xMax};
+    return DiagramDescription(shown.title, range);
+}
+
 void CurveSession::Finish(SettingKind axis, const ApparatusSetting& fixed, std::vector<ComputedPoint> points)
 {
     recorder_.SetComputed(axis, fixed, std::move(points));

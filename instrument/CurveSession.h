@@ -150,10 +150,7 @@ public:
     static constexpr std::string_view CancelledText = "Berechnung abgebrochen";
 
     // "Karte": the map of the time-averaged intensity in place of the
-    // diagram, its button's tooltip, its name and description for screen
-    // readers, and the status and refusal of "Abbrechen" and "Speichern …".
-    static constexpr std::string_view MapToolTip =
-        "die zeitlich gemittelte Intensit\u00E4t \u00FCber Spannung und Detektorwinkel; ein Klick stellt beide ein";
+    // diagram, its name and description for screen readers, and the status and refusal of "Abbrechen" and "Speichern …".
     static constexpr std::string_view MapName = "Karte der zeitlich gemittelten Intensit\u00E4t";
     static constexpr std::string_view MapDescription =
         "Spannung nach rechts, Detektorwinkel nach oben, die Farbe die zeitlich gemittelte Intensit\u00E4t; "
@@ -162,11 +159,44 @@ public:
     static constexpr std::string_view MapIncompleteText = "die Karte ist noch nicht ganz berechnet";
     const CurveStepper& Stepper() const { return stepper_; }
 
+    // The decisions both front ends follow. `computing`: a curve is being
+    // computed (by whichever runner the edition has); `mapComputing`: the
+    // map is.
+    struct Buttons {
+        bool compute = false;  // "Kurve berechnen"
+        bool cancel = false;   // "Abbrechen"
+        bool undo = false;     // "Rückgängig"
+        bool clear = false;    // "Löschen"
+    };
+    Buttons Enabled(bool computing, bool mapComputing) const;
+    // "Abbrechen" stops the map first where it runs, else the curve.
+    enum class Cancelled { Map, Curve };
+    static Cancelled WhatCancels(bool mapComputing) { return mapComputing ? Cancelled::Map : Cancelled::Curve; }
+    // Esc stops what computes; with nothing computing it closes the instrument.
+    enum class Escape { Cancel, Close };
+    static Escape OnEscape(bool computing, bool mapComputing)
+    {
+        return computing || mapComputing ? Escape::Cancel : Escape::Close;
+    }
+    // "Karte" follows the readings: whether the map shown must be computed
+    // afresh for `setting` (another incidence or crystal mode than the one
+    // it was computed for), and forgetting it when it is hidden or cancelled,
+    // so that the next reading starts it again.
+    bool MapNeededFor(const ApparatusSetting& setting);
+    void ForgetMap() { mapFor_.reset(); }
+    // Whether a map was asked for since it was last forgotten.
+    bool MapWanted() const { return mapFor_.has_value(); }
+
+    // What a screen reader hears of the diagram `shown` (as drawn, zoomed):
+    // its range where the diagram has one of its own.
+    std::string DiagramDescription(const plot::PlotContent& shown) const;
+
 private:
     CurveRecorder recorder_;
     CurveStepper stepper_;
     std::optional<std::size_t> chosen_;
     std::uint64_t savedGeneration_ = 0;
+    std::optional<std::pair<int, bool>> mapFor_;  // incidence (degrees), surface only
 };
 
 }  // namespace beugung

@@ -1,5 +1,7 @@
 #include "CurvePanel.h"
 
+#include "CurveTexts.h"
+
 #include "MapCsv.h"
 #include "Settings.h"
 #include "Unit1.h"
@@ -66,15 +68,31 @@ val Button(const char* id, const std::string& text, const char* key)
     return button;
 }
 
+// The instrument's own controls: caption, access key and tooltip from its
+// table of texts.
+void Annotate(val element, const curve_texts::Control& texts)
+{
+    if (texts.key != 0 && texts.keyInBrowser)
+        element.set("accessKey", std::string(1, texts.key));
+    if (!texts.tip.empty())
+        element.call<void>("setAttribute", val("title"), val(std::string(texts.tip)));
+}
+
+val Button(const char* id, const curve_texts::Control& texts)
+{
+    val button = Button(id, std::string(texts.caption), nullptr);
+    Annotate(button, texts);
+    return button;
+}
+
 // A check box with its label around it.
-val CheckBox(const char* id, const std::string& text, const char* key, val& box)
+val CheckBox(const char* id, const curve_texts::Control& texts, val& box)
 {
     val label = Element("label", nullptr);
     box = Element("input", id);
     box.set("type", "checkbox");
-    if (key)
-        box.set("accessKey", std::string(key));
-    label.call<void>("append", box, val(text));
+    Annotate(box, texts);
+    label.call<void>("append", box, val(std::string(texts.caption)));
     return label;
 }
 
@@ -125,7 +143,7 @@ void CurvePanel::Make()
     panel_.set("hidden", true);
 
     val head = Row("curve-head");
-    val title = Element("h2", "MesskurveTitel", "Messkurve");
+    val title = Element("h2", "MesskurveTitel", std::string(curve_texts::Title));
     title.set("tabIndex", -1);
     val close = Button("MesskurveSchliessen", "\u00D7", nullptr);
     Attribute(close, "aria-label", "Messkurve schlie\u00DFen");
@@ -133,29 +151,24 @@ void CurvePanel::Make()
     head.call<void>("append", title, close);
 
     val top = Row("curve-row");
-    computeButton_ = Button("KurveBerechnen", "Kurve berechnen", "b");
-    Attribute(computeButton_, "title", "berechnet die ganze Kurve der aktuellen Reihe \u00FCber den vollen Bereich");
+    computeButton_ = Button("KurveBerechnen", curve_texts::Compute);
     progress_ = Element("progress", "Fortschritt");
-    Attribute(progress_, "aria-label", "Fortschritt der Berechnung");
+    Attribute(progress_, "aria-label", std::string(curve_texts::ProgressName));
     progress_.set("max", 1);
     progress_.set("value", 0);
     // "a" is the page's "An Fenster anpassen" (Alt+A): Esc stops instead.
-    cancelButton_ = Button("Abbrechen", "Abbrechen", nullptr);
+    cancelButton_ = Button("Abbrechen", curve_texts::Cancel);
     top.call<void>("append", computeButton_, progress_, cancelButton_);
     toolkit::Listen(computeButton_, "click", [this](val) { Compute(); });
     toolkit::Listen(cancelButton_, "click", [this](val) { Cancel(); });
 
     val view = Row("curve-row");
-    val mean = CheckBox("ZeitlichGemittelt", "zeitlich gemittelt", "m", meanBox_);
-    Attribute(meanBox_, "title",
-              "zeigt gestrichelt die \u00FCber eine Schwingung gemittelte Intensit\u00E4t der berechneten Kurven");
+    val mean = CheckBox("ZeitlichGemittelt", curve_texts::Mean, meanBox_);
     // "l" is the page's "Link kopieren" (Alt+L).
-    val log = CheckBox("Logarithmisch", "logarithmisch", nullptr, logBox_);
-    Attribute(logBox_, "title", "Intensit\u00E4t in Zehnerpotenzen: zeigt auch die schwachen Nebenmaxima");
-    tableButton_ = Button("Tabelle", "Tabelle", "t");
+    val log = CheckBox("Logarithmisch", curve_texts::Logarithmic, logBox_);
+    tableButton_ = Button("Tabelle", curve_texts::Table);
     Attribute(tableButton_, "aria-pressed", "false");
-    mapButton_ = Button("Karte", "Karte", "k");
-    Attribute(mapButton_, "title", std::string(CurveSession::MapToolTip));
+    mapButton_ = Button("Karte", curve_texts::Map);
     Attribute(mapButton_, "aria-pressed", "false");
     view.call<void>("append", mean, log, tableButton_, mapButton_);
     toolkit::Listen(mapButton_, "click", [this](val) { ShowMap(!mapShown_); });
@@ -183,7 +196,7 @@ void CurvePanel::Make()
     Attribute(background_, "aria-hidden", "true");
     canvas_ = Element("canvas", "Diagramm");
     Attribute(canvas_, "role", "img");
-    Attribute(canvas_, "aria-label", "Diagramm der Messreihen");
+    Attribute(canvas_, "aria-label", std::string(curve_texts::DiagramName));
     mapCanvas_ = Element("canvas", "KartenBild");
     Attribute(mapCanvas_, "role", "img");
     Attribute(mapCanvas_, "aria-label", std::string(CurveSession::MapName));
@@ -193,14 +206,14 @@ void CurvePanel::Make()
     toolkit::Listen(mapCanvas_, "click", [this](val event) { PickOnMap(event); });
     diagram.call<void>("append", background_, canvas_, mapCanvas_);
     table_ = Element("table", "Messtabelle");
-    Attribute(table_, "aria-label", "Tabelle der Messpunkte");
+    Attribute(table_, "aria-label", std::string(curve_texts::TableName));
     table_.set("hidden", true);
     body.call<void>("append", diagram, table_);
 
     val chooser = Row("curve-row");
-    val label = Element("label", nullptr, "Reihe:");
+    val label = Element("label", nullptr, std::string(curve_texts::Series.caption));
     seriesBox_ = Element("select", "Reihe");
-    seriesBox_.set("accessKey", std::string("e"));
+    Annotate(seriesBox_, curve_texts::Series);
     Attribute(label, "for", "Reihe");
     chooser.call<void>("append", label, seriesBox_);
     toolkit::Listen(seriesBox_, "change", [this](val) {
@@ -218,10 +231,9 @@ void CurvePanel::Make()
     Attribute(statusLine_, "role", "status");
 
     val bottom = Row("curve-row");
-    clearButton_ = Button("Loeschen", "L\u00F6schen", "h");
-    undoButton_ = Button("Rueckgaengig", "R\u00FCckg\u00E4ngig", "r");
-    Attribute(undoButton_, "title", "holt die zuletzt gel\u00F6schten Messpunkte zur\u00FCck (Strg+Z)");
-    saveButton_ = Button("Speichern", "Speichern \u2026", "s");
+    clearButton_ = Button("Loeschen", curve_texts::Clear);
+    undoButton_ = Button("Rueckgaengig", curve_texts::Undo);
+    saveButton_ = Button("Speichern", curve_texts::Save);
     bottom.call<void>("append", clearButton_, undoButton_, saveButton_);
     toolkit::Listen(clearButton_, "click", [this](val) { AskClear(); });
     toolkit::Listen(undoButton_, "click", [this](val) { Undo(); });
@@ -234,8 +246,8 @@ void CurvePanel::Make()
     Attribute(clearDialog_, "aria-describedby", "LoeschenHinweis");
     val question = Element("p", "LoeschenText");
     val hint = Element("p", "LoeschenHinweis", std::string(CurveSession::ClearHint));
-    val yes = Button("LoeschenJa", "L\u00F6schen", nullptr);
-    val no = Button("LoeschenNein", "Abbrechen", nullptr);
+    val yes = Button("LoeschenJa", std::string(curve_texts::Clear.caption), nullptr);
+    val no = Button("LoeschenNein", std::string(curve_texts::ClearNo), nullptr);
     val answers = Row("curve-row");
     answers.call<void>("append", yes, no);
     clearDialog_.call<void>("append", question, hint, answers);
@@ -376,10 +388,7 @@ void CurvePanel::Refresh()
     show(evaluation_, shownEvaluation_, session_.EvaluationText());
     // What a screen reader hears of the diagram, as on the desktop.
     const plot::PlotContent content = session_.Content();
-    std::optional<std::pair<double, double>> range;
-    if (content.kind == plot::PlotKind::Cartesian || content.sector)
-        range = std::pair{content.xMin, content.xMax};
-    std::string description = session_.DiagramDescription(content.title, range);
+    std::string description = session_.DiagramDescription(content);
     if (description != shownDescription_) {
         Attribute(canvas_, "aria-description", description);
         shownDescription_ = std::move(description);
@@ -466,10 +475,11 @@ void CurvePanel::UpdateTable()
 
 void CurvePanel::UpdateButtons()
 {
-    computeButton_.set("disabled", session_.Computing() || session_.Chosen() == nullptr);
-    cancelButton_.set("disabled", !session_.Computing() && !MapComputing());
-    undoButton_.set("disabled", !session_.CanUndo());
-    clearButton_.set("disabled", session_.Recorder().PointCount() == 0);
+    const CurveSession::Buttons enabled = session_.Enabled(session_.Computing(), MapComputing());
+    computeButton_.set("disabled", !enabled.compute);
+    cancelButton_.set("disabled", !enabled.cancel);
+    undoButton_.set("disabled", !enabled.undo);
+    clearButton_.set("disabled", !enabled.clear);
 }
 
 void CurvePanel::SetStatus(const std::string& text)
@@ -484,7 +494,7 @@ void CurvePanel::Key(val event)
     const bool command = event["ctrlKey"].isTrue() || event["metaKey"].isTrue();
     if (key == "Escape" && !clearDialog_["open"].isTrue() && !saveDialog_["open"].isTrue()) {
         event.call<void>("preventDefault");
-        if (session_.Computing() || MapComputing())
+        if (CurveSession::OnEscape(session_.Computing(), MapComputing()) == CurveSession::Escape::Cancel)
             Cancel();
         else
             Close();
@@ -558,7 +568,7 @@ void CurvePanel::ComputeSlice()
 // "Abbrechen" stops the map first where it runs, as on the desktop.
 void CurvePanel::Cancel()
 {
-    if (MapComputing()) {
+    if (CurveSession::WhatCancels(MapComputing()) == CurveSession::Cancelled::Map) {
         CancelMap();
         Refresh();
         SetStatus(std::string(CurveSession::MapCancelledText));
@@ -708,8 +718,7 @@ void CurvePanel::FollowMap()
     const ApparatusSetting setting = form_.CurrentSetting();
     const int incidence = setting.incidence;
     const bool surfaceOnly = setting.surfaceOnly;
-    if (mapFor_ != std::pair{incidence, surfaceOnly}) {
-        mapFor_ = std::pair{incidence, surfaceOnly};
+    if (session_.MapNeededFor(setting)) {
         if (mapTimer_ != 0) {
             toolkit::Cancel(mapTimer_);
             mapTimer_ = 0;
@@ -770,7 +779,7 @@ void CurvePanel::CancelMap()
         mapShownDone_ = map_->done();
     }
     // The next reading starts the map afresh.
-    mapFor_.reset();
+    session_.ForgetMap();
     UpdateButtons();
 }
 

@@ -110,7 +110,7 @@ private:
     void PickOnMap(emscripten::val event);
     // A new map is computing from FollowMap on, before its first slice
     // made the computation.
-    bool MapComputing() const { return mapFor_ && (!map_ || !map_->finished()); }
+    bool MapComputing() const { return session_.MapWanted() && (!map_ || !map_->finished()); }
     bool MapComplete() const { return map_ && map_->done() == map_->total(); }
 
     TForm1& form_;
@@ -163,7 +163,6 @@ private:
     emscripten::val mapCanvas_ = emscripten::val::undefined();
     bool mapShown_ = false;
     std::unique_ptr<map::MapComputation> map_;
-    std::optional<std::pair<int, bool>> mapFor_;  // incidence, surface only
     plot::MapPicture mapPicture_;
     std::optional<draw::Rect> mapPlot_;  // where the last drawing put the cells
     std::size_t mapShownDone_ = 0;       // the points in mapPicture_.values

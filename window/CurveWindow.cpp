@@ -1,6 +1,7 @@
 #include "CurveWindow.h"
 
 #include "CurveAnalysis.h"
+#include "CurveTexts.h"
 #include "CurvePlotWidget.h"
 #include "MapView.h"
 #include "Unit1Desktop.h"
@@ -62,6 +63,28 @@ namespace beugung {
 namespace {
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// A caption with its key letter underlined: '&' before its first
+// occurrence, either case.
+QString Caption(const curve_texts::Control& control)
+{
+    QString caption = Q(control.caption);
+    if (control.key != 0) {
+        const int at = caption.indexOf(QChar::fromLatin1(control.key), 0, Qt::CaseInsensitive);
+        if (at >= 0)
+            caption.insert(at, QLatin1Char('&'));
+    }
+    return caption;
+}
+
+template <class Widget>
+Widget* Control(const curve_texts::Control& texts, QWidget* parent)
+{
+    auto* widget = new Widget(Caption(texts), parent);
+    if (!texts.tip.empty())
+        widget->setToolTip(Q(texts.tip));
+    return widget;
+}
 
 // Intensity in the units of the readout.
 double Readout(double intensity) { return intensity / static_cast<double>(ReadoutDivisor); }
@@ -153,38 +176,37 @@ private:
 
 CurveWindow::CurveWindow(TForm1Desktop& form) : form_(form), fontFamily_(resources::RegisterFonts())
 {
-    setWindowTitle(QStringLiteral("Messkurve \u2013 Elektronenbeugung"));
+    setWindowTitle(Q(curve_texts::WindowTitle));
     setWindowIcon(resources::ApplicationIcon());
     // The program ends with its main window, whatever this one does.
     setAttribute(Qt::WA_QuitOnClose, false);
     baseFont_ = font();
 
     Plot = new CurvePlotWidget(fontFamily_, this);
-    Plot->setAccessibleName(QStringLiteral("Diagramm der Messreihen"));
-    ComputeButton = new QPushButton(QStringLiteral("Kurve &berechnen"), this);
-    CancelButton = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    Plot->setAccessibleName(Q(curve_texts::DiagramName));
+    ComputeButton = Control<QPushButton>(curve_texts::Compute, this);
+    CancelButton = Control<QPushButton>(curve_texts::Cancel, this);
     Progress = new QProgressBar(this);
-    Progress->setAccessibleName(QStringLiteral("Fortschritt der Berechnung"));
-    MeanBox = new QCheckBox(QStringLiteral("zeitlich ge&mittelt"), this);
-    LogBox = new QCheckBox(QStringLiteral("&logarithmisch"), this);
-    WholeButton = new QPushButton(QStringLiteral("&Ganze Kurve"), this);
+    Progress->setAccessibleName(Q(curve_texts::ProgressName));
+    MeanBox = Control<QCheckBox>(curve_texts::Mean, this);
+    LogBox = Control<QCheckBox>(curve_texts::Logarithmic, this);
+    WholeButton = Control<QPushButton>(curve_texts::Whole, this);
     SeriesBox = new QComboBox(this);
-    SeriesBox->setAccessibleName(QStringLiteral("Reihe"));
-    auto* seriesLabel = new QLabel(QStringLiteral("R&eihe:"), this);
+    SeriesBox->setAccessibleName(Q(curve_texts::SeriesName));
+    auto* seriesLabel = Control<QLabel>(curve_texts::Series, this);
     seriesLabel->setBuddy(SeriesBox);
-    TableButton = new QPushButton(QStringLiteral("&Tabelle"), this);
+    TableButton = Control<QPushButton>(curve_texts::Table, this);
     TableButton->setCheckable(true);
-    MapButton = new QPushButton(QStringLiteral("&Karte"), this);
+    MapButton = Control<QPushButton>(curve_texts::Map, this);
     MapButton->setCheckable(true);
-    MapButton->setToolTip(Q(CurveSession::MapToolTip));
     Map = new MapView(this);
     Map->setAccessibleName(Q(CurveSession::MapName));
     Map->setAccessibleDescription(Q(CurveSession::MapDescription));
-    ClearButton = new QPushButton(QStringLiteral("L\u00F6sc&hen"), this);
-    UndoButton = new QPushButton(QStringLiteral("&R\u00FCckg\u00E4ngig"), this);
-    SaveButton = new QPushButton(QStringLiteral("&Speichern \u2026"), this);
-    PrintButton = new QPushButton(QStringLiteral("&Drucken \u2026"), this);
-    SideBySideButton = new QPushButton(QStringLiteral("&Nebeneinander"), this);
+    ClearButton = Control<QPushButton>(curve_texts::Clear, this);
+    UndoButton = Control<QPushButton>(curve_texts::Undo, this);
+    SaveButton = Control<QPushButton>(curve_texts::Save, this);
+    PrintButton = Control<QPushButton>(curve_texts::Print, this);
+    SideBySideButton = Control<QPushButton>(curve_texts::SideBySide, this);
     MaximumLabel = new QLabel(this);
     EvaluationLabel = new QLabel(this);
     CursorLabel = new QLabel(this);
@@ -200,7 +222,7 @@ CurveWindow::CurveWindow(TForm1Desktop& form) : form_(form), fontFamily_(resourc
     tableModel_ = new SeriesTableModel(this);
     Table = new QTableView(this);
     Table->setModel(tableModel_);
-    Table->setAccessibleName(QStringLiteral("Tabelle der Messpunkte"));
+    Table->setAccessibleName(Q(curve_texts::TableName));
     Table->setSelectionBehavior(QAbstractItemView::SelectRows);
     Table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -211,14 +233,6 @@ CurveWindow::CurveWindow(TForm1Desktop& form) : form_(form), fontFamily_(resourc
     Progress->setRange(0, 1);
     Progress->setValue(0);
     Progress->setTextVisible(true);
-    ComputeButton->setToolTip(QStringLiteral("berechnet die ganze Kurve der aktuellen Reihe \u00FCber den vollen Bereich"));
-    MeanBox->setToolTip(QStringLiteral("zeigt gestrichelt die \u00FCber eine Schwingung gemittelte Intensit\u00E4t der "
-                                       "berechneten Kurven"));
-    LogBox->setToolTip(QStringLiteral("Intensit\u00E4t in Zehnerpotenzen: zeigt auch die schwachen Nebenmaxima"));
-    WholeButton->setToolTip(QStringLiteral("zeigt wieder alle Punkte (Taste 0 im Diagramm); Mausrad, ein "
-                                           "aufgezogenes Rechteck oder + und \u2212 vergr\u00F6\u00DFern"));
-    UndoButton->setToolTip(QStringLiteral("holt die zuletzt gel\u00F6schten Messpunkte zur\u00FCck (Strg+Z)"));
-    SideBySideButton->setToolTip(QStringLiteral("stellt Hauptfenster und Messkurve nebeneinander"));
 
     // The series' names are long; the box shows as much as fits.
     SeriesBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -342,7 +356,12 @@ CurveWindow::CurveWindow(TForm1Desktop& form) : form_(form), fontFamily_(resourc
     shortcut(QKeySequence::Undo, [this] { Undo(); });
     shortcut(QKeySequence::Save, [this] { SaveWithDialog(); });
     shortcut(QKeySequence::Print, [this] { PrintWithDialog(); });
-    shortcut(QKeySequence(Qt::Key_Escape), [this] { close(); });
+    shortcut(QKeySequence(Qt::Key_Escape), [this] {
+        if (CurveSession::OnEscape(Computing(), Map->computing()) == CurveSession::Escape::Cancel)
+            CancelCurve();
+        else
+            close();
+    });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { ZoomIn(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { ZoomIn(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { ZoomOut(); });
@@ -523,10 +542,8 @@ void CurveWindow::OnIntensityComputed()
 void CurveWindow::FollowMap()
 {
     const ApparatusSetting setting = form_.CurrentSetting();
-    if (mapFor_ != std::pair{setting.incidence, setting.surfaceOnly}) {
-        mapFor_ = std::pair{setting.incidence, setting.surfaceOnly};
+    if (session_.MapNeededFor(setting))
         Map->showMap(setting.incidence, setting.surfaceOnly);
-    }
     Map->setCurrent(setting.voltage, setting.detector);
     UpdateButtons();
 }
@@ -538,7 +555,7 @@ void CurveWindow::ShowMap(bool on)
         FollowMap();
     } else {
         Map->cancel();
-        mapFor_.reset();
+        session_.ForgetMap();
         Progress->setValue(0);
     }
     UpdateButtons();
@@ -610,10 +627,7 @@ void CurveWindow::UpdateReadings()
     if (Table->isVisible())
         tableModel_->SetRows(session_);
 
-    std::optional<std::pair<double, double>> range;
-    if (shown.kind == plot::PlotKind::Cartesian || shown.sector)
-        range = std::pair{shown.xMin, shown.xMax};
-    Plot->setAccessibleDescription(Q(session_.DiagramDescription(shown.title, range)));
+    Plot->setAccessibleDescription(Q(session_.DiagramDescription(shown)));
 }
 
 // Wide enough for both columns and the scroll bar, the diagram the rest.
@@ -634,11 +648,12 @@ void CurveWindow::FitTable()
 
 void CurveWindow::UpdateButtons()
 {
-    ComputeButton->setEnabled(!Computing() && Chosen() != nullptr);
-    CancelButton->setEnabled(Computing() || Map->computing());
-    UndoButton->setEnabled(session_.CanUndo());
+    const CurveSession::Buttons enabled = session_.Enabled(Computing(), Map->computing());
+    ComputeButton->setEnabled(enabled.compute);
+    CancelButton->setEnabled(enabled.cancel);
+    UndoButton->setEnabled(enabled.undo);
     WholeButton->setEnabled(Plot->Zoomed());
-    ClearButton->setEnabled(Recorder().PointCount() > 0);
+    ClearButton->setEnabled(enabled.clear);
 }
 
 void CurveWindow::ComputeCurve()
@@ -656,9 +671,9 @@ void CurveWindow::ComputeCurve()
 
 void CurveWindow::CancelCurve()
 {
-    if (Map->computing()) {
+    if (CurveSession::WhatCancels(Map->computing()) == CurveSession::Cancelled::Map) {
         Map->cancel();
-        mapFor_.reset();
+        session_.ForgetMap();
         UpdateButtons();
         Status->setText(Q(CurveSession::MapCancelledText));
         return;
@@ -689,11 +704,11 @@ void CurveWindow::ClearSeries()
 {
     if (Recorder().PointCount() == 0)
         return;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Messkurve"), Q(session_.ClearQuestion()),
+    QMessageBox box(QMessageBox::Question, Q(curve_texts::Title), Q(session_.ClearQuestion()),
                     QMessageBox::NoButton, this);
     box.setInformativeText(Q(CurveSession::ClearHint));
-    QPushButton* yes = box.addButton(QStringLiteral("L\u00F6sc&hen"), QMessageBox::DestructiveRole);
-    QPushButton* no = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    QPushButton* yes = box.addButton(Caption(curve_texts::Clear), QMessageBox::DestructiveRole);
+    QPushButton* no = box.addButton(Q(curve_texts::ClearNo), QMessageBox::RejectRole);
     box.setDefaultButton(no);
     box.setEscapeButton(no);
     box.exec();

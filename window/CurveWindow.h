@@ -176,8 +176,6 @@ private:
     SeriesTableModel* tableModel_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QStackedWidget* views_ = nullptr;
-    // The incidence (degrees) and mode the map was computed for.
-    std::optional<std::pair<int, bool>> mapFor_;
     QTimer* progressTimer_ = nullptr;
     QTimer* refreshTimer_ = nullptr;
     bool staticPending_ = false;

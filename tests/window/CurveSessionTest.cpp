@@ -311,5 +311,86 @@ TEST(CurveSessionTest, TheAuswertungOfAComputedDetectorSeriesNamesTheFirstOrder)
     EXPECT_LT(std::abs(Evaluate(series, mean)->deviation), 0.01) << evaluation;
 }
 
+// The decisions both front ends follow, as a table: the buttons enabled,
+// what "Abbrechen" and Esc do, when the map is computed afresh, and what
+// "Speichern …" writes and counts as the series saved.
+TEST(CurveSessionTest, TheInstrumentsDecisions)
+{
+    CurveSession empty;
+    CurveSession recorded;
+    recorded.Record(At(54, 0, 507), 1);
+    recorded.Record(At(55, 0, 507), 2);
+    CurveSession cleared;
+    cleared.Record(At(54, 0, 507), 1);
+    cleared.Clear();
+    const struct {
+        const char* state;
+        const CurveSession* session;
+        bool computing, mapComputing;
+        CurveSession::Buttons enabled;
+        CurveSession::Cancelled cancels;
+        CurveSession::Escape escape;
+    } cases[] = {
+        {"nothing recorded", &empty, false, false, {false, false, false, false}, CurveSession::Cancelled::Curve,
+         CurveSession::Escape::Close},
+        {"points", &recorded, false, false, {true, false, false, true}, CurveSession::Cancelled::Curve,
+         CurveSession::Escape::Close},
+        {"a curve computing", &recorded, true, false, {false, true, false, true}, CurveSession::Cancelled::Curve,
+         CurveSession::Escape::Cancel},
+        {"the map computing", &recorded, false, true, {true, true, false, true}, CurveSession::Cancelled::Map,
+         CurveSession::Escape::Cancel},
+        {"both computing", &recorded, true, true, {false, true, false, true}, CurveSession::Cancelled::Map,
+         CurveSession::Escape::Cancel},
+        {"cleared", &cleared, false, false, {false, false, true, false}, CurveSession::Cancelled::Curve,
+         CurveSession::Escape::Close},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        const CurveSession::Buttons enabled = c.session->Enabled(c.computing, c.mapComputing);
+        EXPECT_EQ(enabled.compute, c.enabled.compute);
+        EXPECT_EQ(enabled.cancel, c.enabled.cancel);
+        EXPECT_EQ(enabled.undo, c.enabled.undo);
+        EXPECT_EQ(enabled.clear, c.enabled.clear);
+        EXPECT_EQ(CurveSession::WhatCancels(c.mapComputing), c.cancels);
+        EXPECT_EQ(CurveSession::OnEscape(c.computing, c.mapComputing), c.escape);
+    }
+
+    // The map follows the incidence and the mode, not the voltage or the
+    // detector; once forgotten (hidden, cancelled) the next reading starts it.
+    CurveSession session;
+    EXPECT_FALSE(session.MapWanted());
+    EXPECT_TRUE(session.MapNeededFor(At(54, 0, 507)));
+    EXPECT_TRUE(session.MapWanted());
+    EXPECT_FALSE(session.MapNeededFor(At(60, 0, 300)));
+    EXPECT_TRUE(session.MapNeededFor(At(60, 10, 300)));
+    EXPECT_TRUE(session.MapNeededFor(At(60, 10, 300, false)));
+    session.ForgetMap();
+    EXPECT_FALSE(session.MapWanted());
+    EXPECT_TRUE(session.MapNeededFor(At(60, 10, 300, false)));
+
+    // What "Speichern …" writes, and what counts as the series saved.
+    using Subject = CurveSession::SaveSubject;
+    const struct {
+        bool mapShown, quitting;
+        Subject subject;
+        const char* title;
+        const char* name;
+    } saves[] = {
+        {false, false, Subject::Series, "Messkurve speichern", "messkurve"},
+        {true, false, Subject::Map, "Karte speichern", "karte"},
+        {true, true, Subject::Series, "Messkurve speichern", "messkurve"},
+        {false, true, Subject::Series, "Messkurve speichern", "messkurve"},
+    };
+    for (const auto& c : saves) {
+        SCOPED_TRACE(std::string(c.mapShown ? "map shown" : "diagram shown") + (c.quitting ? ", quitting" : ""));
+        const Subject subject = CurveSession::SubjectOf(c.mapShown, c.quitting);
+        EXPECT_EQ(subject, c.subject);
+        EXPECT_EQ(CurveSession::SaveTitle(subject), c.title);
+        EXPECT_EQ(CurveSession::SaveName(subject), c.name);
+        EXPECT_EQ(CurveSession::SavesSeries(subject, true), subject == Subject::Series);
+        EXPECT_FALSE(CurveSession::SavesSeries(subject, false)) << "a picture";
+    }
+}
+
 }  // namespace
 }  // namespace beugung

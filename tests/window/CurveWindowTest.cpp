@@ -221,6 +221,26 @@ TEST_F(CurveWindowTest, CancelStopsTheWorker)
         EXPECT_TRUE(series.computed.empty());
 }
 
+// Esc stops what computes first, as in the browser; then it closes.
+TEST_F(CurveWindowTest, EscapeCancelsAComputationBeforeItCloses)
+{
+    curves->ShowCurveWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(curves.get()));
+    form->ScrollBar1->SetPosition(508);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return curves->ComputeButton->isEnabled(); }, 5000));
+    curves->ComputeButton->click();
+    ASSERT_TRUE(curves->Computing());
+    curves->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(curves.get()));
+    QTest::keyClick(curves.get(), Qt::Key_Escape);
+    EXPECT_FALSE(curves->Computing());
+    EXPECT_TRUE(curves->isVisible());
+    EXPECT_EQ(curves->Status->text(), QStringLiteral("Berechnung abgebrochen"));
+    QTest::keyClick(curves.get(), Qt::Key_Escape);
+    EXPECT_FALSE(curves->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !curves->Computation().WorkerActive(); }, 60000));
+}
+
 TEST_F(CurveWindowTest, SavedFilesParse)
 {
     form->ScrollBar1->SetPosition(508);
