@@ -260,20 +260,28 @@ std::string CurveSession::TableHead(int column) const
 {
     if (column == 1)
         return "Intensit\u00E4t";
+    if (column == 2)
+        return "Quelle";
     const Series* chosen = Chosen();
     const SettingDescription& setting = Describe(chosen ? chosen->axis : SettingKind::Detector);
     return std::string(setting.noun) + " in " + std::string(setting.unitName);
 }
 
-std::vector<CurveTableRow> CurveSession::TableRows() const
+std::vector<CurveTableRow> CurveSession::TableRows(bool withComputed) const
 {
     std::vector<CurveTableRow> rows;
     const Series* chosen = Chosen();
     if (chosen == nullptr)
         return rows;
-    rows.reserve(chosen->measured.size());
+    rows.reserve(chosen->measured.size() + (withComputed ? chosen->computed.size() : 0));
     for (const MeasuredPoint& p : chosen->measured)
         rows.push_back(TableRow(chosen->axis, p));
+    if (withComputed)
+        for (const ComputedPoint& p : chosen->computed) {
+            CurveTableRow row = TableRow(chosen->axis, {p.value, p.intensity});
+            row.computed = true;
+            rows.push_back(std::move(row));
+        }
     return rows;
 }
 

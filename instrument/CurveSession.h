@@ -38,6 +38,7 @@ inline constexpr CurveFileType SvgFile{"SVG-Grafik (*.svg)", ".svg", "svg"};
 struct CurveTableRow {
     std::string value;      // "54", "50,7": the free setting, decimal comma
     std::string intensity;  // "9,392": as the readout shows it
+    bool computed = false;  // a point of the computed curve, not a reading
 };
 
 class CurveSession {
@@ -85,9 +86,13 @@ public:
     std::string EvaluationText() const;
     // The entries of "Reihe": "1: U = 54 V, … – 3 Punkte".
     std::vector<std::string> SeriesNames() const;
-    // The table of the chosen series: heads and rows.
+    // The table of the chosen series: heads and rows, the measured points,
+    // then with `withComputed` those of its computed curve, as the CSV file
+    // lists them. Column 2, "Quelle", tells them apart: "gemessen" or
+    // "berechnet".
     std::string TableHead(int column) const;
-    std::vector<CurveTableRow> TableRows() const;
+    std::vector<CurveTableRow> TableRows(bool withComputed = false) const;
+    static std::string_view SourceText(const CurveTableRow& row) { return row.computed ? "berechnet" : "gemessen"; }
     // One row: a measured point of a series along `axis`.
     static CurveTableRow TableRow(SettingKind axis, const MeasuredPoint& point);
     // "11 Punkte in 2 Reihen", and how many the diagram leaves out.

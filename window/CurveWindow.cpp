@@ -123,17 +123,19 @@ QSettings Remembered() { return QSettings(QStringLiteral("Elektronenbeugung"), Q
 
 }  // namespace
 
-// The measured points of the chosen series as CurveSession gives them: the
-// setting and the intensity, with the readout's decimal comma.
+// The points of the chosen series as CurveSession gives them: the setting
+// and the intensity, with the readout's decimal comma; with `withComputed`
+// those of the computed curve after them, a third column telling them apart.
 class SeriesTableModel : public QAbstractTableModel {
 public:
     explicit SeriesTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-    void SetRows(const CurveSession& session)
+    void SetRows(const CurveSession& session, bool withComputed)
     {
         beginResetModel();
-        rows_ = session.TableRows();
-        heads_ = {Q(session.TableHead(0)), Q(session.TableHead(1))};
+        rows_ = session.TableRows(withComputed);
+        columns_ = std::any_of(rows_.begin(), rows_.end(), [](const CurveTableRow& r) { return r.computed; }) ? 3 : 2;
+        heads_ = {Q(session.TableHead(0)), Q(session.TableHead(1)), Q(session.TableHead(2))};
         endResetModel();
     }
 
@@ -141,12 +143,12 @@ public:
     {
         return parent.isValid() ? 0 : static_cast<int>(rows_.size());
     }
-    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 2; }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : columns_; }
 
     QString Text(int row, int column) const
     {
         const CurveTableRow& r = rows_[static_cast<std::size_t>(row)];
-        return Q(column == 0 ? r.value : r.intensity);
+        return Q(column == 0 ? r.value : column == 1 ? r.intensity : CurveSession::SourceText(r));
     }
 
     QVariant data(const QModelIndex& index, int role) const override
@@ -156,7 +158,7 @@ public:
         if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
             return Text(index.row(), index.column());
         if (role == Qt::TextAlignmentRole)
-            return int(Qt::AlignRight | Qt::AlignVCenter);
+            return int((index.column() == 2 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
         return {};
     }
 
@@ -166,12 +168,14 @@ public:
             return {};
         if (orientation == Qt::Vertical)
             return section + 1;
-        return heads_[section == 1 ? 1 : 0];
+        return heads_[static_cast<std::size_t>(std::clamp(section, 0, 2))];
     }
 
 private:
     std::vector<CurveTableRow> rows_;
-    std::array<QString, 2> heads_{Q(CurveSession().TableHead(0)), Q(CurveSession().TableHead(1))};
+    int columns_ = 2;
+    std::array<QString, 3> heads_{Q(CurveSession().TableHead(0)), Q(CurveSession().TableHead(1)),
+                                  Q(CurveSession().TableHead(2))};
 };
 
 CurveWindow::CurveWindow(TForm1Desktop& form) : form_(form), fontFamily_(resources::RegisterFonts())
@@ -624,26 +628,35 @@ void CurveWindow::UpdateReadings()
         cursor = QStringLiteral("Cursor: ") + Q(shown.cursorText);
     CursorLabel->setText(cursor);
     CursorLabel->setVisible(!cursor.isEmpty());
-    if (Table->isVisible())
-        tableModel_->SetRows(session_);
+    if (Table->isVisible()) {
+        tableModel_->SetRows(session_, true);
+        // The columns widen with a third one and with longer numbers.
+        const std::pair fitted{tableModel_->columnCount({}), QString::number(tableModel_->rowCount({})).size()};
+        if (fitted != fittedTable_)
+            FitTable();
+    }
 
     Plot->setAccessibleDescription(Q(session_.DiagramDescription(shown)));
 }
 
-// Wide enough for both columns and the scroll bar, the diagram the rest.
+// Wide enough for every column's contents and heading in the window's type,
+// and the scroll bar; the diagram takes the rest. Only widened: a table the
+// user dragged wider stays.
 void CurveWindow::FitTable()
 {
-    // Measured from the type, not from the view, which lays itself out later.
+    fittedTable_ = {tableModel_->columnCount({}), QString::number(tableModel_->rowCount({})).size()};
     const QFontMetrics metrics(Table->font());
-    const int rowHeight = metrics.height() + 6;
-    Table->verticalHeader()->setDefaultSectionSize(rowHeight);
-    const int width = metrics.horizontalAdvance(QStringLiteral("0000")) +
-                      metrics.horizontalAdvance(QStringLiteral("Detektorwinkel in Grad")) +
-                      metrics.horizontalAdvance(QStringLiteral("Intensit\u00E4t")) + 4 * metrics.averageCharWidth() +
-                      Table->verticalScrollBar()->sizeHint().width() + 2 * Table->frameWidth() + 16;
+    Table->verticalHeader()->setDefaultSectionSize(metrics.height() + 6);
+    Table->resizeColumnsToContents();
+    int width = Table->verticalHeader()->sizeHint().width() + Table->verticalScrollBar()->sizeHint().width() +
+                2 * Table->frameWidth() + 4;
+    for (int column = 0; column < tableModel_->columnCount({}); ++column)
+        width += Table->horizontalHeader()->sectionSize(column);
     Table->setMinimumWidth(width);
-    const int total = splitter_->width();
-    splitter_->setSizes({std::max(0, total - width - splitter_->handleWidth()), width});
+    if (Table->width() < width) {
+        const int total = splitter_->width();
+        splitter_->setSizes({std::max(0, total - width - splitter_->handleWidth()), width});
+    }
 }
 
 void CurveWindow::UpdateButtons()
@@ -901,10 +914,16 @@ void CurveWindow::CopyTable() const
     if (rows.empty())
         for (int row = 0; row < tableModel_->rowCount({}); ++row)
             rows.push_back(row);
-    QString text = tableModel_->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString() + QLatin1Char('\t') +
-                   tableModel_->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString() + QLatin1Char('\n');
+    const int columns = tableModel_->columnCount({});
+    const auto line = [&](const auto& field) {
+        QString text;
+        for (int column = 0; column < columns; ++column)
+            text += (column > 0 ? QStringLiteral("\t") : QString()) + field(column);
+        return text + QLatin1Char('\n');
+    };
+    QString text = line([&](int column) { return tableModel_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(); });
     for (int row : rows)
-        text += tableModel_->Text(row, 0) + QLatin1Char('\t') + tableModel_->Text(row, 1) + QLatin1Char('\n');
+        text += line([&](int column) { return tableModel_->Text(row, column); });
     QGuiApplication::clipboard()->setText(text);
 }
 
@@ -937,7 +956,7 @@ void CurveWindow::PaintPage(QPainter& painter, const QRectF& page) const
     const double row = plot::style::LineHeight(canvas, font);
     const int perColumn = std::max(1, static_cast<int>((page.bottom() - y) / row) - 1);
     SeriesTableModel model(nullptr);
-    model.SetRows(session_);
+    model.SetRows(session_, false);
     const int rows = model.rowCount({});
     // At most six columns in a readable type; a longer series is cut short
     // with a note, the CSV file holds it whole.

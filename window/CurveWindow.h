@@ -185,6 +185,7 @@ private:
     QFont baseFont_;
     bool quitting_ = false;
     int readingListener_ = 0;
+    std::pair<int, qsizetype> fittedTable_;  // the columns and row digits FitTable saw
 };
 
 }  // namespace beugung

@@ -498,6 +498,53 @@ TEST_F(VoltageSeriesTest, TheTableCopiesTabSeparatedGermanNumbers)
               QStringLiteral("Spannung in V\tIntensit\u00E4t\n54\t9,392\n"));
 }
 
+// Every column shows its widest text whole, at every zoom and beside the
+// main window; a computed curve's points follow the measured ones, marked.
+TEST_F(VoltageSeriesTest, TheTableShowsEveryColumnWholeAndTheComputedPoints)
+{
+    curves->ShowCurveWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(curves.get()));
+    curves->TableButton->click();
+    QTableView& table = *curves->Table;
+    const auto whole = [&](const char* when) {
+        QCoreApplication::processEvents();
+        const QFontMetrics metrics(table.font());
+        int sum = 0;
+        for (int column = 0; column < table.model()->columnCount(); ++column) {
+            int widest = metrics.horizontalAdvance(table.model()->headerData(column, Qt::Horizontal).toString());
+            for (int row = 0; row < table.model()->rowCount(); row += 7)
+                widest = std::max(widest, metrics.horizontalAdvance(table.model()->index(row, column).data().toString()));
+            EXPECT_GE(table.columnWidth(column), widest) << when << ", column " << column;
+            sum += table.columnWidth(column);
+        }
+        EXPECT_LE(sum, table.viewport()->width()) << when << ": columns beyond the table's edge";
+    };
+    whole("at 100 %");
+    curves->ZoomIn();
+    curves->ZoomIn();
+    whole("zoomed in");
+    curves->PlaceSideBySide();
+    whole("side by side");
+    curves->ZoomReset();
+
+    curves->ComputeButton->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !curves->Computing(); }, 60000));
+    const Series& series = *curves->Chosen();
+    ASSERT_FALSE(series.computed.empty());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return table.model()->rowCount() == static_cast<int>(series.measured.size() + series.computed.size()); },
+        5000));
+    ASSERT_EQ(table.model()->columnCount(), 3);
+    EXPECT_EQ(table.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Quelle"));
+    EXPECT_EQ(table.model()->index(0, 2).data().toString(), QStringLiteral("gemessen"));
+    const int first = static_cast<int>(series.measured.size());
+    EXPECT_EQ(table.model()->index(first, 2).data().toString(), QStringLiteral("berechnet"));
+    EXPECT_EQ(table.model()->index(first, 0).data().toString(), QString::number(series.computed.front().value));
+    EXPECT_EQ(table.model()->index(first, 1).data().toString().toStdString(),
+              IntensityReadout(series.computed.front().intensity, ","));
+    whole("with the computed points");
+}
+
 TEST_F(VoltageSeriesTest, ClearAsksAndUndoGivesEveryPointBack)
 {
     const std::size_t points = curves->Recorder().PointCount();
