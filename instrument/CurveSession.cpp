@@ -11,9 +11,6 @@ namespace beugung {
 
 namespace {
 
-// Intensity in the units of the readout.
-double Readout(double intensity) { return intensity / static_cast<double>(ReadoutDivisor); }
-
 // The range an axis spans for `low` .. `high`, out to round ticks; a single
 // value gets a few steps of the setting on either side.
 std::pair<double, double> RoundRange(double low, double high, const SettingDescription& setting)
@@ -40,6 +37,8 @@ std::string Points(std::size_t count)
 }
 
 }  // namespace
+
+double ReadoutUnits(double intensity) { return intensity / static_cast<double>(ReadoutDivisor); }
 
 CurveRecorder::Change CurveSession::Record(const ApparatusSetting& setting, double intensity)
 {
@@ -155,7 +154,7 @@ plot::PlotContent CurveSession::Content() const
             plot::PlotCurve computed;
             computed.colorIndex = series->colorIndex;
             for (const ComputedPoint& p : series->computed)
-                computed.points.push_back({Shown(description, p.value), Readout(p.intensity)});
+                computed.points.push_back({Shown(description, p.value), ReadoutUnits(p.intensity)});
             content.curves.push_back(std::move(computed));
             if (ShowsMean) {
                 plot::PlotCurve mean;
@@ -164,9 +163,9 @@ plot::PlotContent CurveSession::Content() const
                 mean.dashed = true;
                 mean.light = true;
                 for (const ComputedPoint& p : series->computed)
-                    mean.points.push_back({Shown(description, p.value), Readout(p.meanIntensity)});
+                    mean.points.push_back({Shown(description, p.value), ReadoutUnits(p.meanIntensity)});
                 if (const auto peak = MeanPeak(*series))
-                    mean.peak = plot::Point{Shown(description, peak->value), Readout(peak->intensity)};
+                    mean.peak = plot::Point{Shown(description, peak->value), ReadoutUnits(peak->intensity)};
                 content.curves.push_back(std::move(mean));
             }
         }
@@ -177,9 +176,9 @@ plot::PlotContent CurveSession::Content() const
         measured.live = series == current;
         measured.points.reserve(series->measured.size());
         for (const MeasuredPoint& p : series->measured)
-            measured.points.push_back({Shown(description, p.value), Readout(p.intensity)});
+            measured.points.push_back({Shown(description, p.value), ReadoutUnits(p.intensity)});
         if (const auto peak = MeasuredPeak(*series))
-            measured.peak = plot::Point{Shown(description, peak->value), Readout(peak->intensity)};
+            measured.peak = plot::Point{Shown(description, peak->value), ReadoutUnits(peak->intensity)};
         content.curves.push_back(std::move(measured));
     }
 
@@ -188,7 +187,7 @@ plot::PlotContent CurveSession::Content() const
         const auto at = std::lower_bound(current->measured.begin(), current->measured.end(), ValueOf(last, axis),
                                          [](const MeasuredPoint& p, int v) { return p.value < v; });
         if (at != current->measured.end())
-            content.current = plot::Point{Shown(description, at->value), Readout(at->intensity)};
+            content.current = plot::Point{Shown(description, at->value), ReadoutUnits(at->intensity)};
         content.currentColorIndex = current->colorIndex;
     }
     return content;

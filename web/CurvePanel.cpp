@@ -1,5 +1,6 @@
 #include "CurvePanel.h"
 
+#include "CurveCursor.h"
 #include "CurveTexts.h"
 
 #include "MapCsv.h"
@@ -197,6 +198,12 @@ void CurvePanel::Make()
     canvas_ = Element("canvas", "Diagramm");
     Attribute(canvas_, "role", "img");
     Attribute(canvas_, "aria-label", std::string(curve_texts::DiagramName));
+    // The cursor: the arrow keys, Home and End in the focused diagram, or
+    // the mouse or a finger near a point.
+    canvas_.set("tabIndex", 0);
+    toolkit::Listen(canvas_, "keydown", [this](val event) { CursorKey(event); });
+    toolkit::Listen(canvas_, "pointermove", [this](val event) { PointAt(event); });
+    toolkit::Listen(canvas_, "pointerdown", [this](val event) { PointAt(event); });
     mapCanvas_ = Element("canvas", "KartenBild");
     Attribute(mapCanvas_, "role", "img");
     Attribute(mapCanvas_, "aria-label", std::string(CurveSession::MapName));
@@ -227,6 +234,8 @@ void CurvePanel::Make()
     maximum_ = Element("p", "Maximum");
     maximum_["classList"].call<void>("add", val("curve-maximum"));
     evaluation_ = Element("p", "Auswertung");
+    cursorLine_ = Element("p", "Cursor");
+    cursorLine_.set("hidden", true);
     statusLine_ = Element("p", "MesskurveStatus");
     Attribute(statusLine_, "role", "status");
 
@@ -292,7 +301,7 @@ void CurvePanel::Make()
     });
     toolkit::Listen(dismiss, "click", [this](val) { saveDialog_.call<void>("close"); });
 
-    panel_.call<void>("append", head, top, view, body, chooser, maximum_, evaluation_, statusLine_, bottom,
+    panel_.call<void>("append", head, top, view, body, chooser, maximum_, evaluation_, cursorLine_, statusLine_, bottom,
                       clearDialog_, saveDialog_);
     toolkit::Listen(panel_, "keydown", [this](val event) { Key(event); });
     Document()["body"].call<void>("append", panel_);
@@ -387,7 +396,8 @@ void CurvePanel::Refresh()
     show(maximum_, shownMaximum_, session_.MaximumText());
     show(evaluation_, shownEvaluation_, session_.EvaluationText());
     // What a screen reader hears of the diagram, as on the desktop.
-    const plot::PlotContent content = session_.Content();
+    cursor_ = KeptCursor(cursorX_, CursorPoints(session_));
+    const plot::PlotContent content = Shown();
     std::string description = session_.DiagramDescription(content);
     if (description != shownDescription_) {
         Attribute(canvas_, "aria-description", description);
@@ -396,7 +406,7 @@ void CurvePanel::Refresh()
     if (mapShown_) {
         PaintMapNow();
     } else if (DrawDiagram) {
-        const plot::PlotContent shown = Drawn(content);
+        const plot::PlotContent& shown = content;
         const draw::Size area{canvas_["clientWidth"].as<double>(), canvas_["clientHeight"].as<double>()};
         // The static layer stays while only the live series grows and the
         // axes and scale stay those of the diagram drawn afresh.
@@ -406,10 +416,63 @@ void CurvePanel::Refresh()
         }
         DrawDiagram(canvas_, shown, plot::Layer::Live, &staticLayer_.Placed().scale);
     }
+    const std::string line = CursorLine(content.cursorText);
+    cursorLine_.set("textContent", line);
+    cursorLine_.set("hidden", line.empty());
     UpdateTable();
     if (!session_.Computing())
         SetStatus(session_.CountText());
     UpdateButtons();
+}
+
+plot::PlotContent CurvePanel::Shown() const
+{
+    plot::PlotContent content = Drawn(session_.Content());
+    const std::vector<plot::Point> points = CursorPoints(session_);
+    if (cursor_ && *cursor_ < points.size()) {
+        content.cursor = points[*cursor_];
+        content.cursorText = CursorPointText(session_, *cursor_);
+        content.cursorColorIndex = session_.Chosen()->colorIndex;
+    }
+    return content;
+}
+
+void CurvePanel::MoveCursor(std::optional<std::size_t> to)
+{
+    const std::vector<plot::Point> points = CursorPoints(session_);
+    if (!to || *to >= points.size() || to == cursor_)
+        return;
+    cursor_ = to;
+    cursorX_ = points[*to].x;
+    Refresh();
+}
+
+void CurvePanel::CursorKey(val event)
+{
+    const std::string key = toolkit::KeyOf(event);
+    std::optional<CursorMove> move;
+    if (key == "ArrowLeft" || key == "ArrowDown")
+        move = CursorMove::Previous;
+    else if (key == "ArrowRight" || key == "ArrowUp")
+        move = CursorMove::Next;
+    else if (key == "Home")
+        move = CursorMove::First;
+    else if (key == "End")
+        move = CursorMove::Last;
+    if (!move || toolkit::CommandModifier(event))
+        return;
+    event.call<void>("preventDefault");  // not the page's scrolling
+    MoveCursor(MovedCursor(cursor_, CursorPoints(session_).size(), *move));
+}
+
+void CurvePanel::PointAt(val event)
+{
+    if (!staticLayer_.Valid())
+        return;
+    // A finger covers more than the mouse's tip.
+    const bool touch = event["pointerType"].as<std::string>() == "touch";
+    const plot::Point at{event["offsetX"].as<double>(), event["offsetY"].as<double>()};
+    MoveCursor(PointedAt(staticLayer_.Placed(), CursorPoints(session_), at, touch ? 28 : 14));
 }
 
 // A canvas strokes one path of many points faster than as many separate
@@ -423,7 +486,7 @@ plot::PlotContent CurvePanel::Drawn(plot::PlotContent content)
 void CurvePanel::DrawAfresh(val canvas) const
 {
     if (DrawDiagram)
-        DrawDiagram(canvas, Drawn(session_.Content()), plot::Layer::All, nullptr);
+        DrawDiagram(canvas, Shown(), plot::Layer::All, nullptr);
 }
 
 void CurvePanel::UpdateTable()
@@ -834,6 +897,7 @@ val CurvePanel::Describe() const
     state.set("open", open_);
     state.set("maximum", session_.MaximumText());
     state.set("evaluation", session_.EvaluationText());
+    state.set("cursor", cursorLine_["textContent"]);
     state.set("status", status_);
     state.set("computing", session_.Computing());
     state.set("done", session_.Stepper().Done());

@@ -84,6 +84,11 @@ public:
 
 private:
     static plot::PlotContent Drawn(plot::PlotContent content);
+    // The diagram as the panel shows it: the session's, the cursor on it.
+    plot::PlotContent Shown() const;
+    void MoveCursor(std::optional<std::size_t> to);
+    void CursorKey(emscripten::val event);
+    void PointAt(emscripten::val event);
     void Make();
     void OnIntensityComputed();
     void Record(const ApparatusSetting& setting);
@@ -151,6 +156,9 @@ private:
     emscripten::val seriesBox_ = emscripten::val::undefined();
     emscripten::val maximum_ = emscripten::val::undefined();
     emscripten::val evaluation_ = emscripten::val::undefined();
+    emscripten::val cursorLine_ = emscripten::val::undefined();
+    std::optional<std::size_t> cursor_;  // in the chosen series' points
+    std::optional<double> cursorX_;      // the value it is on, kept as the points change
     emscripten::val statusLine_ = emscripten::val::undefined();
     emscripten::val clearButton_ = emscripten::val::undefined();
     emscripten::val undoButton_ = emscripten::val::undefined();

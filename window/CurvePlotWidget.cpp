@@ -1,5 +1,7 @@
 #include "CurvePlotWidget.h"
 
+#include "CurveCursor.h"
+
 #include "IntensityPlot.h"
 #include "QtGeometry.h"
 
@@ -159,19 +161,25 @@ void CurvePlotWidget::ShowWhole()
 
 void CurvePlotWidget::SetCursorPoints(std::vector<CursorPoint> points)
 {
-    std::optional<std::size_t> kept;
-    if (cursor_ && *cursor_ < cursorPoints_.size()) {
-        const double x = cursorPoints_[*cursor_].value.x();
-        for (std::size_t i = 0; i < points.size(); ++i)
-            if (points[i].value.x() == x)
-                kept = i;
-    }
+    std::optional<double> x;
+    if (cursor_ && *cursor_ < cursorPoints_.size())
+        x = cursorPoints_[*cursor_].value.x();
     cursorPoints_ = std::move(points);
+    const std::optional<std::size_t> kept = KeptCursor(x, Values());
     const bool moved = kept != cursor_;
     cursor_ = kept;
     Compose(false);
     if (moved && CursorChanged)
         CursorChanged();
+}
+
+std::vector<plot::Point> CurvePlotWidget::Values() const
+{
+    std::vector<plot::Point> values;
+    values.reserve(cursorPoints_.size());
+    for (const CursorPoint& point : cursorPoints_)
+        values.push_back(plot::FromQt(point.value));
+    return values;
 }
 
 void CurvePlotWidget::SetCursorIndex(std::optional<std::size_t> index)
@@ -257,16 +265,7 @@ void CurvePlotWidget::mouseMoveEvent(QMouseEvent* event)
     }
     if (!painted_)
         return;
-    std::optional<std::size_t> nearest;
-    double best = HoverReach * scale_;
-    for (std::size_t i = 0; i < cursorPoints_.size(); ++i) {
-        const QPointF d = plot::ToQt(placement_.ToPixel(plot::FromQt(cursorPoints_[i].value))) - event->position();
-        const double distance = std::hypot(d.x(), d.y());
-        if (distance < best) {
-            best = distance;
-            nearest = i;
-        }
-    }
+    const auto nearest = PointedAt(placement_, Values(), plot::FromQt(event->position()), HoverReach * scale_);
     if (nearest)
         SetCursorIndex(nearest);
 }
@@ -292,12 +291,9 @@ void CurvePlotWidget::keyPressEvent(QKeyEvent* event)
             CopyRequested();
         return;
     }
-    const auto step = [&](long delta) {
-        if (cursorPoints_.empty())
-            return;
-        const long last = static_cast<long>(cursorPoints_.size()) - 1;
-        const long from = cursor_ ? static_cast<long>(*cursor_) : (delta > 0 ? -1 : last + 1);
-        SetCursorIndex(static_cast<std::size_t>(std::clamp(from + delta, 0L, last)));
+    const auto step = [&](CursorMove move) {
+        if (const auto to = MovedCursor(cursor_, cursorPoints_.size(), move))
+            SetCursorIndex(to);
     };
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
         QWidget::keyPressEvent(event);
@@ -316,17 +312,17 @@ void CurvePlotWidget::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_Left:
     case Qt::Key_Down:
-        step(-1);
+        step(CursorMove::Previous);
         return;
     case Qt::Key_Right:
     case Qt::Key_Up:
-        step(1);
+        step(CursorMove::Next);
         return;
     case Qt::Key_Home:
-        step(-static_cast<long>(cursorPoints_.size()));
+        step(CursorMove::First);
         return;
     case Qt::Key_End:
-        step(static_cast<long>(cursorPoints_.size()));
+        step(CursorMove::Last);
         return;
     default:
         QWidget::keyPressEvent(event);

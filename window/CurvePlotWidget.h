@@ -93,6 +93,7 @@ private:
     QRectF Target() const;
     QPointF ValueAt(const QPointF& pixel) const;
     void SetRanges(std::optional<std::pair<double, double>> x, std::optional<std::pair<double, double>> y);
+    std::vector<plot::Point> Values() const;
 
     plot::PlotContent whole_;
     plot::PlotContent shown_;

@@ -1,6 +1,7 @@
 #include "CurveWindow.h"
 
 #include "CurveAnalysis.h"
+#include "CurveCursor.h"
 #include "CurveTexts.h"
 #include "CurvePlotWidget.h"
 #include "MapView.h"
@@ -85,9 +86,6 @@ Widget* Control(const curve_texts::Control& texts, QWidget* parent)
         widget->setToolTip(Q(texts.tip));
     return widget;
 }
-
-// Intensity in the units of the readout.
-double Readout(double intensity) { return intensity / static_cast<double>(ReadoutDivisor); }
 
 // How often the progress bar follows the worker: often enough to look
 // smooth, rare enough to cost nothing.
@@ -343,13 +341,7 @@ CurveWindow::CurveWindow(TForm1Desktop& form) : form_(form), fontFamily_(resourc
         form_.SetVoltageThenDetector(voltage, detector);
     });
     Plot->CursorChanged = [this] { UpdateReadings(); };
-    Plot->CursorText = [this](std::size_t index) {
-        const Series* chosen = Chosen();
-        if (chosen == nullptr || index >= chosen->measured.size())
-            return QString();
-        const MeasuredPoint& p = chosen->measured[index];
-        return Q(PointText(*chosen, {p.value, p.intensity}));
-    };
+    Plot->CursorText = [this](std::size_t index) { return Q(CursorPointText(session_, index)); };
     Plot->ZoomChanged = [this] { UpdateButtons(); };
     Plot->CopyRequested = [this] { CopyDiagram(); };
 
@@ -584,9 +576,8 @@ void CurveWindow::Rebuild(bool staticChanged)
     Plot->SetContent(std::move(content), staticChanged);
 
     std::vector<CurvePlotWidget::CursorPoint> cursorPoints;
-    if (chosen)
-        for (const MeasuredPoint& p : chosen->measured)
-            cursorPoints.push_back({QPointF(Shown(description, p.value), Readout(p.intensity)), chosen->colorIndex});
+    for (const plot::Point& p : CursorPoints(session_))
+        cursorPoints.push_back({plot::ToQt(p), chosen->colorIndex});
     Plot->SetCursorPoints(std::move(cursorPoints));
 
     UpdateSeriesBox();
@@ -622,10 +613,8 @@ void CurveWindow::UpdateReadings()
 {
     MaximumLabel->setText(Q(session_.MaximumText()));
     EvaluationLabel->setText(Q(session_.EvaluationText()));
-    QString cursor;
     const plot::PlotContent& shown = Plot->Content();
-    if (shown.cursor)
-        cursor = QStringLiteral("Cursor: ") + Q(shown.cursorText);
+    const QString cursor = shown.cursor ? Q(CursorLine(shown.cursorText)) : QString();
     CursorLabel->setText(cursor);
     CursorLabel->setVisible(!cursor.isEmpty());
     if (Table->isVisible()) {

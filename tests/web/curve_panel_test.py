@@ -280,6 +280,18 @@ def test_what_is_drawn_is_what_was_measured(context):
           f"the x axis {panel['xMin']} .. {panel['xMax']} for the voltages {voltages}")
     check(len(panel["rows"]) == 5, f"one series of 50 .. 54 V: {panel['rows']}")
 
+    # The cursor by keys in the focused diagram, drawn on it.
+    rows = panel["rows"]
+    page.focus("Diagramm")
+    for key, row in (("Home", 0), ("ArrowRight", 1), ("ArrowRight", 2), ("End", 4), ("ArrowLeft", 3)):
+        page.key(key)
+        expected = f"Cursor: {rows[row][0]} V \u2013 Intensit\u00e4t {rows[row][1]}"
+        chromium.wait_for(lambda: state(page)["cursor"] == expected, 10,
+                          f"{expected!r} after {key} (shows {state(page)['cursor']!r})")
+        check(not hidden(page, "Cursor"), "the cursor's line is hidden")
+        drawn_as_afresh(page, f"with the cursor after {key}")
+
+    page.eval("document.getElementById('Loeschen').scrollIntoView({block: 'center'})")
     page.click_control("Loeschen")
     chromium.wait_for(lambda: page.eval("document.getElementById('LoeschenFrage').open"), 10, "the question")
     page.click_control("LoeschenJa")

@@ -1,6 +1,7 @@
 // The window "Messkurve" without a toolkit: what both editions show, and the
 // stepper behind "Kurve berechnen". Linked without Qt.
 #include "CurveAnalysis.h"
+#include "CurveCursor.h"
 #include "CurveSession.h"
 
 #include "Geometry.h"
@@ -390,6 +391,50 @@ TEST(CurveSessionTest, TheInstrumentsDecisions)
         EXPECT_EQ(CurveSession::SavesSeries(subject, true), subject == Subject::Series);
         EXPECT_FALSE(CurveSession::SavesSeries(subject, false)) << "a picture";
     }
+}
+
+// The cursor's rules, the same for the desktop's keys and the browser's.
+TEST(CurveSessionTest, TheCursorByKeysAndByPointing)
+{
+    using M = CursorMove;
+    const std::optional<std::size_t> none;
+    const struct {
+        std::optional<std::size_t> at;
+        std::size_t count;
+        CursorMove move;
+        std::optional<std::size_t> to;
+    } moves[] = {
+        {none, 0, M::Next, none}, {none, 0, M::First, none},
+        {none, 5, M::Next, 0},    {none, 5, M::Previous, 4}, {2, 5, M::Next, 3},  {4, 5, M::Next, 4},
+        {0, 5, M::Previous, 0},   {3, 5, M::First, 0},       {1, 5, M::Last, 4},  {7, 5, M::Previous, 4},
+    };
+    for (const auto& m : moves)
+        EXPECT_EQ(MovedCursor(m.at, m.count, m.move), m.to)
+            << (m.at ? std::to_string(*m.at) : "none") << " of " << m.count << ", move " << static_cast<int>(m.move);
+
+    // Pointing: the nearest point within reach, in pixels of the placement.
+    plot::Placement placement;
+    placement.plot = plot::Rect(0, 0, 100, 100);
+    placement.xMin = 0;
+    placement.xMax = 10;
+    const std::vector<plot::Point> values{{1, 0.5}, {2, 0.5}, {5, 0.9}};
+    const plot::Point second = placement.ToPixel(values[1]);
+    EXPECT_EQ(PointedAt(placement, values, second + plot::Point{3, 0}, 14), 1u);
+    EXPECT_EQ(PointedAt(placement, values, second + plot::Point{-6, 0}, 14), 0u) << "nearer the first";
+    EXPECT_FALSE(PointedAt(placement, values, second + plot::Point{0, 20}, 14));
+
+    // The cursor stays on its value as the points change.
+    EXPECT_EQ(KeptCursor(2.0, {{0, 1}, {1, 1}, {2, 1}}), 2u);
+    EXPECT_FALSE(KeptCursor(2.5, values));
+    EXPECT_FALSE(KeptCursor(std::nullopt, values));
+
+    CurveSession session;
+    session.Record(At(54, 0, 507), 9.392e7);
+    session.Record(At(55, 0, 507), 8e7);
+    ASSERT_EQ(CursorPoints(session).size(), 2u);
+    EXPECT_EQ(CursorPoints(session)[0], (plot::Point{54, 9.392}));
+    EXPECT_EQ(CursorLine(CursorPointText(session, 0)), "Cursor: 54 V \u2013 Intensit\u00E4t 9,392");
+    EXPECT_EQ(CursorLine(CursorPointText(session, 2)), "");
 }
 
 }  // namespace
