@@ -89,7 +89,7 @@ std::vector<const Series*> CurveSession::ShownAlong(std::size_t* alongCount) con
     return along;
 }
 
-plot::PlotContent CurveSession::Content() const
+plot::PlotContent CurveSession::Content(bool onlyChosen) const
 {
     const Series* chosen = Chosen();
     const Series* current = recorder_.Current();
@@ -98,7 +98,11 @@ plot::PlotContent CurveSession::Content() const
 
     // The newest series along this axis, the chosen one always among them.
     std::size_t alongCount = 0;
-    const std::vector<const Series*> along = ShownAlong(&alongCount);
+    std::vector<const Series*> along = ShownAlong(&alongCount);
+    if (onlyChosen && chosen != nullptr) {
+        along = {chosen};
+        alongCount = 1;
+    }
 
     plot::PlotContent content;
     content.kind = axis == SettingKind::Detector ? plot::PlotKind::Polar : plot::PlotKind::Cartesian;
@@ -396,6 +400,38 @@ CurveSession::Buttons CurveSession::Enabled(bool computing, bool mapComputing) c
     buttons.undo = CanUndo();
     buttons.clear = recorder_.PointCount() > 0;
     return buttons;
+}
+
+plot::PlotContent CurveSession::PrintContent(const PrintRequest& request) const
+{
+    return PictureContent(Content(!request.allAlongAxis));
+}
+
+std::string CurveSession::PrintHeading(const PrintRequest& request)
+{
+    std::string heading;
+    const auto add = [&](std::string_view label, const std::string& value) {
+        if (value.empty())
+            return;
+        if (!heading.empty())
+            heading += "   ";
+        heading += std::string(label) + ": " + value;
+    };
+    add("Name", request.name);
+    add("Klasse", request.group);
+    add("Datum", request.date);
+    return heading;
+}
+
+std::vector<std::string> CurveSession::PrintLines() const
+{
+    const Series* chosen = Chosen();
+    if (chosen == nullptr)
+        return {};
+    std::vector<std::string> lines{FixedSettingsText(*chosen) + " \u2013 " + MaximumText()};
+    if (std::string evaluation = EvaluationText(); !evaluation.empty())
+        lines.push_back(std::move(evaluation));
+    return lines;
 }
 
 bool CurveSession::MapNeededFor(const ApparatusSetting& setting)

@@ -69,9 +69,9 @@ public:
     std::vector<const Series*> ShownAlong(std::size_t* along = nullptr) const;
 
     // The diagram as the window shows it: the newest series along the chosen
-    // one's axis, measured and computed, the current reading ringed. The
-    // cursor is the view's own.
-    plot::PlotContent Content() const;
+    // one's axis, measured and computed, the current reading ringed; with
+    // `onlyChosen` the chosen series alone. The cursor is the view's own.
+    plot::PlotContent Content(bool onlyChosen = false) const;
     // The same for a file: without the live marks, and round joins.
     static plot::PlotContent PictureContent(plot::PlotContent shown);
     // The subtitle of the diagram; pictures leave out the ring and its note.
@@ -194,6 +194,23 @@ public:
     void ForgetMap() { mapFor_.reset(); }
     // Whether a map was asked for since it was last forgotten.
     bool MapWanted() const { return mapFor_.has_value(); }
+
+    // "Drucken …" for a lab report: the series printed (the chosen one, or
+    // all along its axis that the diagram shows), and the pupil's name,
+    // class and date typed in the program's print dialog, remembered for
+    // the session. The page: the heading, the diagram, the lines below it
+    // (the series' settings with its maximum, the Auswertung), the table.
+    struct PrintRequest {
+        std::string name;
+        std::string group;  // the class
+        std::string date;
+        bool allAlongAxis = false;
+    };
+    PrintRequest LastPrint;
+    plot::PlotContent PrintContent(const PrintRequest& request) const;
+    // "Name: Anna   Klasse: 10b   Datum: 4.1.2027", the empty ones left out.
+    static std::string PrintHeading(const PrintRequest& request);
+    std::vector<std::string> PrintLines() const;
 
     // What a screen reader hears of the diagram `shown` (as drawn, zoomed):
     // its range where the diagram has one of its own.

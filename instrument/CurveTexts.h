@@ -55,4 +55,15 @@ inline constexpr std::string_view SeriesName = "Reihe";
 // is the caption of "Löschen".
 inline constexpr std::string_view ClearNo = "Abbrechen";
 
+// The program's own print dialog, before the system's.
+inline constexpr std::string_view PrintTitle = "Messkurve drucken";
+inline constexpr Control PrintName{"Name:", 'n'};
+inline constexpr Control PrintGroup{"Klasse:", 'k'};
+inline constexpr Control PrintDate{"Datum:", 'd'};
+inline constexpr std::string_view PrintChosen = "nur die gew\u00E4hlte Reihe";
+inline constexpr std::string_view PrintAlong = "alle Reihen dieser Achse im Diagramm";
+inline constexpr std::string_view PrintWhich = "Gedruckt wird:";
+inline constexpr Control PrintOk{"Drucken", 'r'};
+inline constexpr std::string_view PrintCancel = "Abbrechen";
+
 }  // namespace beugung::curve_texts

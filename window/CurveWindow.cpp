@@ -27,6 +27,12 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDate>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -918,30 +924,46 @@ void CurveWindow::CopyTable() const
 
 void CurveWindow::PaintPage(QPainter& painter, const QRectF& page) const
 {
-    const QRectF diagram(page.topLeft(), QSizeF(page.width(), page.height() * 0.55));
-    plot::IntensityPlot(PictureContent(), fontFamily_).paint(painter, diagram);
-    const Series* chosen = Chosen();
-    if (chosen == nullptr)
-        return;
-    // The table below in as many columns as its rows need, in a type the
-    // page's width allows.
-    const double unit = plot::style::UnitOf(plot::FromQt(diagram));
+    PaintPage(painter, page, session_.LastPrint);
+}
+
+void CurveWindow::PaintPage(QPainter& painter, const QRectF& page, const CurveSession::PrintRequest& request) const
+{
+    const double unit = plot::style::UnitOf(plot::FromQt(QRectF(page.topLeft(), QSizeF(page.width(), page.height() * 0.55))));
     const draw::Font font = plot::style::FontOf(fontFamily_.toStdString(), 1.15 * unit);
     const draw::Font bold = plot::style::FontOf(fontFamily_.toStdString(), 1.15 * unit, true);
     draw::QtCanvas canvas(painter);
     const auto text = [&](QPointF at, unsigned alignment, const QString& words) {
         return plot::style::DrawText(canvas, plot::FromQt(at), alignment, words.toStdString());
     };
+    // Lines that wrap inside the page; returns the bottom of the last.
+    const auto paragraph = [&](double top, const draw::Font& type, const std::string& words) {
+        canvas.SetFont(type);
+        for (const std::string& line : plot::style::WrappedLines(canvas, type, words, page.width()))
+            top = text(QPointF(page.left(), top), draw::AlignLeft | draw::AlignTop, QString::fromStdString(line)).bottom();
+        return top;
+    };
     canvas.Save();
     canvas.SetPen(draw::Pen(plot::style::Ink));
+    double top = page.top();
+    const std::string heading = CurveSession::PrintHeading(request);
+    if (!heading.empty())
+        top = paragraph(top, font, heading) + 0.5 * unit;
+    const QRectF diagram(QPointF(page.left(), top), QSizeF(page.width(), page.height() * 0.55));
+    plot::IntensityPlot(session_.PrintContent(request), fontFamily_).paint(painter, diagram);
+    const Series* chosen = Chosen();
+    if (chosen == nullptr) {
+        canvas.Restore();
+        return;
+    }
+    // Below it the series' lines, then the table in as many columns as its
+    // rows need, in a type the page's width allows.
     double y = diagram.bottom() + unit;
-    canvas.SetFont(bold);
-    const QString heading = QString::fromStdString(FixedSettingsText(*chosen)) + QStringLiteral(" \u2013 ") +
-                            MaximumLabel->text();
-    y = text(QPointF(page.left(), y), draw::AlignLeft | draw::AlignTop, heading).bottom();
+    const std::vector<std::string> lines = session_.PrintLines();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        y = paragraph(y + (i > 0 ? 0.3 * unit : 0), i == 0 ? bold : font, lines[i]);
+    y += unit;
     canvas.SetFont(font);
-    y = text(QPointF(page.left(), y + 0.3 * unit), draw::AlignLeft | draw::AlignTop, EvaluationLabel->text()).bottom() +
-        unit;
     const double row = plot::style::LineHeight(canvas, font);
     const int perColumn = std::max(1, static_cast<int>((page.bottom() - y) / row) - 1);
     SeriesTableModel model(nullptr);
@@ -972,8 +994,59 @@ void CurveWindow::PaintPage(QPainter& painter, const QRectF& page) const
     canvas.Restore();
 }
 
+std::optional<CurveSession::PrintRequest> CurveWindow::AskPrintRequest()
+{
+    CurveSession::PrintRequest request = session_.LastPrint;
+    if (request.date.empty())
+        request.date = QDate::currentDate().toString(QStringLiteral("d.M.yyyy")).toStdString();
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("Druckangaben"));
+    dialog.setWindowTitle(Q(curve_texts::PrintTitle));
+    auto* form = new QFormLayout;
+    const auto field = [&](const curve_texts::Control& label, const std::string& value, const char* name) {
+        auto* edit = new QLineEdit(Q(value), &dialog);
+        edit->setObjectName(QString::fromLatin1(name));
+        auto* caption = new QLabel(Caption(label), &dialog);
+        caption->setBuddy(edit);
+        form->addRow(caption, edit);
+        return edit;
+    };
+    QLineEdit* name = field(curve_texts::PrintName, request.name, "Name");
+    QLineEdit* group = field(curve_texts::PrintGroup, request.group, "Klasse");
+    QLineEdit* date = field(curve_texts::PrintDate, request.date, "Datum");
+    auto* chosen = new QRadioButton(Q(curve_texts::PrintChosen), &dialog);
+    auto* along = new QRadioButton(Q(curve_texts::PrintAlong), &dialog);
+    chosen->setObjectName(QStringLiteral("NurGewaehlte"));
+    along->setObjectName(QStringLiteral("AlleDerAchse"));
+    (request.allAlongAxis ? along : chosen)->setChecked(true);
+    auto* which = new QVBoxLayout;
+    which->addWidget(chosen);
+    which->addWidget(along);
+    form->addRow(new QLabel(Q(curve_texts::PrintWhich), &dialog), which);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(Caption(curve_texts::PrintOk), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(Q(curve_texts::PrintCancel), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    name->setFocus();
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    request.name = name->text().trimmed().toStdString();
+    request.group = group->text().trimmed().toStdString();
+    request.date = date->text().trimmed().toStdString();
+    request.allAlongAxis = along->isChecked();
+    session_.LastPrint = request;
+    return request;
+}
+
 void CurveWindow::PrintWithDialog()
 {
+    const std::optional<CurveSession::PrintRequest> request = AskPrintRequest();
+    if (!request)
+        return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setDocName(QStringLiteral("Messkurve"));
@@ -991,7 +1064,7 @@ void CurveWindow::PrintWithDialog()
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
     const double scale = printer.resolution() / 72.0;
     painter.scale(scale, scale);
-    PaintPage(painter, QRectF(0, 0, page.width() / scale, page.height() / scale));
+    PaintPage(painter, QRectF(0, 0, page.width() / scale, page.height() / scale), *request);
     painter.end();
     Status->setText(QStringLiteral("Gedruckt"));
 }

@@ -92,8 +92,14 @@ public:
     };
     static SaveTarget ResolveSaveTarget(const QString& typed, CurveFileFormat filtered);
 
-    // The printed page: the diagram above, the chosen series' table below.
+    // The printed page: the pupil's name, class and date, the diagram of
+    // the series asked for, the chosen series' lines, wrapped inside the
+    // page, and its table below; as last asked for, or by `request`.
     void PaintPage(QPainter& painter, const QRectF& page) const;
+    void PaintPage(QPainter& painter, const QRectF& page, const CurveSession::PrintRequest& request) const;
+    // The program's own print dialog: name, class, date and the series to
+    // print, remembered for the session. None when cancelled.
+    std::optional<CurveSession::PrintRequest> AskPrintRequest();
 
     // The diagram as the window shows it. New readings reach it within
     // RefreshIntervalMs.

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace beugung {
@@ -435,6 +436,31 @@ TEST(CurveSessionTest, TheCursorByKeysAndByPointing)
     EXPECT_EQ(CursorPoints(session)[0], (plot::Point{54, 9.392}));
     EXPECT_EQ(CursorLine(CursorPointText(session, 0)), "Cursor: 54 V \u2013 Intensit\u00E4t 9,392");
     EXPECT_EQ(CursorLine(CursorPointText(session, 2)), "");
+}
+
+// A printed diagram shows the chosen series unless all along its axis are asked for.
+TEST(CurveSessionTest, ThePrintedDiagramShowsTheSeriesAskedFor)
+{
+    CurveSession session;
+    session.Record(At(54, 0, 507), 1e7);
+    session.Record(At(55, 0, 507), 2e7);  // along the voltage at 50.7 degrees
+    session.Record(At(55, 0, 400), 3e7);
+    session.Record(At(56, 0, 400), 4e7);  // along the voltage at 40 degrees
+    CurveSession::PrintRequest request;
+    const auto measured = [](const plot::PlotContent& content) {
+        return std::count_if(content.curves.begin(), content.curves.end(), [](auto& c) { return c.pointMarks; });
+    };
+    EXPECT_EQ(measured(session.Content()), 2);
+    EXPECT_EQ(measured(session.PrintContent(request)), 1);
+    EXPECT_FALSE(session.PrintContent(request).current) << "a picture has no live ring";
+    request.allAlongAxis = true;
+    EXPECT_EQ(measured(session.PrintContent(request)), 2);
+    EXPECT_EQ(CurveSession::PrintHeading({}), "");
+    EXPECT_EQ(CurveSession::PrintHeading({"", "10b", "4.1.2027", false}), "Klasse: 10b   Datum: 4.1.2027");
+    const std::vector<std::string> lines = session.PrintLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], FixedSettingsText(*session.Chosen()) + " \u2013 " + session.MaximumText());
+    EXPECT_EQ(lines[1], session.EvaluationText());
 }
 
 }  // namespace

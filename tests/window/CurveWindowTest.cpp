@@ -15,6 +15,8 @@
 #include "MeanIntensity.h"
 
 #include <QCheckBox>
+#include <QDate>
+#include <QLineEdit>
 #include <QClipboard>
 #include <QTableView>
 #include <QWheelEvent>
@@ -999,6 +1001,61 @@ TEST_F(CurveWindowTest, ThePrintedPageHasTheDiagramAndTheTable)
     };
     EXPECT_GT(inkIn(0, 460), 1000);
     EXPECT_GT(inkIn(480, 842), 200);
+}
+
+// "Drucken …" asks for the name, class and date in the program's own dialog
+// and remembers them; the page's lines wrap inside it.
+TEST_F(CurveWindowTest, ThePrintedPageCarriesNameClassAndDateAndStaysInside)
+{
+    for (int voltage = 55; voltage <= 60; ++voltage)
+        form->ScrollBar2->SetPosition(voltage);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !curves->MaximumLabel->text().isEmpty(); }, 5000));
+    QString offeredDate;
+    auto* poll = new QTimer(curves.get());
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog == nullptr || dialog->objectName() != QStringLiteral("Druckangaben"))
+            return;
+        poll->stop();
+        offeredDate = dialog->findChild<QLineEdit*>(QStringLiteral("Datum"))->text();
+        dialog->findChild<QLineEdit*>(QStringLiteral("Name"))->setText(QStringLiteral("Anna Beispiel"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("Klasse"))->setText(QStringLiteral("10b"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    poll->start();
+    const auto request = curves->AskPrintRequest();
+    ASSERT_TRUE(request);
+    EXPECT_EQ(offeredDate, QDate::currentDate().toString(QStringLiteral("d.M.yyyy")));
+    EXPECT_EQ(request->name, "Anna Beispiel");
+    EXPECT_EQ(CurveSession::PrintHeading(*request),
+              "Name: Anna Beispiel   Klasse: 10b   Datum: " + offeredDate.toStdString());
+    EXPECT_FALSE(request->allAlongAxis);
+    EXPECT_EQ(curves->Session().LastPrint.group, "10b") << "not remembered";
+
+    // The page inside a margin of a larger sheet: nothing beyond its edge,
+    // though the Auswertung is longer than the page is wide.
+    const auto painted = [&](const CurveSession::PrintRequest& r) {
+        QImage sheet(595, 842, QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        curves->PaintPage(painter, QRectF(40, 40, 400, 760), r);
+        return sheet;
+    };
+    const auto inkBeyond = [](const QImage& sheet) {
+        int ink = 0;
+        for (int y = 0; y < sheet.height(); ++y)
+            for (int x = 441; x < sheet.width(); ++x)
+                ink += qGray(sheet.pixel(x, y)) < 200 ? 1 : 0;
+        return ink;
+    };
+    // The page's type: 1.15 units of 400 / 80 pixels.
+    QFont type;
+    type.setPixelSize(6);
+    ASSERT_GT(QFontMetrics(type).horizontalAdvance(curves->EvaluationLabel->text()), 400);
+    const QImage named = painted(*request);
+    EXPECT_EQ(inkBeyond(named), 0);
+    EXPECT_NE(named, painted({})) << "the name, class and date left no mark";
 }
 
 }  // namespace
