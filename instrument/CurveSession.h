@@ -211,6 +211,11 @@ public:
     // "Name: Anna   Klasse: 10b   Datum: 4.1.2027", the empty ones left out.
     static std::string PrintHeading(const PrintRequest& request);
     std::vector<std::string> PrintLines() const;
+    // The note where a printed table leaves out `left` points.
+    static std::string MorePointsText(std::size_t left)
+    {
+        return "\u2026 und " + std::to_string(left) + " weitere Punkte (alle in der CSV-Datei)";
+    }
 
     // What a screen reader hears of the diagram `shown` (as drawn, zoomed):
     // its range where the diagram has one of its own.

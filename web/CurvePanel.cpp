@@ -35,6 +35,32 @@ constexpr double SliceMs = 12;
 constexpr double MapDrawIntervalMs = 40;
 constexpr double MapDrawShare = 0.2;
 
+// The printed page: at most this many points of the table, in four columns
+// below the diagram on one A4 page; the CSV file holds them all.
+constexpr std::size_t MostPrintedRows = 96;
+
+// How the printed page stands in for the page when printed; "Drucken …"
+// prints it alone (the class curve-printing), the browser's own print after
+// the window.
+constexpr const char* PrintStyle = R"(
+#MesskurveDruck { display: none; }
+@page messkurve { size: A4 portrait; margin: 15mm; }
+@media print {
+  .curve-panel { display: none !important; }
+  #MesskurveDruck:not([hidden]) { display: block; page: messkurve; font: 10pt "Liberation Sans", Arial, sans-serif;
+    color: rgb(0, 0, 0); }
+  #MesskurveDruck .curve-print-diagram svg { display: block; width: 100%; height: auto; max-height: 130mm; }
+  #MesskurveDruck p { margin: 1.5mm 0; overflow-wrap: anywhere; }
+  #MesskurveDruck .curve-print-heading { font-size: 9pt; white-space: pre-wrap; }
+  #MesskurveDruck .curve-print-rows { column-count: 4; column-gap: 6mm; font-size: 8pt; margin-top: 3mm; }
+  #MesskurveDruck .curve-print-rows div { display: flex; justify-content: space-between; gap: 2mm;
+    break-inside: avoid; }
+  #MesskurveDruck .curve-print-rows .head { font-weight: bold; }
+  html.curve-printing body > *:not(#MesskurveDruck) { display: none !important; }
+  html.curve-printing #MesskurveDruck { break-before: auto !important; }
+}
+)";
+
 // The formats of "Speichern …", in the desktop's order.
 constexpr const CurveFileType* FileTypes[] = {&CsvGermanFile, &CsvFile, &PngFile, &SvgFile};
 constexpr int PngIndex = 2;
@@ -140,7 +166,6 @@ void CurvePanel::Make()
     panel_ = Element("section", "Messkurve");
     panel_["classList"].call<void>("add", val("curve-panel"));
     Attribute(panel_, "aria-labelledby", "MesskurveTitel");
-    Attribute(panel_, "data-print-page", "");
     panel_.set("hidden", true);
 
     val head = Row("curve-head");
@@ -243,7 +268,9 @@ void CurvePanel::Make()
     clearButton_ = Button("Loeschen", curve_texts::Clear);
     undoButton_ = Button("Rueckgaengig", curve_texts::Undo);
     saveButton_ = Button("Speichern", curve_texts::Save);
-    bottom.call<void>("append", clearButton_, undoButton_, saveButton_);
+    printButton_ = Button("Drucken", curve_texts::Print);
+    bottom.call<void>("append", clearButton_, undoButton_, saveButton_, printButton_);
+    toolkit::Listen(printButton_, "click", [this](val) { AskPrint(); });
     toolkit::Listen(clearButton_, "click", [this](val) { AskClear(); });
     toolkit::Listen(undoButton_, "click", [this](val) { Undo(); });
     toolkit::Listen(saveButton_, "click", [this](val) { AskSave(); });
@@ -301,10 +328,59 @@ void CurvePanel::Make()
     });
     toolkit::Listen(dismiss, "click", [this](val) { saveDialog_.call<void>("close"); });
 
+    // "Drucken …": name, class, date and the series, as on the desktop.
+    printDialog_ = Element("dialog", "DruckDialog");
+    Attribute(printDialog_, "aria-labelledby", "DruckTitel");
+    val printFields = Element("div", nullptr);
+    printFields["classList"].call<void>("add", val("curve-print-fields"));
+    const auto field = [&](const char* id, const curve_texts::Control& texts) {
+        val label = Element("label", nullptr, std::string(texts.caption) + " ");
+        val input = Element("input", id);
+        input.set("type", "text");
+        Annotate(input, texts);
+        label.call<void>("append", input);
+        printFields.call<void>("append", label);
+    };
+    field("DruckName", curve_texts::PrintName);
+    field("DruckKlasse", curve_texts::PrintGroup);
+    field("DruckDatum", curve_texts::PrintDate);
+    val which = Element("fieldset", nullptr);
+    which.call<void>("append", Element("legend", nullptr, std::string(curve_texts::PrintWhich)));
+    for (const auto& [id, text] : {std::pair{"DruckNurGewaehlte", curve_texts::PrintChosen},
+                                   std::pair{"DruckAlle", curve_texts::PrintAlong}}) {
+        val choice = Element("label", nullptr);
+        val radio = Element("input", id);
+        radio.set("type", "radio");
+        radio.set("name", "DruckReihen");
+        choice.call<void>("append", radio, val(std::string(text)));
+        which.call<void>("append", choice);
+    }
+    val printOk = Button("DruckOk", std::string(curve_texts::PrintOk.caption), nullptr);
+    val printNo = Button("DruckAbbrechen", std::string(curve_texts::PrintCancel), nullptr);
+    val printAnswers = Row("curve-row");
+    printAnswers.call<void>("append", printOk, printNo);
+    printDialog_.call<void>("append", Element("h3", "DruckTitel", std::string(curve_texts::PrintTitle)), printFields,
+                            which, printAnswers);
+    toolkit::Listen(printOk, "click", [this](val) { Print(); });
+    toolkit::Listen(printNo, "click", [this](val) { printDialog_.call<void>("close"); });
+
     panel_.call<void>("append", head, top, view, body, chooser, maximum_, evaluation_, cursorLine_, statusLine_, bottom,
-                      clearDialog_, saveDialog_);
+                      clearDialog_, saveDialog_, printDialog_);
     toolkit::Listen(panel_, "keydown", [this](val event) { Key(event); });
     Document()["body"].call<void>("append", panel_);
+
+    // The printed page, after the window when the browser prints the page.
+    printed_ = Element("section", "MesskurveDruck");
+    Attribute(printed_, "data-print-page", "");
+    Attribute(printed_, "aria-hidden", "true");
+    printed_.set("hidden", true);
+    Document()["body"].call<void>("append", printed_);
+    val style = Element("style", "MesskurveDruckStil");
+    style.set("textContent", std::string(PrintStyle));
+    Document()["head"].call<void>("append", style);
+    toolkit::Listen(val::global("window"), "beforeprint", [this](val) { BuildPrintedPage(); });
+    toolkit::Listen(val::global("window"), "afterprint",
+                    [](val) { Document()["documentElement"]["classList"].call<void>("remove", val("curve-printing")); });
 }
 
 void CurvePanel::Place(double left, double top, double width)
@@ -555,7 +631,8 @@ void CurvePanel::Key(val event)
 {
     const std::string key = toolkit::KeyOf(event);
     const bool command = event["ctrlKey"].isTrue() || event["metaKey"].isTrue();
-    if (key == "Escape" && !clearDialog_["open"].isTrue() && !saveDialog_["open"].isTrue()) {
+    if (key == "Escape" && !clearDialog_["open"].isTrue() && !saveDialog_["open"].isTrue() &&
+        !printDialog_["open"].isTrue()) {
         event.call<void>("preventDefault");
         if (CurveSession::OnEscape(session_.Computing(), MapComputing()) == CurveSession::Escape::Cancel)
             Cancel();
@@ -571,9 +648,10 @@ void CurvePanel::Key(val event)
         // Tab walks the panel's controls, as it walks the window's inside
         // the window; the window's own listener is not asked.
         event.call<void>("stopPropagation");
-        const val scope = clearDialog_["open"].isTrue() ? clearDialog_
-                          : saveDialog_["open"].isTrue() ? saveDialog_
-                                                         : panel_;
+        const val scope = clearDialog_["open"].isTrue()   ? clearDialog_
+                          : saveDialog_["open"].isTrue()  ? saveDialog_
+                          : printDialog_["open"].isTrue() ? printDialog_
+                                                          : panel_;
         const val found = scope.call<val>(
             "querySelectorAll", val("button:not([disabled]), input:not([disabled]), select:not([disabled])"));
         std::vector<val> stops;
@@ -740,6 +818,88 @@ void CurvePanel::Save(int format)
     if (CurveSession::SavesSeries(subject, csv))
         session_.MarkSaved();
     SetStatus(CurveSession::SavedText(name, !csv));
+}
+
+void CurvePanel::AskPrint()
+{
+    const CurveSession::PrintRequest& last = session_.LastPrint;
+    const auto set = [](const char* id, const std::string& value) {
+        Document().call<val>("getElementById", val(id)).set("value", value);
+    };
+    set("DruckName", last.name);
+    set("DruckKlasse", last.group);
+    // Today as a German date: "4.1.2027".
+    set("DruckDatum", last.date.empty() ? val::global("Date").new_().call<std::string>("toLocaleDateString", val("de-DE"))
+                                        : last.date);
+    Document().call<val>("getElementById", val(last.allAlongAxis ? "DruckAlle" : "DruckNurGewaehlte")).set("checked", true);
+    printDialog_.call<void>("showModal");
+    Document().call<val>("getElementById", val("DruckName")).call<void>("focus");
+}
+
+void CurvePanel::Print()
+{
+    const auto get = [](const char* id) {
+        std::string value = Document().call<val>("getElementById", val(id))["value"].as<std::string>();
+        const auto first = value.find_first_not_of(' ');
+        const auto last = value.find_last_not_of(' ');
+        return first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
+    };
+    CurveSession::PrintRequest request;
+    request.name = get("DruckName");
+    request.group = get("DruckKlasse");
+    request.date = get("DruckDatum");
+    request.allAlongAxis = Document().call<val>("getElementById", val("DruckAlle"))["checked"].as<bool>();
+    session_.LastPrint = request;
+    printDialog_.call<void>("close");
+    printButton_.call<void>("focus");
+    // The printed page alone, until the browser has printed.
+    BuildPrintedPage();
+    Document()["documentElement"]["classList"].call<void>("add", val("curve-printing"));
+    val::global("window").call<void>("print");
+}
+
+void CurvePanel::BuildPrintedPage()
+{
+    printed_.set("textContent", std::string());
+    const Series* chosen = session_.Chosen();
+    printed_.set("hidden", chosen == nullptr);
+    if (chosen == nullptr)
+        return;
+    const CurveSession::PrintRequest& request = session_.LastPrint;
+    const auto paragraph = [this](const std::string& text, const char* className) {
+        val p = Element("p", nullptr, text);
+        if (className)
+            p["classList"].call<void>("add", val(className));
+        printed_.call<void>("append", p);
+    };
+    if (const std::string heading = CurveSession::PrintHeading(request); !heading.empty())
+        paragraph(heading, "curve-print-heading");
+    if (PictureSvg) {
+        val diagram = Element("div", nullptr);
+        diagram["classList"].call<void>("add", val("curve-print-diagram"));
+        diagram.set("innerHTML", PictureSvg(session_.PrintContent(request)));
+        printed_.call<void>("append", diagram);
+    }
+    const std::vector<std::string> lines = session_.PrintLines();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        paragraph(lines[i], i == 0 ? "curve-maximum" : nullptr);
+    val rows = Element("div", nullptr);
+    rows["classList"].call<void>("add", val("curve-print-rows"));
+    const auto row = [&](const std::string& value, const std::string& intensity, bool head) {
+        val line = Element("div", nullptr);
+        if (head)
+            line["classList"].call<void>("add", val("head"));
+        line.call<void>("append", Element("span", nullptr, value), Element("span", nullptr, intensity));
+        rows.call<void>("append", line);
+    };
+    row(session_.TableHead(0), session_.TableHead(1), true);
+    const std::vector<CurveTableRow> table = session_.TableRows();
+    const std::size_t shown = std::min(table.size(), MostPrintedRows);
+    for (std::size_t i = 0; i < shown; ++i)
+        row(table[i].value, table[i].intensity, false);
+    printed_.call<void>("append", rows);
+    if (shown < table.size())
+        paragraph(CurveSession::MorePointsText(table.size() - shown), nullptr);
 }
 
 void CurvePanel::Download(val blob, const std::string& name)

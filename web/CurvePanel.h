@@ -77,6 +77,9 @@ public:
     // as a Blob, image/png for `svg` false, image/svg+xml for true; without
     // it "Speichern …" offers PNG and SVG greyed out.
     std::function<emscripten::val(const plot::PlotContent& content, bool svg)> PictureBlob;
+    // PictureSvg makes the SVG document of a diagram, for the printed page;
+    // without it the page has no diagram.
+    std::function<std::string(const plot::PlotContent& content)> PictureSvg;
     // The map alike: DrawMap fills the canvas's CSS box and returns the plot
     // area (the cells) in its CSS pixels; MapBlob makes its picture file.
     std::function<draw::Rect(emscripten::val canvas, const plot::MapPicture& picture)> DrawMap;
@@ -104,6 +107,11 @@ private:
     void AskClear();
     void Undo();
     void AskSave();
+    void AskPrint();
+    void Print();
+    // The page "Drucken …" and the browser's own print show in place of the
+    // page: the chosen series' diagram, lines and table, on one A4 page.
+    void BuildPrintedPage();
     void Save(int format);
     void Download(emscripten::val blob, const std::string& name);
     void SetStatus(const std::string& text);
@@ -165,6 +173,9 @@ private:
     emscripten::val saveButton_ = emscripten::val::undefined();
     emscripten::val clearDialog_ = emscripten::val::undefined();
     emscripten::val saveDialog_ = emscripten::val::undefined();
+    emscripten::val printButton_ = emscripten::val::undefined();
+    emscripten::val printDialog_ = emscripten::val::undefined();
+    emscripten::val printed_ = emscripten::val::undefined();  // the printed page
 
     // "Karte"
     emscripten::val mapButton_ = emscripten::val::undefined();

@@ -50,6 +50,7 @@ void ConnectDiagram(beugung::web::CurvePanel& panel)
         options.set("type", std::string("image/svg+xml"));
         return val::global("Blob").new_(parts, options);
     };
+    panel.PictureSvg = [](const plot::PlotContent& content) { return web::PlotSvg(content); };
     panel.DrawMap = [](val canvas, const plot::MapPicture& picture) { return web::PaintMap(canvas, picture); };
     panel.MapBlob = [](const plot::MapPicture& picture, bool svg) {
         if (!svg)

@@ -990,7 +990,7 @@ void CurveWindow::PaintPage(QPainter& painter, const QRectF& page, const CurveSe
     }
     if (printed < rows)
         text(QPointF(page.left() + (columns - 1) * width, y + perColumn * row), draw::AlignLeft | draw::AlignTop,
-             QStringLiteral("\u2026 und %1 weitere Punkte (alle in der CSV-Datei)").arg(rows - printed));
+             Q(CurveSession::MorePointsText(static_cast<std::size_t>(rows - printed))));
     canvas.Restore();
 }
 

@@ -17,7 +17,9 @@ unless BEUGUNG_REQUIRE_WEB=1; the last line reads "N passed, N failed".
 """
 
 import argparse
+import base64
 import json
+import re
 import subprocess
 import sys
 import tempfile
@@ -303,6 +305,54 @@ def test_what_is_drawn_is_what_was_measured(context):
     drawn_as_afresh(page, "after Rückgängig")
 
 
+def test_the_panel_prints_on_one_a4_page(context):
+    """"Drucken …" asks for name, class and date and prints the chosen
+    series' diagram, its Maximum and Auswertung lines and its table alone
+    on one A4 page; the browser's own print puts the same page after the
+    window instead of the panel."""
+    page = context.page
+    readings = ten_voltage_steps(page)
+    desktop = reference(context, readings)
+    chromium.wait_for(lambda: text(page, "Maximum") == desktop["maximum"], 10, "the maximum line")
+    page.eval("window.printed = 0; window.print = () => { window.printed += 1; }")
+    page.eval("document.getElementById('Drucken').scrollIntoView({block: 'center'})")
+    page.click_control("Drucken")
+    chromium.wait_for(lambda: page.eval("document.getElementById('DruckDialog').open"), 10, "the print dialog")
+    today = page.eval("new Date().toLocaleDateString('de-DE')")
+    check(page.eval("document.getElementById('DruckDatum').value") == today, "the dialog does not offer today")
+    check(page.focused() == "DruckName", f"the focus is on {page.focused()!r}")
+    page.eval("document.getElementById('DruckName').value = 'Anna Beispiel'")
+    page.eval("document.getElementById('DruckKlasse').value = '10b'")
+    page.click_control("DruckOk")
+    chromium.wait_for(lambda: page.eval("window.printed") == 1, 10, "the print")
+    printed = page.eval("document.getElementById('MesskurveDruck').textContent")
+    for part in (f"Name: Anna Beispiel   Klasse: 10b   Datum: {today}", desktop["maximum"], desktop["evaluation"],
+                 desktop["table_heads"][0]) + tuple(row[1] for row in desktop["rows"]):
+        check(part in printed, f"the printed page lacks {part!r}: {printed!r}")
+    check(page.eval("document.getElementById('MesskurveDruck').querySelector('svg') !== null"),
+          "the printed page has no diagram")
+
+    # As the printer gets it: the page alone, on one A4 page.
+    page.eval("document.documentElement.classList.add('curve-printing')")
+    page.browser.send("Emulation.setEmulatedMedia", {"media": "print"})
+    shown = page.eval("Array.from(document.body.children).filter(e => getComputedStyle(e).display !== 'none')"
+                      ".map(e => e.id)")
+    check(shown == ["MesskurveDruck"], f"printed besides the page: {shown}")
+    pdf = base64.b64decode(page.browser.send("Page.printToPDF", {"preferCSSPageSize": True})["data"])
+    pages = len(re.findall(rb"/Type\s*/Page(?![s\w])", pdf))
+    check(pages == 1, f"the printed page takes {pages} pages")
+    box = re.search(rb"/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+)", pdf)
+    check(box and abs(float(box.group(1)) - 595.3) < 2 and abs(float(box.group(2)) - 841.9) < 2,
+          f"the page is not A4 upright: {box.groups() if box else None}")
+
+    # The browser's own print: the window, then this page in place of the panel.
+    page.eval("document.documentElement.classList.remove('curve-printing')")
+    check(page.eval("getComputedStyle(document.getElementById('Messkurve')).display") == "none",
+          "the page's print shows the panel over the apparatus")
+    check(page.eval("getComputedStyle(document.getElementById('MesskurveDruck')).display") == "block",
+          "the page's print leaves out the printed page")
+    page.browser.send("Emulation.setEmulatedMedia", {"media": ""})
+
 def test_saved_files_equal_the_desktops(context):
     page = context.page
     readings = ten_voltage_steps(page)
@@ -564,7 +614,7 @@ def test_map_leaves_the_scroll_bars_answering_and_a_click_sets_both(context):
 
 TESTS = [test_f2_and_the_button_open_the_panel_beside_an_unchanged_window,
          test_ten_voltage_steps_read_as_on_the_desktop, test_what_is_drawn_is_what_was_measured,
-         test_saved_files_equal_the_desktops,
+         test_the_panel_prints_on_one_a4_page, test_saved_files_equal_the_desktops,
          test_computing_leaves_the_scroll_bars_answering, test_leaving_the_page_asks_while_series_are_unsaved,
          test_map_fills_coarse_to_fine_and_saves_what_the_command_line_writes,
          test_map_leaves_the_scroll_bars_answering_and_a_click_sets_both]
