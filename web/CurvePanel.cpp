@@ -2,6 +2,7 @@
 
 #include "CurveCursor.h"
 #include "CurveTexts.h"
+#include "CurveZoom.h"
 
 #include "MapCsv.h"
 #include "Settings.h"
@@ -192,11 +193,13 @@ void CurvePanel::Make()
     val mean = CheckBox("ZeitlichGemittelt", curve_texts::Mean, meanBox_);
     // "l" is the page's "Link kopieren" (Alt+L).
     val log = CheckBox("Logarithmisch", curve_texts::Logarithmic, logBox_);
+    wholeButton_ = Button("GanzeKurve", curve_texts::Whole);
+    toolkit::Listen(wholeButton_, "click", [this](val) { SetZoom({}); });
     tableButton_ = Button("Tabelle", curve_texts::Table);
     Attribute(tableButton_, "aria-pressed", "false");
     mapButton_ = Button("Karte", curve_texts::Map);
     Attribute(mapButton_, "aria-pressed", "false");
-    view.call<void>("append", mean, log, tableButton_, mapButton_);
+    view.call<void>("append", mean, log, wholeButton_, tableButton_, mapButton_);
     toolkit::Listen(mapButton_, "click", [this](val) { ShowMap(!mapShown_); });
     toolkit::Listen(meanBox_, "change", [this](val) {
         session_.ShowsMean = meanBox_["checked"].as<bool>();
@@ -205,6 +208,7 @@ void CurvePanel::Make()
     });
     toolkit::Listen(logBox_, "change", [this](val) {
         session_.Logarithmic = logBox_["checked"].as<bool>();
+        zoom_ = {};
         staticChanged_ = true;
         Refresh();
     });
@@ -227,8 +231,14 @@ void CurvePanel::Make()
     // the mouse or a finger near a point.
     canvas_.set("tabIndex", 0);
     toolkit::Listen(canvas_, "keydown", [this](val event) { CursorKey(event); });
-    toolkit::Listen(canvas_, "pointermove", [this](val event) { PointAt(event); });
-    toolkit::Listen(canvas_, "pointerdown", [this](val event) { PointAt(event); });
+    toolkit::Listen(canvas_, "pointermove", [this](val event) { PointerMoved(event); });
+    toolkit::Listen(canvas_, "pointerdown", [this](val event) { PointerDown(event); });
+    toolkit::Listen(canvas_, "pointerup", [this](val event) { PointerUp(event); });
+    // The wheel and a touchpad's pinch (a wheel with Ctrl) zoom.
+    toolkit::Listen(canvas_, "wheel", [this](val event) { Wheel(event); });
+    zoomBox_ = Element("div", "ZoomRahmen");
+    zoomBox_["style"].set("cssText", std::string("position: absolute; border: 1px dashed rgb(0, 0, 0); "
+                                                 "pointer-events: none; display: none;"));
     mapCanvas_ = Element("canvas", "KartenBild");
     Attribute(mapCanvas_, "role", "img");
     Attribute(mapCanvas_, "aria-label", std::string(CurveSession::MapName));
@@ -236,7 +246,7 @@ void CurvePanel::Make()
     mapCanvas_["style"].set("cursor", std::string("crosshair"));
     mapCanvas_.set("hidden", true);
     toolkit::Listen(mapCanvas_, "click", [this](val event) { PickOnMap(event); });
-    diagram.call<void>("append", background_, canvas_, mapCanvas_);
+    diagram.call<void>("append", background_, canvas_, mapCanvas_, zoomBox_);
     table_ = Element("table", "Messtabelle");
     Attribute(table_, "aria-label", std::string(curve_texts::TableName));
     table_.set("hidden", true);
@@ -473,6 +483,10 @@ void CurvePanel::Refresh()
     show(evaluation_, shownEvaluation_, session_.EvaluationText());
     // What a screen reader hears of the diagram, as on the desktop.
     cursor_ = KeptCursor(cursorX_, CursorPoints(session_));
+    if (const plot::PlotKind kind = session_.Content().kind; kind != shownKind_) {
+        shownKind_ = kind;
+        zoom_ = {};
+    }
     const plot::PlotContent content = Shown();
     std::string description = session_.DiagramDescription(content);
     if (description != shownDescription_) {
@@ -489,9 +503,12 @@ void CurvePanel::Refresh()
         if (staticChanged_ || !staticLayer_.Serves(shown, area)) {
             staticLayer_.Drawn(shown, DrawDiagram(background_, shown, plot::Layer::Static, nullptr), area);
             staticChanged_ = false;
+            if (!zoom_.y)
+                wholeScale_ = staticLayer_.Placed().scale;
         }
         DrawDiagram(canvas_, shown, plot::Layer::Live, &staticLayer_.Placed().scale);
     }
+    wholeButton_.set("disabled", !zoom_.Zoomed());
     const std::string line = CursorLine(content.cursorText);
     cursorLine_.set("textContent", line);
     cursorLine_.set("hidden", line.empty());
@@ -504,6 +521,7 @@ void CurvePanel::Refresh()
 plot::PlotContent CurvePanel::Shown() const
 {
     plot::PlotContent content = Drawn(session_.Content());
+    ApplyZoom(content, zoom_);
     const std::vector<plot::Point> points = CursorPoints(session_);
     if (cursor_ && *cursor_ < points.size()) {
         content.cursor = points[*cursor_];
@@ -535,10 +553,85 @@ void CurvePanel::CursorKey(val event)
         move = CursorMove::First;
     else if (key == "End")
         move = CursorMove::Last;
-    if (!move || toolkit::CommandModifier(event))
+    if (toolkit::CommandModifier(event))
+        return;
+    if (key == "+" || key == "=" || key == "-" || key == "0") {
+        event.call<void>("preventDefault");
+        if (key == "0")
+            SetZoom({});
+        else
+            ZoomBy(key == "-" ? 1 / KeyZoomFactor : KeyZoomFactor, std::nullopt);
+        return;
+    }
+    if (!move)
         return;
     event.call<void>("preventDefault");  // not the page's scrolling
     MoveCursor(MovedCursor(cursor_, CursorPoints(session_).size(), *move));
+}
+
+void CurvePanel::SetZoom(const ZoomRanges& ranges)
+{
+    zoom_ = ranges;
+    staticChanged_ = true;
+    Refresh();
+}
+
+void CurvePanel::ZoomBy(double factor, std::optional<plot::Point> around)
+{
+    if (!staticLayer_.Valid())
+        return;
+    SetZoom(ZoomedBy(Drawn(session_.Content()), staticLayer_.Placed(), wholeScale_, zoom_, factor, around));
+}
+
+void CurvePanel::Wheel(val event)
+{
+    const double delta = event["deltaY"].as<double>();
+    if (delta == 0 || !staticLayer_.Valid())
+        return;
+    event.call<void>("preventDefault");  // not the page's scrolling
+    const plot::Point at{event["offsetX"].as<double>(), event["offsetY"].as<double>()};
+    // A notch is 100 pixels of delta; a pinch comes in small steps.
+    ZoomBy(std::pow(WheelZoomFactor, -delta / 100), staticLayer_.Placed().ToValue(at));
+}
+
+void CurvePanel::PointerDown(val event)
+{
+    PointAt(event);
+    if (event["pointerType"].as<std::string>() != "mouse" || event["button"].as<int>() != 0 || !staticLayer_.Valid() ||
+        !staticLayer_.Placed().plot.contains({event["offsetX"].as<double>(), event["offsetY"].as<double>()}))
+        return;
+    boxFrom_ = plot::Point{event["offsetX"].as<double>(), event["offsetY"].as<double>()};
+    canvas_.call<void>("setPointerCapture", event["pointerId"]);
+}
+
+void CurvePanel::PointerMoved(val event)
+{
+    if (!boxFrom_) {
+        PointAt(event);
+        return;
+    }
+    const plot::Point to{event["offsetX"].as<double>(), event["offsetY"].as<double>()};
+    val style = zoomBox_["style"];
+    style.set("left", std::to_string(std::min(boxFrom_->x, to.x)) + "px");
+    style.set("top", std::to_string(std::min(boxFrom_->y, to.y)) + "px");
+    style.set("width", std::to_string(std::abs(to.x - boxFrom_->x)) + "px");
+    style.set("height", std::to_string(std::abs(to.y - boxFrom_->y)) + "px");
+    style.set("display", std::string("block"));
+}
+
+void CurvePanel::PointerUp(val event)
+{
+    if (!boxFrom_)
+        return;
+    const plot::Point from = *boxFrom_;
+    boxFrom_.reset();
+    zoomBox_["style"].set("display", std::string("none"));
+    const plot::Point to{event["offsetX"].as<double>(), event["offsetY"].as<double>()};
+    if (std::abs(to.x - from.x) < SmallestZoomBox || std::abs(to.y - from.y) < SmallestZoomBox)
+        return;
+    const plot::Placement& placed = staticLayer_.Placed();
+    if (const auto ranges = ZoomedTo(Drawn(session_.Content()), placed.ToValue(from), placed.ToValue(to)))
+        SetZoom(*ranges);
 }
 
 void CurvePanel::PointAt(val event)
@@ -1058,6 +1151,10 @@ val CurvePanel::Describe() const
     state.set("maximum", session_.MaximumText());
     state.set("evaluation", session_.EvaluationText());
     state.set("cursor", cursorLine_["textContent"]);
+    const plot::PlotContent shown = Shown();
+    state.set("zoomed", zoom_.Zoomed());
+    state.set("shownXMin", shown.xMin);
+    state.set("shownXMax", shown.xMax);
     state.set("status", status_);
     state.set("computing", session_.Computing());
     state.set("done", session_.Stepper().Done());

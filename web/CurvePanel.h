@@ -23,6 +23,7 @@
 #include "MeanIntensityMap.h"
 #include "Placement.h"
 #include "StaticLayer.h"
+#include "CurveZoom.h"
 
 #include <emscripten/val.h>
 
@@ -92,6 +93,12 @@ private:
     void MoveCursor(std::optional<std::size_t> to);
     void CursorKey(emscripten::val event);
     void PointAt(emscripten::val event);
+    void SetZoom(const ZoomRanges& ranges);
+    void ZoomBy(double factor, std::optional<plot::Point> around);
+    void Wheel(emscripten::val event);
+    void PointerDown(emscripten::val event);
+    void PointerMoved(emscripten::val event);
+    void PointerUp(emscripten::val event);
     void Make();
     void OnIntensityComputed();
     void Record(const ApparatusSetting& setting);
@@ -167,6 +174,14 @@ private:
     emscripten::val cursorLine_ = emscripten::val::undefined();
     std::optional<std::size_t> cursor_;  // in the chosen series' points
     std::optional<double> cursorX_;      // the value it is on, kept as the points change
+    // Zoom: the ranges shown, the intensity scale drawn without them, a box
+    // being dragged from (CSS pixels of the canvas) and its frame.
+    ZoomRanges zoom_;
+    plot::style::Scale wholeScale_;
+    plot::PlotKind shownKind_ = plot::PlotKind::Polar;
+    std::optional<plot::Point> boxFrom_;
+    emscripten::val zoomBox_ = emscripten::val::undefined();
+    emscripten::val wholeButton_ = emscripten::val::undefined();
     emscripten::val statusLine_ = emscripten::val::undefined();
     emscripten::val clearButton_ = emscripten::val::undefined();
     emscripten::val undoButton_ = emscripten::val::undefined();

@@ -1,6 +1,7 @@
 #include "CurvePlotWidget.h"
 
 #include "CurveCursor.h"
+#include "CurveZoom.h"
 
 #include "IntensityPlot.h"
 #include "QtGeometry.h"
@@ -18,30 +19,9 @@ namespace beugung {
 
 namespace {
 
-// One wheel notch or one key press of + or -.
-constexpr double WheelFactor = 1.25;
-constexpr double KeyFactor = 1.5;
-// The narrowest range a zoom goes down to, as a part of the whole.
-constexpr double NarrowestPart = 1.0 / 500;
 // How near, in pixels at 100 %, the mouse must come to a point to put the
 // cursor on it.
 constexpr double HoverReach = 14;
-// A dragged box smaller than this, in pixels, is a click, not a zoom.
-constexpr int SmallestBox = 6;
-
-// [from, to] zoomed by `factor` about `at`, kept inside [low, high]; none
-// where it would cover all of it.
-std::optional<std::pair<double, double>> ZoomedRange(double from, double to, double at, double factor, double low,
-                                                     double high)
-{
-    const double whole = high - low;
-    double width = std::max((to - from) / factor, whole * NarrowestPart);
-    if (width >= whole * (1 - 1e-9))
-        return std::nullopt;
-    double start = at - (at - from) / factor;
-    start = std::clamp(start, low, high - width);
-    return std::pair{start, start + width};
-}
 
 }  // namespace
 
@@ -58,8 +38,7 @@ CurvePlotWidget::CurvePlotWidget(QString fontFamily, QWidget* parent)
 void CurvePlotWidget::SetContent(plot::PlotContent content, bool staticChanged)
 {
     if (content.kind != whole_.kind) {
-        xRange_.reset();
-        yRange_.reset();
+        zoom_ = {};
         staticChanged = true;
     }
     whole_ = std::move(content);
@@ -69,14 +48,7 @@ void CurvePlotWidget::SetContent(plot::PlotContent content, bool staticChanged)
 void CurvePlotWidget::Compose(bool staticChanged)
 {
     shown_ = whole_;
-    if (xRange_ && shown_.kind == plot::PlotKind::Cartesian) {
-        shown_.xMin = xRange_->first;
-        shown_.xMax = xRange_->second;
-    }
-    if (yRange_) {
-        shown_.yMin = yRange_->first;
-        shown_.yMax = yRange_->second;
-    }
+    ApplyZoom(shown_, zoom_);
     if (cursor_ && *cursor_ < cursorPoints_.size()) {
         const CursorPoint& point = cursorPoints_[*cursor_];
         shown_.cursor = plot::FromQt(point.value);
@@ -104,8 +76,7 @@ QRectF CurvePlotWidget::Target() const
 
 void CurvePlotWidget::SetRanges(std::optional<std::pair<double, double>> x, std::optional<std::pair<double, double>> y)
 {
-    xRange_ = x;
-    yRange_ = y;
+    zoom_ = {x, y};
     Compose(true);
     if (ZoomChanged)
         ZoomChanged();
@@ -115,42 +86,17 @@ void CurvePlotWidget::ZoomBy(double factor, std::optional<QPointF> around)
 {
     if (!painted_)
         return;
-    const plot::Placement& p = placement_;
-    const plot::style::Scale& s = p.scale;
-    // The whole range: what the content spans, and the intensity scale drawn
-    // without a zoom.
-    const double wholeTop = whole_.logarithmic == s.logarithmic && !yRange_ ? s.top : wholeScale_.top;
-    const double wholeBottom = whole_.logarithmic == s.logarithmic && !yRange_ ? s.bottom : wholeScale_.bottom;
-    if (p.kind == plot::PlotKind::Polar) {
-        // The rim comes in: the angles stay, the radius grows.
-        std::optional<std::pair<double, double>> y;
-        const double top = s.logarithmic ? s.bottom * std::pow(s.top / s.bottom, 1 / factor) : s.top / factor;
-        if (top < wholeTop * (1 - 1e-9))
-            y = std::pair{s.bottom, std::max(top, s.logarithmic ? s.bottom * 10 : wholeTop * NarrowestPart)};
-        SetRanges(std::nullopt, y);
-        return;
-    }
-    const QPointF at = around.value_or(plot::ToQt(p.ToValue(p.plot.center())));
-    const auto x = ZoomedRange(p.xMin, p.xMax, at.x(), factor, whole_.xMin, whole_.xMax);
-    std::optional<std::pair<double, double>> y;
-    if (s.logarithmic) {
-        const auto decades = ZoomedRange(std::log10(s.bottom), std::log10(s.top), std::log10(std::max(at.y(), s.bottom)),
-                                    factor, std::log10(wholeBottom), std::log10(wholeTop));
-        if (decades)
-            y = std::pair{std::pow(10.0, decades->first), std::pow(10.0, decades->second)};
-    } else {
-        y = ZoomedRange(s.bottom, s.top, at.y(), factor, wholeBottom, wholeTop);
-    }
-    SetRanges(x, y);
+    std::optional<plot::Point> at;
+    if (around)
+        at = plot::FromQt(*around);
+    const ZoomRanges ranges = ZoomedBy(whole_, placement_, wholeScale_, zoom_, factor, at);
+    SetRanges(ranges.x, ranges.y);
 }
 
 void CurvePlotWidget::ZoomTo(const QRectF& box)
 {
-    if (whole_.kind != plot::PlotKind::Cartesian || !(box.width() > 0) || !(box.height() > 0))
-        return;
-    const QRectF b = box.normalized();
-    SetRanges(std::pair{std::max(b.left(), whole_.xMin), std::min(b.right(), whole_.xMax)},
-              std::pair{std::max(b.top(), whole_.logarithmic ? 1e-300 : 0.0), b.bottom()});
+    if (const auto ranges = ZoomedTo(whole_, plot::FromQt(box.topLeft()), plot::FromQt(box.bottomRight())))
+        SetRanges(ranges->x, ranges->y);
 }
 
 void CurvePlotWidget::ShowWhole()
@@ -218,7 +164,7 @@ void CurvePlotWidget::paintEvent(QPaintEvent*)
         painter.scale(scale_, scale_);
         layer_.Drawn(shown_, plot.paint(painter, target, plot::Layer::Static), area);
         ++staticRenders_;
-        if (!yRange_)
+        if (!zoom_.y)
             wholeScale_ = layer_.Placed().scale;
     }
     QPainter painter(this);
@@ -241,7 +187,7 @@ void CurvePlotWidget::wheelEvent(QWheelEvent* event)
         event->ignore();
         return;
     }
-    ZoomBy(std::pow(WheelFactor, notches), plot::ToQt(placement_.ToValue(plot::FromQt(event->position()))));
+    ZoomBy(std::pow(WheelZoomFactor, notches), plot::ToQt(placement_.ToValue(plot::FromQt(event->position()))));
     event->accept();
 }
 
@@ -275,7 +221,7 @@ void CurvePlotWidget::mouseReleaseEvent(QMouseEvent* event)
     if (band_->isVisible()) {
         band_->hide();
         const QRect box = QRect(pressedAt_, event->position().toPoint()).normalized();
-        if (box.width() >= SmallestBox && box.height() >= SmallestBox) {
+        if (box.width() >= SmallestZoomBox && box.height() >= SmallestZoomBox) {
             const QPointF a = plot::ToQt(placement_.ToValue(plot::FromQt(QPointF(box.topLeft()))));
             const QPointF b = plot::ToQt(placement_.ToValue(plot::FromQt(QPointF(box.bottomRight()))));
             ZoomTo(QRectF(QPointF(a.x(), b.y()), QPointF(b.x(), a.y())));
@@ -302,10 +248,10 @@ void CurvePlotWidget::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Plus:
     case Qt::Key_Equal:
-        ZoomBy(KeyFactor);
+        ZoomBy(KeyZoomFactor);
         return;
     case Qt::Key_Minus:
-        ZoomBy(1 / KeyFactor);
+        ZoomBy(1 / KeyZoomFactor);
         return;
     case Qt::Key_0:
         ShowWhole();

@@ -15,6 +15,7 @@
 #include "PlotContent.h"
 #include "PlotStyle.h"
 #include "StaticLayer.h"
+#include "CurveZoom.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -50,7 +51,7 @@ public:
     // Shows the values inside `box` (x and intensity), Cartesian only.
     void ZoomTo(const QRectF& box);
     void ShowWhole();
-    bool Zoomed() const { return xRange_.has_value() || yRange_.has_value(); }
+    bool Zoomed() const { return zoom_.Zoomed(); }
     std::function<void()> ZoomChanged;
 
     // The points the cursor visits, in their order along the axis, drawn in
@@ -99,8 +100,7 @@ private:
     plot::PlotContent shown_;
     QString fontFamily_;
     double scale_ = 1;
-    std::optional<std::pair<double, double>> xRange_;
-    std::optional<std::pair<double, double>> yRange_;
+    ZoomRanges zoom_;
     std::vector<CursorPoint> cursorPoints_;
     std::optional<std::size_t> cursor_;
     QPixmap cache_;

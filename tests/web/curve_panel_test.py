@@ -293,6 +293,52 @@ def test_what_is_drawn_is_what_was_measured(context):
         check(not hidden(page, "Cursor"), "the cursor's line is hidden")
         drawn_as_afresh(page, f"with the cursor after {key}")
 
+    # Zoom: + in the diagram, the wheel, a dragged box; 0 and "Ganze Kurve"
+    # show the whole curve again. The picture stays the diagram drawn afresh.
+    whole = (panel["xMin"], panel["xMax"])
+    check(page.eval("document.getElementById('GanzeKurve').disabled"), "Ganze Kurve is enabled unzoomed")
+
+    def shown_range():
+        return state(page)["shownXMin"], state(page)["shownXMax"]
+
+    def narrower():
+        low, high = shown_range()
+        return whole[0] <= low and high <= whole[1] and high - low < whole[1] - whole[0]
+
+    plus = {"key": "+", "code": "Equal", "windowsVirtualKeyCode": 187, "nativeVirtualKeyCode": 187, "text": "+"}
+    page.browser.send("Input.dispatchKeyEvent", {"type": "keyDown", **plus})
+    page.browser.send("Input.dispatchKeyEvent", {"type": "keyUp", **plus})
+    chromium.wait_for(lambda: state(page)["zoomed"] and narrower(), 10, f"+ to zoom in (shows {shown_range()})")
+    drawn_as_afresh(page, "zoomed with +")
+    check(not page.eval("document.getElementById('GanzeKurve').disabled"), "Ganze Kurve is disabled while zoomed")
+    zero = {"key": "0", "code": "Digit0", "windowsVirtualKeyCode": 48, "nativeVirtualKeyCode": 48, "text": "0"}
+    page.browser.send("Input.dispatchKeyEvent", {"type": "keyDown", **zero})
+    page.browser.send("Input.dispatchKeyEvent", {"type": "keyUp", **zero})
+    chromium.wait_for(lambda: not state(page)["zoomed"] and shown_range() == whole, 10, "0 to show the whole curve")
+
+    canvas = page.rect("Diagramm")
+    middle = (canvas["left"] + canvas["width"] / 2, canvas["top"] + canvas["height"] / 2)
+    page.browser.send("Input.dispatchMouseEvent", {"type": "mouseWheel", "x": middle[0], "y": middle[1],
+                                                   "deltaX": 0, "deltaY": -100})
+    chromium.wait_for(lambda: state(page)["zoomed"] and narrower(), 10, f"the wheel to zoom in ({shown_range()})")
+    page.click_control("GanzeKurve")
+    chromium.wait_for(lambda: not state(page)["zoomed"], 10, "Ganze Kurve")
+
+    left, top = canvas["left"] + canvas["width"] * 0.35, canvas["top"] + canvas["height"] * 0.3
+    right, bottom = canvas["left"] + canvas["width"] * 0.65, canvas["top"] + canvas["height"] * 0.7
+    page.browser.send("Input.dispatchMouseEvent", {"type": "mousePressed", "x": left, "y": top, "button": "left",
+                                                   "buttons": 1, "clickCount": 1})
+    for step in range(1, 6):
+        page.browser.send("Input.dispatchMouseEvent", {"type": "mouseMoved", "button": "left", "buttons": 1,
+                                                       "x": left + (right - left) * step / 5,
+                                                       "y": top + (bottom - top) * step / 5})
+    page.browser.send("Input.dispatchMouseEvent", {"type": "mouseReleased", "x": right, "y": bottom,
+                                                   "button": "left", "buttons": 0, "clickCount": 1})
+    chromium.wait_for(lambda: state(page)["zoomed"] and narrower(), 10, f"the box to zoom in ({shown_range()})")
+    drawn_as_afresh(page, "zoomed to a box")
+    page.click_control("GanzeKurve")
+    chromium.wait_for(lambda: not state(page)["zoomed"], 10, "Ganze Kurve after the box")
+
     page.eval("document.getElementById('Loeschen').scrollIntoView({block: 'center'})")
     page.click_control("Loeschen")
     chromium.wait_for(lambda: page.eval("document.getElementById('LoeschenFrage').open"), 10, "the question")

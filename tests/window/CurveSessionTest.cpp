@@ -2,6 +2,7 @@
 // stepper behind "Kurve berechnen". Linked without Qt.
 #include "CurveAnalysis.h"
 #include "CurveCursor.h"
+#include "CurveZoom.h"
 #include "CurveSession.h"
 
 #include "Geometry.h"
@@ -461,6 +462,60 @@ TEST(CurveSessionTest, ThePrintedDiagramShowsTheSeriesAskedFor)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], FixedSettingsText(*session.Chosen()) + " \u2013 " + session.MaximumText());
     EXPECT_EQ(lines[1], session.EvaluationText());
+}
+
+// Zooming: about a point and back to the whole, a box, the polar rim.
+TEST(CurveSessionTest, ZoomRangesStayInsideTheWholeDiagram)
+{
+    plot::PlotContent whole;
+    whole.kind = plot::PlotKind::Cartesian;
+    whole.xMin = 30;
+    whole.xMax = 80;
+    plot::Placement placed;
+    placed.kind = plot::PlotKind::Cartesian;
+    placed.plot = plot::Rect(0, 0, 500, 400);
+    placed.xMin = 30;
+    placed.xMax = 80;
+    placed.scale.top = 10;
+    placed.scale.step = 2;
+    const plot::style::Scale wholeScale = placed.scale;
+
+    const ZoomRanges in = ZoomedBy(whole, placed, wholeScale, {}, 2, plot::Point{54, 5});
+    ASSERT_TRUE(in.x && in.y);
+    EXPECT_DOUBLE_EQ(in.x->second - in.x->first, 25);
+    EXPECT_DOUBLE_EQ(in.x->first, 54 - 24.0 / 2) << "the point stays where it was";
+    EXPECT_DOUBLE_EQ(in.y->second - in.y->first, 5);
+    // Near the edge the range stays inside the whole.
+    const ZoomRanges edge = ZoomedBy(whole, placed, wholeScale, {}, 2, plot::Point{79, 9.9});
+    EXPECT_LE(edge.x->second, 80);
+    EXPECT_LE(edge.y->second, 10);
+    // Out again past the whole: no range left.
+    placed.xMin = in.x->first;
+    placed.xMax = in.x->second;
+    EXPECT_FALSE(ZoomedBy(whole, placed, wholeScale, in, 1 / 4.0, std::nullopt).Zoomed());
+
+    const auto box = ZoomedTo(whole, {60, 2}, {40, 8});
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->x, (std::pair{40.0, 60.0}));
+    EXPECT_EQ(box->y, (std::pair{2.0, 8.0}));
+    EXPECT_FALSE(ZoomedTo(whole, {40, 2}, {40, 8})) << "an empty box";
+    plot::PlotContent shown = whole;
+    ApplyZoom(shown, *box);
+    EXPECT_EQ(shown.xMin, 40);
+    EXPECT_EQ(shown.yMax, 8.0);
+
+    // Polar: the angles stay, the rim comes in.
+    plot::PlotContent polar = whole;
+    polar.kind = plot::PlotKind::Polar;
+    EXPECT_FALSE(ZoomedTo(polar, {20, 2}, {40, 8}));
+    placed.kind = plot::PlotKind::Polar;
+    const ZoomRanges rim = ZoomedBy(polar, placed, wholeScale, {}, 2, std::nullopt);
+    EXPECT_FALSE(rim.x);
+    ASSERT_TRUE(rim.y);
+    EXPECT_DOUBLE_EQ(rim.y->second, 5);
+    plot::PlotContent rimmed = polar;
+    ApplyZoom(rimmed, rim);
+    EXPECT_EQ(rimmed.xMin, polar.xMin);
 }
 
 }  // namespace
