@@ -169,6 +169,39 @@ void CurvePanel::Make()
     Attribute(panel_, "aria-labelledby", "MesskurveTitel");
     panel_.set("hidden", true);
 
+    val head = MakeHead();
+    val top = MakeComputeRow();
+    val view = MakeViewRow();
+    val body = MakeBody();
+    val chooser = MakeChooser();
+    MakeLines();
+    val bottom = MakeFileRow();
+    MakeClearDialog();
+    MakeSaveDialog();
+    MakePrintDialog();
+
+    panel_.call<void>("append", head, top, view, body, chooser, maximum_, evaluation_, cursorLine_, statusLine_, bottom,
+                      clearDialog_, saveDialog_, printDialog_);
+    toolkit::Listen(panel_, "keydown", [this](val event) { Key(event); });
+    Document()["body"].call<void>("append", panel_);
+
+    // The printed page, after the window when the browser prints the page.
+    printed_ = Element("section", "MesskurveDruck");
+    Attribute(printed_, "data-print-page", "");
+    Attribute(printed_, "aria-hidden", "true");
+    printed_.set("hidden", true);
+    Document()["body"].call<void>("append", printed_);
+    val style = Element("style", "MesskurveDruckStil");
+    style.set("textContent", std::string(PrintStyle));
+    Document()["head"].call<void>("append", style);
+    toolkit::Listen(val::global("window"), "beforeprint", [this](val) { BuildPrintedPage(); });
+    toolkit::Listen(val::global("window"), "afterprint",
+                    [](val) { Document()["documentElement"]["classList"].call<void>("remove", val("curve-printing")); });
+}
+
+// The title and the close button.
+val CurvePanel::MakeHead()
+{
     val head = Row("curve-head");
     val title = Element("h2", "MesskurveTitel", std::string(curve_texts::Title));
     title.set("tabIndex", -1);
@@ -176,7 +209,12 @@ void CurvePanel::Make()
     Attribute(close, "aria-label", "Messkurve schlie\u00DFen");
     toolkit::Listen(close, "click", [this](val) { Close(); });
     head.call<void>("append", title, close);
+    return head;
+}
 
+// "Kurve berechnen", its progress and "Abbrechen".
+val CurvePanel::MakeComputeRow()
+{
     val top = Row("curve-row");
     computeButton_ = Button("KurveBerechnen", curve_texts::Compute);
     progress_ = Element("progress", "Fortschritt");
@@ -188,7 +226,12 @@ void CurvePanel::Make()
     top.call<void>("append", computeButton_, progress_, cancelButton_);
     toolkit::Listen(computeButton_, "click", [this](val) { Compute(); });
     toolkit::Listen(cancelButton_, "click", [this](val) { Cancel(); });
+    return top;
+}
 
+// The view's options, "Ganze Kurve", "Tabelle" and "Karte".
+val CurvePanel::MakeViewRow()
+{
     val view = Row("curve-row");
     val mean = CheckBox("ZeitlichGemittelt", curve_texts::Mean, meanBox_);
     // "l" is the page's "Link kopieren" (Alt+L).
@@ -218,7 +261,12 @@ void CurvePanel::Make()
         table_.set("hidden", !tableShown_);
         UpdateTable();
     });
+    return view;
+}
 
+// The diagram's canvases (static, live, map) and the zoom's frame beside the table.
+val CurvePanel::MakeBody()
+{
     val body = Row("curve-body");
     val diagram = Element("div", nullptr);
     diagram["classList"].call<void>("add", val("curve-diagram"));
@@ -251,7 +299,12 @@ void CurvePanel::Make()
     Attribute(table_, "aria-label", std::string(curve_texts::TableName));
     table_.set("hidden", true);
     body.call<void>("append", diagram, table_);
+    return body;
+}
 
+// "Reihe".
+val CurvePanel::MakeChooser()
+{
     val chooser = Row("curve-row");
     val label = Element("label", nullptr, std::string(curve_texts::Series.caption));
     seriesBox_ = Element("select", "Reihe");
@@ -265,7 +318,12 @@ void CurvePanel::Make()
         staticChanged_ = true;
         Refresh();
     });
+    return chooser;
+}
 
+// The lines under the diagram: Maximum, Auswertung, cursor, status.
+void CurvePanel::MakeLines()
+{
     maximum_ = Element("p", "Maximum");
     maximum_["classList"].call<void>("add", val("curve-maximum"));
     evaluation_ = Element("p", "Auswertung");
@@ -273,7 +331,11 @@ void CurvePanel::Make()
     cursorLine_.set("hidden", true);
     statusLine_ = Element("p", "MesskurveStatus");
     Attribute(statusLine_, "role", "status");
+}
 
+// "Löschen", "Rückgängig", "Speichern …" and "Drucken …".
+val CurvePanel::MakeFileRow()
+{
     val bottom = Row("curve-row");
     clearButton_ = Button("Loeschen", curve_texts::Clear);
     undoButton_ = Button("Rueckgaengig", curve_texts::Undo);
@@ -284,7 +346,11 @@ void CurvePanel::Make()
     toolkit::Listen(clearButton_, "click", [this](val) { AskClear(); });
     toolkit::Listen(undoButton_, "click", [this](val) { Undo(); });
     toolkit::Listen(saveButton_, "click", [this](val) { AskSave(); });
+    return bottom;
+}
 
+void CurvePanel::MakeClearDialog()
+{
     // "Löschen" asks first, as on the desktop; "Abbrechen" is the default.
     clearDialog_ = Element("dialog", "LoeschenFrage");
     Attribute(clearDialog_, "role", "alertdialog");
@@ -307,7 +373,10 @@ void CurvePanel::Make()
         clearButton_.call<void>("focus");
     });
     toolkit::Listen(no, "click", [this](val) { clearDialog_.call<void>("close"); });
+}
 
+void CurvePanel::MakeSaveDialog()
+{
     // "Speichern …": the desktop's formats; the browser's download takes the file.
     saveDialog_ = Element("dialog", "SpeichernDialog");
     Attribute(saveDialog_, "aria-labelledby", "SpeichernTitel");
@@ -337,7 +406,10 @@ void CurvePanel::Make()
         saveButton_.call<void>("focus");
     });
     toolkit::Listen(dismiss, "click", [this](val) { saveDialog_.call<void>("close"); });
+}
 
+void CurvePanel::MakePrintDialog()
+{
     // "Drucken …": name, class, date and the series, as on the desktop.
     printDialog_ = Element("dialog", "DruckDialog");
     Attribute(printDialog_, "aria-labelledby", "DruckTitel");
@@ -373,24 +445,6 @@ void CurvePanel::Make()
                             which, printAnswers);
     toolkit::Listen(printOk, "click", [this](val) { Print(); });
     toolkit::Listen(printNo, "click", [this](val) { printDialog_.call<void>("close"); });
-
-    panel_.call<void>("append", head, top, view, body, chooser, maximum_, evaluation_, cursorLine_, statusLine_, bottom,
-                      clearDialog_, saveDialog_, printDialog_);
-    toolkit::Listen(panel_, "keydown", [this](val event) { Key(event); });
-    Document()["body"].call<void>("append", panel_);
-
-    // The printed page, after the window when the browser prints the page.
-    printed_ = Element("section", "MesskurveDruck");
-    Attribute(printed_, "data-print-page", "");
-    Attribute(printed_, "aria-hidden", "true");
-    printed_.set("hidden", true);
-    Document()["body"].call<void>("append", printed_);
-    val style = Element("style", "MesskurveDruckStil");
-    style.set("textContent", std::string(PrintStyle));
-    Document()["head"].call<void>("append", style);
-    toolkit::Listen(val::global("window"), "beforeprint", [this](val) { BuildPrintedPage(); });
-    toolkit::Listen(val::global("window"), "afterprint",
-                    [](val) { Document()["documentElement"]["classList"].call<void>("remove", val("curve-printing")); });
 }
 
 void CurvePanel::Place(double left, double top, double width)

@@ -100,6 +100,16 @@ private:
     void PointerMoved(emscripten::val event);
     void PointerUp(emscripten::val event);
     void Make();
+    emscripten::val MakeHead();
+    emscripten::val MakeComputeRow();
+    emscripten::val MakeViewRow();
+    emscripten::val MakeBody();
+    emscripten::val MakeChooser();
+    void MakeLines();
+    emscripten::val MakeFileRow();
+    void MakeClearDialog();
+    void MakeSaveDialog();
+    void MakePrintDialog();
     void OnIntensityComputed();
     void Record(const ApparatusSetting& setting);
     void ScheduleRefresh();

@@ -190,6 +190,34 @@ CurveWindow::CurveWindow(TForm1Desktop& form) : form_(form), fontFamily_(resourc
     setAttribute(Qt::WA_QuitOnClose, false);
     baseFont_ = font();
 
+    QLabel* seriesLabel = MakeControls();
+    LayOut(seriesLabel);
+    Connect();
+    AddShortcuts();
+
+    // The same frame about the focused control as in the main window.
+    FocusFrame = new toolkit::TFocusFrame(this, [](const QWidget*) { return true; });
+
+    // Watching, not handling: runs after ComputeIntensity has finished its
+    // work, inside the same chain, and changes nothing of the main window.
+    readingListener_ = form_.AddReadingListener([this] { OnIntensityComputed(); });
+    // A zoom the user chose is followed; a fitted one only where it
+    // enlarges: fitted into half a screen beside this window, the main
+    // window's type would shrink this one's.
+    form_.OnZoomChanged = [this] { SetZoom(form_.FitsToWindow() ? std::max(1.0, form_.Zoom()) : form_.Zoom()); };
+    form_.installEventFilter(this);
+    // F2 and the context menu's "Messkurve …" are the form's one action.
+    form_.SetMeasurementCurveHandler([this] { ShowCurveWindow(); });
+
+    SetZoom(form_.Zoom());
+    Rebuild(true);
+    UpdateButtons();
+}
+
+// The controls with their texts from the instrument's table; returns the
+// label of "Reihe", which the layout places.
+QLabel* CurveWindow::MakeControls()
+{
     Plot = new CurvePlotWidget(fontFamily_, this);
     Plot->setAccessibleName(Q(curve_texts::DiagramName));
     ComputeButton = Control<QPushButton>(curve_texts::Compute, this);
@@ -247,6 +275,13 @@ CurveWindow::CurveWindow(TForm1Desktop& form) : form_(form), fontFamily_(resourc
     SeriesBox->setMinimumContentsLength(16);
     Table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
+    return seriesLabel;
+}
+
+// Computing above, the view's options, the diagram (or the map) beside the
+// table, the lines below, the file and window buttons at the bottom.
+void CurveWindow::LayOut(QLabel* seriesLabel)
+{
     auto* top = new QHBoxLayout;
     top->addWidget(ComputeButton);
     top->addWidget(Progress, 1);
@@ -293,7 +328,11 @@ CurveWindow::CurveWindow(TForm1Desktop& form) : form_(form), fontFamily_(resourc
     layout->addWidget(CursorLabel);
     layout->addWidget(Status);
     layout->addLayout(bottom);
+}
 
+// The timers, and what each control's event does.
+void CurveWindow::Connect()
+{
     // A drag in the space lattice brings a new reading every 15 ms or so;
     // the diagram follows at most 40 times a second, so that redrawing
     // takes little from the simulation and a point still appears without a
@@ -350,7 +389,10 @@ CurveWindow::CurveWindow(TForm1Desktop& form) : form_(form), fontFamily_(resourc
     Plot->CursorText = [this](std::size_t index) { return Q(CursorPointText(session_, index)); };
     Plot->ZoomChanged = [this] { UpdateButtons(); };
     Plot->CopyRequested = [this] { CopyDiagram(); };
+}
 
+void CurveWindow::AddShortcuts()
+{
     const auto shortcut = [this](QKeySequence keys, auto run) {
         auto* s = new QShortcut(keys, this);
         connect(s, &QShortcut::activated, this, run);
@@ -368,24 +410,6 @@ CurveWindow::CurveWindow(TForm1Desktop& form) : form_(form), fontFamily_(resourc
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { ZoomIn(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { ZoomOut(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { ZoomReset(); });
-
-    // The same frame about the focused control as in the main window.
-    FocusFrame = new toolkit::TFocusFrame(this, [](const QWidget*) { return true; });
-
-    // Watching, not handling: runs after ComputeIntensity has finished its
-    // work, inside the same chain, and changes nothing of the main window.
-    readingListener_ = form_.AddReadingListener([this] { OnIntensityComputed(); });
-    // A zoom the user chose is followed; a fitted one only where it
-    // enlarges: fitted into half a screen beside this window, the main
-    // window's type would shrink this one's.
-    form_.OnZoomChanged = [this] { SetZoom(form_.FitsToWindow() ? std::max(1.0, form_.Zoom()) : form_.Zoom()); };
-    form_.installEventFilter(this);
-    // F2 and the context menu's "Messkurve …" are the form's one action.
-    form_.SetMeasurementCurveHandler([this] { ShowCurveWindow(); });
-
-    SetZoom(form_.Zoom());
-    Rebuild(true);
-    UpdateButtons();
 }
 
 CurveWindow::~CurveWindow()

@@ -159,6 +159,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLabel* MakeControls();
+    void LayOut(QLabel* seriesLabel);
+    void Connect();
+    void AddShortcuts();
     void OnIntensityComputed();
     void Refresh(bool staticChanged);
     void OnCurveFinished(SettingKind axis, const ApparatusSetting& fixed, std::vector<ComputedPoint> points);
