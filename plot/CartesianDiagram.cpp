@@ -39,6 +39,89 @@ Point LegendCorner(const Rect& plot, const Size& size, double inset, const std::
     return best;
 }
 
+// The x axis' grid, ticks and numbers, the intensity's, and both titles.
+void PaintAxes(draw::Canvas& canvas, const PlotContent& content, const Rect& area, const Rect& plot, double unit,
+               const DiagramType& type, const std::vector<double>& yTicks, const Scale& scale)
+{
+    const double xMin = content.xMin;
+    const double xMax = content.xMax > content.xMin ? content.xMax : content.xMin + 1;
+    const auto mapX = [&](double x) { return plot.left() + (x - xMin) / (xMax - xMin) * plot.width; };
+    const auto mapY = [&](double y) { return plot.bottom() - scale.Fraction(y) * plot.height; };
+    // Grid and ticks.
+    const double xStep = NiceStep(xMax - xMin, std::max(2.0, plot.width / (7.0 * unit)));
+    const int xDecimals = DecimalsFor(xStep);
+    canvas.SetFont(type.tick);
+    for (double x = std::ceil(xMin / xStep - 1e-9) * xStep; x <= xMax + 1e-9 * xStep; x += xStep) {
+        const double px = mapX(x);
+        canvas.SetPen(Pen(Grid, 0.08 * unit));
+        canvas.DrawLine(Point{px, plot.top()}, Point{px, plot.bottom()});
+        canvas.SetPen(Pen(Frame, 0.1 * unit));
+        canvas.DrawLine(Point{px, plot.bottom()}, Point{px, plot.bottom() + 0.4 * unit});
+        canvas.SetPen(Pen(Ink));
+        DrawText(canvas, Point{px, plot.bottom() + 0.4 * unit + 0.3 * unit}, draw::AlignHCenter | draw::AlignTop,
+                 FormatNumber(x, xDecimals));
+    }
+    for (double y : yTicks) {
+        const double py = mapY(y);
+        canvas.SetPen(Pen(Grid, 0.08 * unit));
+        canvas.DrawLine(Point{plot.left(), py}, Point{plot.right(), py});
+        canvas.SetPen(Pen(Frame, 0.1 * unit));
+        canvas.DrawLine(Point{plot.left() - 0.4 * unit, py}, Point{plot.left(), py});
+        canvas.SetPen(Pen(Ink));
+        DrawText(canvas, Point{plot.left() - 0.4 * unit - type.gap, py}, draw::AlignRight | draw::AlignVCenter,
+                 scale.Label(y));
+    }
+
+    // Axis titles.
+    canvas.SetFont(type.label);
+    canvas.SetPen(Pen(Ink));
+    DrawText(canvas, Point{plot.center().x, area.bottom()}, draw::AlignHCenter | draw::AlignBottom, content.xLabel);
+    canvas.Save();
+    canvas.Translate(area.left() + type.labelHeight / 2, plot.center().y);
+    canvas.Rotate(-90);
+    DrawText(canvas, Point{0, 0}, draw::AlignCenter, content.yLabel);
+    canvas.Restore();
+}
+
+// The marks: dashed lines with their values, staggered so that labels of
+// neighbouring marks do not overlap. Returns how many rows of labels.
+int PaintMarks(draw::Canvas& canvas, const PlotContent& content, const DiagramArea& frame, const Rect& plot,
+               double xMin, double xMax)
+{
+    const double unit = frame.unit;
+    const auto mapX = [&](double x) { return plot.left() + (x - xMin) / (xMax - xMin) * plot.width; };
+    const Font markFont = FontOf(frame.fontFamily, 1.2 * unit, true);
+    canvas.SetFont(markFont);
+    int row = 0;
+    for (std::size_t i = 0; i < content.curves.size(); ++i) {
+        const PlotCurve& curve = content.curves[i];
+        if (!curve.markX || *curve.markX < xMin || *curve.markX > xMax)
+            continue;
+        const Color color = CurveColor(ColorIndexOf(curve, i));
+        const double px = mapX(*curve.markX);
+        canvas.SetPen(Pen(color, 0.14 * unit, draw::Dash::Dashed));
+        canvas.DrawLine(Point{px, plot.top()}, Point{px, plot.bottom()});
+        if (!curve.markLabel.empty()) {
+            const Size size = TextSize(canvas, markFont, curve.markLabel);
+            const bool left = px + 0.4 * unit + size.width > plot.right();
+            const Point anchor{left ? px - 0.4 * unit : px + 0.4 * unit,
+                               plot.top() + 0.4 * unit + row * (size.height + 0.2 * unit)};
+            const unsigned alignment = (left ? draw::AlignRight : draw::AlignLeft) | draw::AlignTop;
+            canvas.SetPen(Pen::None());
+            canvas.SetBrush(Color{255, 255, 255, 220});
+            Rect box(anchor, size);
+            if (left)
+                box.moveRight(anchor.x);
+            canvas.DrawRect(box.adjusted(-0.2 * unit, 0, 0.2 * unit, 0));
+            canvas.SetBrush(std::nullopt);
+            canvas.SetPen(Pen(color));
+            DrawText(canvas, anchor, alignment, curve.markLabel);
+            ++row;
+        }
+    }
+    return row;
+}
+
 }  // namespace
 
 Placement CartesianDiagram::paint(draw::Canvas& canvas, const PlotContent& content, const DiagramArea& frame,
@@ -100,75 +183,12 @@ Placement CartesianDiagram::paint(draw::Canvas& canvas, const PlotContent& conte
         return placement;
     }
 
-    // Grid and ticks.
-    const double xStep = NiceStep(xMax - xMin, std::max(2.0, plot.width / (7.0 * unit)));
-    const int xDecimals = DecimalsFor(xStep);
-    canvas.SetFont(type.tick);
-    for (double x = std::ceil(xMin / xStep - 1e-9) * xStep; x <= xMax + 1e-9 * xStep; x += xStep) {
-        const double px = mapX(x);
-        canvas.SetPen(Pen(Grid, 0.08 * unit));
-        canvas.DrawLine(Point{px, plot.top()}, Point{px, plot.bottom()});
-        canvas.SetPen(Pen(Frame, 0.1 * unit));
-        canvas.DrawLine(Point{px, plot.bottom()}, Point{px, plot.bottom() + 0.4 * unit});
-        canvas.SetPen(Pen(Ink));
-        DrawText(canvas, Point{px, plot.bottom() + 0.4 * unit + 0.3 * unit}, draw::AlignHCenter | draw::AlignTop,
-                 FormatNumber(x, xDecimals));
-    }
-    for (double y : yTicks) {
-        const double py = mapY(y);
-        canvas.SetPen(Pen(Grid, 0.08 * unit));
-        canvas.DrawLine(Point{plot.left(), py}, Point{plot.right(), py});
-        canvas.SetPen(Pen(Frame, 0.1 * unit));
-        canvas.DrawLine(Point{plot.left() - 0.4 * unit, py}, Point{plot.left(), py});
-        canvas.SetPen(Pen(Ink));
-        DrawText(canvas, Point{plot.left() - 0.4 * unit - type.gap, py}, draw::AlignRight | draw::AlignVCenter,
-                 scale.Label(y));
-    }
-
-    // Axis titles.
-    canvas.SetFont(type.label);
-    canvas.SetPen(Pen(Ink));
-    DrawText(canvas, Point{plot.center().x, area.bottom()}, draw::AlignHCenter | draw::AlignBottom, content.xLabel);
-    canvas.Save();
-    canvas.Translate(area.left() + type.labelHeight / 2, plot.center().y);
-    canvas.Rotate(-90);
-    DrawText(canvas, Point{0, 0}, draw::AlignCenter, content.yLabel);
-    canvas.Restore();
+    PaintAxes(canvas, content, area, plot, unit, type, yTicks, scale);
 
     std::vector<std::vector<Point>> drawn;
     paintCurves(false, &drawn);
 
-    // Marks: dashed lines with their values, staggered so that labels of
-    // neighbouring marks do not overlap.
-    const Font markFont = FontOf(frame.fontFamily, 1.2 * unit, true);
-    canvas.SetFont(markFont);
-    int row = 0;
-    for (std::size_t i = 0; i < content.curves.size(); ++i) {
-        const PlotCurve& curve = content.curves[i];
-        if (!curve.markX || *curve.markX < xMin || *curve.markX > xMax)
-            continue;
-        const Color color = CurveColor(ColorIndexOf(curve, i));
-        const double px = mapX(*curve.markX);
-        canvas.SetPen(Pen(color, 0.14 * unit, draw::Dash::Dashed));
-        canvas.DrawLine(Point{px, plot.top()}, Point{px, plot.bottom()});
-        if (!curve.markLabel.empty()) {
-            const Size size = TextSize(canvas, markFont, curve.markLabel);
-            const bool left = px + 0.4 * unit + size.width > plot.right();
-            const Point anchor{left ? px - 0.4 * unit : px + 0.4 * unit,
-                               plot.top() + 0.4 * unit + row * (size.height + 0.2 * unit)};
-            const unsigned alignment = (left ? draw::AlignRight : draw::AlignLeft) | draw::AlignTop;
-            canvas.SetPen(Pen::None());
-            canvas.SetBrush(Color{255, 255, 255, 220});
-            Rect box(anchor, size);
-            if (left)
-                box.moveRight(anchor.x);
-            canvas.DrawRect(box.adjusted(-0.2 * unit, 0, 0.2 * unit, 0));
-            canvas.SetBrush(std::nullopt);
-            canvas.SetPen(Pen(color));
-            DrawText(canvas, anchor, alignment, curve.markLabel);
-            ++row;
-        }
-    }
+    const int row = PaintMarks(canvas, content, frame, plot, xMin, xMax);
 
     canvas.SetPen(Pen(Frame, 0.12 * unit));
     canvas.SetBrush(std::nullopt);
