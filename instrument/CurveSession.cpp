@@ -336,7 +336,7 @@ std::size_t CurveSession::Clear()
     const std::size_t points = recorder_.PointCount();
     if (points == 0)
         return 0;
-    stepper_.Cancel();
+    runner_->Cancel();
     recorder_.Clear();
     chosen_.reset();
     return points;
@@ -375,20 +375,21 @@ bool CurveSession::StartComputing()
     const Series* series = Chosen();
     if (series == nullptr)
         return false;
-    stepper_.Start(series->axis, series->fixed);
+    runner_->Start(series->axis, series->fixed);
     return true;
 }
 
 bool CurveSession::Step(int points)
 {
-    if (!stepper_.Running())
+    CurveStepper& stepper = stepped_.stepper;
+    if (!stepper.Running())
         return false;
-    stepper_.Step(points);
-    if (!stepper_.Complete())
+    stepper.Step(points);
+    if (!stepper.Complete())
         return false;
-    const SettingKind axis = stepper_.Axis();
-    const ApparatusSetting fixed = stepper_.Fixed();
-    Finish(axis, fixed, stepper_.TakePoints());
+    const SettingKind axis = stepper.Axis();
+    const ApparatusSetting fixed = stepper.Fixed();
+    Finish(axis, fixed, stepper.TakePoints());
     return true;
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "CurveRecorder.h"
+#include "CurveRunner.h"
 #include "CurveStepper.h"
 #include "PlotContent.h"
 
@@ -148,13 +149,18 @@ public:
     bool StartComputing();
     // "Berechne die Kurve bei U = 54 V, … …"
     static std::string ComputingText(const Series& series);
-    bool Computing() const { return stepper_.Running(); }
-    // Computes up to `points` points; a complete curve goes to its series.
-    // Returns whether the curve was completed by this call.
+    bool Computing() const { return Runner().Running(); }
+    // Computes up to `points` points with the own stepper; a complete curve
+    // goes to its series. Returns whether the curve was completed by this call.
     bool Step(int points);
     // Takes a curve computed elsewhere (the desktop's worker thread).
     void Finish(SettingKind axis, const ApparatusSetting& fixed, std::vector<ComputedPoint> points);
-    void CancelComputing() { stepper_.Cancel(); }
+    void CancelComputing() { runner_->Cancel(); }
+    // The runner of "Kurve berechnen": by default the session's own stepper,
+    // which Step drives; `runner` (which must outlive the session's use of
+    // it) in its place, none for the own one again.
+    void RunWith(CurveRunner* runner) { runner_ = runner != nullptr ? runner : &stepped_; }
+    const CurveRunner& Runner() const { return *runner_; }
     static constexpr std::string_view CancelledText = "Berechnung abgebrochen";
 
     // "Karte": the map of the time-averaged intensity in place of the
@@ -165,7 +171,7 @@ public:
         "ein Klick stellt Spannung und Detektorwinkel ein";
     static constexpr std::string_view MapCancelledText = "Karte abgebrochen";
     static constexpr std::string_view MapIncompleteText = "die Karte ist noch nicht ganz berechnet";
-    const CurveStepper& Stepper() const { return stepper_; }
+    const CurveStepper& Stepper() const { return stepped_.stepper; }
 
     // The decisions both front ends follow. `computing`: a curve is being
     // computed (by whichever runner the edition has); `mapComputing`: the
@@ -223,7 +229,17 @@ public:
 
 private:
     CurveRecorder recorder_;
-    CurveStepper stepper_;
+    // The own runner: the stepper, a given number of points per Step.
+    struct SteppedRunner final : CurveRunner {
+        CurveStepper stepper;
+        void Start(SettingKind axis, const ApparatusSetting& fixed) override { stepper.Start(axis, fixed); }
+        void Cancel() override { stepper.Cancel(); }
+        bool Running() const override { return stepper.Running(); }
+        int Done() const override { return stepper.Done(); }
+        int Total() const override { return stepper.Total(); }
+    };
+    SteppedRunner stepped_;
+    CurveRunner* runner_ = &stepped_;
     std::optional<std::size_t> chosen_;
     std::uint64_t savedGeneration_ = 0;
     std::optional<std::pair<int, bool>> mapFor_;  // incidence (degrees), surface only

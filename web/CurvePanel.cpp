@@ -45,10 +45,9 @@ constexpr std::size_t MostPrintedRows = 96;
 // the window.
 constexpr const char* PrintStyle = R"(
 #MesskurveDruck { display: none; }
-@page messkurve { size: A4 portrait; margin: 15mm; }
 @media print {
   .curve-panel { display: none !important; }
-  #MesskurveDruck:not([hidden]) { display: block; page: messkurve; font: 10pt "Liberation Sans", Arial, sans-serif;
+  #MesskurveDruck:not([hidden]) { display: block; font: 10pt "Liberation Sans", Arial, sans-serif;
     color: rgb(0, 0, 0); }
   #MesskurveDruck .curve-print-diagram svg { display: block; width: 100%; height: auto; max-height: 130mm; }
   #MesskurveDruck p { margin: 1.5mm 0; overflow-wrap: anywhere; }
@@ -61,6 +60,10 @@ constexpr const char* PrintStyle = R"(
   html.curve-printing #MesskurveDruck { break-before: auto !important; }
 }
 )";
+
+// The page's size while "Drucken …" prints the page alone: A4 upright, in
+// place of the landscape page the whole window takes.
+constexpr const char* PrintedPageSize = "@page { size: A4 portrait; margin: 15mm; }";
 
 // The formats of "Speichern …", in the desktop's order.
 constexpr const CurveFileType* FileTypes[] = {&CsvGermanFile, &CsvFile, &PngFile, &SvgFile};
@@ -195,8 +198,7 @@ void CurvePanel::Make()
     style.set("textContent", std::string(PrintStyle));
     Document()["head"].call<void>("append", style);
     toolkit::Listen(val::global("window"), "beforeprint", [this](val) { BuildPrintedPage(); });
-    toolkit::Listen(val::global("window"), "afterprint",
-                    [](val) { Document()["documentElement"]["classList"].call<void>("remove", val("curve-printing")); });
+
 }
 
 // The title and the close button.
@@ -824,7 +826,7 @@ void CurvePanel::Compute()
 {
     if (!session_.StartComputing())
         return;
-    progress_.set("max", session_.Stepper().Total());
+    progress_.set("max", session_.Runner().Total());
     progress_.set("value", 0);
     SetStatus(CurveSession::ComputingText(*session_.Chosen()));
     UpdateButtons();
@@ -849,7 +851,7 @@ void CurvePanel::ComputeSlice()
         computeButton_.call<void>("focus");
         return;
     }
-    progress_.set("value", session_.Stepper().Done());
+    progress_.set("value", session_.Runner().Done());
     computeTimer_ = toolkit::Later(0, [this] { ComputeSlice(); });
 }
 
@@ -999,10 +1001,17 @@ void CurvePanel::Print()
     session_.LastPrint = request;
     printDialog_.call<void>("close");
     printButton_.call<void>("focus");
-    // The printed page alone, until the browser has printed.
+    // The printed page alone and upright, until the browser has printed.
     BuildPrintedPage();
     Document()["documentElement"]["classList"].call<void>("add", val("curve-printing"));
+    val size = Element("style", "MesskurveDruckSeite");
+    size.set("textContent", std::string(PrintedPageSize));
+    Document()["head"].call<void>("append", size);
     val::global("window").call<void>("print");
+    // The browser's print dialog has taken the page as it was; the page's
+    // own print is the whole window again.
+    size.call<void>("remove");
+    Document()["documentElement"]["classList"].call<void>("remove", val("curve-printing"));
 }
 
 void CurvePanel::BuildPrintedPage()
@@ -1211,8 +1220,8 @@ val CurvePanel::Describe() const
     state.set("shownXMax", shown.xMax);
     state.set("status", status_);
     state.set("computing", session_.Computing());
-    state.set("done", session_.Stepper().Done());
-    state.set("total", session_.Stepper().Total());
+    state.set("done", session_.Runner().Done());
+    state.set("total", session_.Runner().Total());
     state.set("unsaved", session_.Unsaved());
     // A refresh still to come may yet change the panel's text and layout.
     state.set("refreshPending", refreshTimer_ != 0);

@@ -184,6 +184,8 @@ private:
 
 CurveWindow::CurveWindow(TForm1Desktop& form) : form_(form), fontFamily_(resources::RegisterFonts())
 {
+    // "Kurve berechnen" on the worker thread.
+    session_.RunWith(&computation_);
     setWindowTitle(Q(curve_texts::WindowTitle));
     setWindowIcon(resources::ApplicationIcon());
     // The program ends with its main window, whatever this one does.
@@ -449,7 +451,7 @@ bool CurveWindow::eventFilter(QObject* watched, QEvent* event)
             event->ignore();
             return true;
         }
-        computation_.Cancel();
+        session_.CancelComputing();
         Map->cancel();
         close();
     }
@@ -690,11 +692,10 @@ void CurveWindow::UpdateButtons()
 
 void CurveWindow::ComputeCurve()
 {
-    const Series* series = Chosen();
-    if (series == nullptr)
+    if (!session_.StartComputing())
         return;
-    computation_.Start(series->axis, series->fixed);
-    Progress->setRange(0, computation_.Total());
+    const Series* series = Chosen();
+    Progress->setRange(0, session_.Runner().Total());
     Progress->setValue(0);
     Status->setText(Q(CurveSession::ComputingText(*series)));
     progressTimer_->start();
@@ -710,7 +711,7 @@ void CurveWindow::CancelCurve()
         Status->setText(Q(CurveSession::MapCancelledText));
         return;
     }
-    computation_.Cancel();
+    session_.CancelComputing();
     progressTimer_->stop();
     Progress->setValue(0);
     UpdateButtons();
@@ -720,7 +721,7 @@ void CurveWindow::CancelCurve()
 
 void CurveWindow::UpdateProgress()
 {
-    Progress->setValue(computation_.Done());
+    Progress->setValue(session_.Runner().Done());
 }
 
 void CurveWindow::OnCurveFinished(SettingKind axis, const ApparatusSetting& fixed, std::vector<ComputedPoint> points)
@@ -746,7 +747,7 @@ void CurveWindow::ClearSeries()
     box.exec();
     if (box.clickedButton() != yes)
         return;
-    computation_.Cancel();
+    // Clearing stops the computation too.
     progressTimer_->stop();
     Progress->setValue(0);
     const std::size_t points = session_.Clear();

@@ -66,7 +66,7 @@ public:
     const CurveRecorder& Recorder() const { return session_.Recorder(); }
     const CurveSession& Session() const { return session_; }
     bool ShowsMean() const;
-    bool Computing() const { return computation_.Running(); }
+    bool Computing() const { return session_.Computing(); }
     const CurveComputation& Computation() const { return computation_; }
 
     // The series the maximum line, the Auswertung and the table speak of:

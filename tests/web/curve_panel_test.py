@@ -360,7 +360,11 @@ def test_the_panel_prints_on_one_a4_page(context):
     readings = ten_voltage_steps(page)
     desktop = reference(context, readings)
     chromium.wait_for(lambda: text(page, "Maximum") == desktop["maximum"], 10, "the maximum line")
-    page.eval("window.printed = 0; window.print = () => { window.printed += 1; }")
+    # What the page is when the print dialog takes it.
+    page.eval("window.printed = 0; window.print = () => { window.printed += 1; "
+              "window.printedClass = document.documentElement.className; "
+              "const size = document.getElementById('MesskurveDruckSeite'); "
+              "window.printedSize = size ? size.textContent : null; }")
     page.eval("document.getElementById('Drucken').scrollIntoView({block: 'center'})")
     page.click_control("Drucken")
     chromium.wait_for(lambda: page.eval("document.getElementById('DruckDialog').open"), 10, "the print dialog")
@@ -379,7 +383,13 @@ def test_the_panel_prints_on_one_a4_page(context):
           "the printed page has no diagram")
 
     # As the printer gets it: the page alone, on one A4 page.
-    page.eval("document.documentElement.classList.add('curve-printing')")
+    check("curve-printing" in page.eval("window.printedClass") and page.eval("window.printedSize"),
+          "the page was not made the printed page alone for the print")
+    check(not page.eval("document.documentElement.classList.contains('curve-printing')"),
+          "after printing the page's own print is still the printed page alone")
+    page.eval("document.documentElement.classList.add('curve-printing'); "
+              "const size = document.createElement('style'); size.id = 'AsPrinted'; "
+              "size.textContent = window.printedSize; document.head.append(size)")
     page.browser.send("Emulation.setEmulatedMedia", {"media": "print"})
     shown = page.eval("Array.from(document.body.children).filter(e => getComputedStyle(e).display !== 'none')"
                       ".map(e => e.id)")
@@ -392,7 +402,7 @@ def test_the_panel_prints_on_one_a4_page(context):
           f"the page is not A4 upright: {box.groups() if box else None}")
 
     # The browser's own print: the window, then this page in place of the panel.
-    page.eval("document.documentElement.classList.remove('curve-printing')")
+    page.eval("document.documentElement.classList.remove('curve-printing'); document.getElementById('AsPrinted').remove()")
     check(page.eval("getComputedStyle(document.getElementById('Messkurve')).display") == "none",
           "the page's print shows the panel over the apparatus")
     check(page.eval("getComputedStyle(document.getElementById('MesskurveDruck')).display") == "block",
