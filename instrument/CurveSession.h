@@ -120,6 +120,11 @@ public:
     // Whether recorded points would be lost by quitting: more than the one
     // reading of the start, changed since they were last saved.
     bool Unsaved() const;
+    // Below the question before quitting: "51 Messpunkte sind noch nicht gespeichert."
+    std::string QuitDetail() const
+    {
+        return std::to_string(recorder_.PointCount()) + " Messpunkte sind noch nicht gespeichert.";
+    }
     void MarkSaved() { savedGeneration_ = recorder_.Generation(); }
     // "Speichern …" without points, and the status line after it: a picture
     // keeps the curves, not the numbers, so only a CSV file counts as the

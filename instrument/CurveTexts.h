@@ -55,6 +55,13 @@ inline constexpr std::string_view SeriesName = "Reihe";
 // is the caption of "Löschen".
 inline constexpr std::string_view ClearNo = "Abbrechen";
 
+// The question before quitting with unsaved series; the number of points
+// follows in CurveSession::QuitDetail.
+inline constexpr std::string_view QuitQuestion = "Messreihen speichern?";
+inline constexpr Control QuitSave{"Speichern \u2026", 's'};
+inline constexpr Control QuitDiscard{"Verwerfen", 'v'};
+inline constexpr std::string_view QuitCancel = "Abbrechen";
+
 // The program's own print dialog, before the system's.
 inline constexpr std::string_view PrintTitle = "Messkurve drucken";
 inline constexpr Control PrintName{"Name:", 'n'};

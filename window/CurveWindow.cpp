@@ -467,12 +467,12 @@ bool CurveWindow::MayQuit()
 {
     if (!Unsaved() || quitting_)
         return true;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Messkurve"), QStringLiteral("Messreihen speichern?"),
-                    QMessageBox::NoButton, isVisible() ? this : static_cast<QWidget*>(&form_));
-    box.setInformativeText(QStringLiteral("%1 Messpunkte sind noch nicht gespeichert.").arg(Recorder().PointCount()));
-    QPushButton* save = box.addButton(QStringLiteral("&Speichern \u2026"), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(QStringLiteral("&Verwerfen"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    QMessageBox box(QMessageBox::Question, Q(curve_texts::Title), Q(curve_texts::QuitQuestion), QMessageBox::NoButton,
+                    isVisible() ? this : static_cast<QWidget*>(&form_));
+    box.setInformativeText(Q(session_.QuitDetail()));
+    QPushButton* save = box.addButton(Caption(curve_texts::QuitSave), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(Caption(curve_texts::QuitDiscard), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(Q(curve_texts::QuitCancel), QMessageBox::RejectRole);
     box.setDefaultButton(save);
     box.setEscapeButton(cancel);
     box.exec();
