@@ -38,8 +38,6 @@ std::string Points(std::size_t count)
 
 }  // namespace
 
-double ReadoutUnits(double intensity) { return intensity / static_cast<double>(ReadoutDivisor); }
-
 CurveRecorder::Change CurveSession::Record(const ApparatusSetting& setting, double intensity)
 {
     const CurveRecorder::Change change = recorder_.Record(setting, intensity);

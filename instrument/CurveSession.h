@@ -36,9 +36,6 @@ inline constexpr CurveFileType CsvFile{"CSV mit Komma und Dezimalpunkt (*.csv)",
 inline constexpr CurveFileType PngFile{"PNG-Bild (*.png)", ".png", "png"};
 inline constexpr CurveFileType SvgFile{"SVG-Grafik (*.svg)", ".svg", "svg"};
 
-// An intensity in the units of the readout and the diagrams (Intensity / 10^7).
-double ReadoutUnits(double intensity);
-
 struct CurveTableRow {
     std::string value;      // "54", "50,7": the free setting, decimal comma
     std::string intensity;  // "9,392": as the readout shows it

@@ -30,7 +30,7 @@ ColourScale ScaleOf(const std::vector<double>& values)
     double largest = 0;
     for (const double v : values)
         if (std::isfinite(v))
-            largest = std::max(largest, v / static_cast<double>(ReadoutDivisor));
+            largest = std::max(largest, ReadoutUnits(v));
     ColourScale scale;
     if (largest > 0)
         scale.top = std::ceil(std::log10(largest) - 1e-9);
@@ -40,7 +40,7 @@ ColourScale ScaleOf(const std::vector<double>& values)
 
 double Fraction(const ColourScale& scale, double value)
 {
-    const double readout = value / static_cast<double>(ReadoutDivisor);
+    const double readout = ReadoutUnits(value);
     if (!(readout > 0))
         return 0;
     return std::clamp((std::log10(readout) - scale.bottom) / (scale.top - scale.bottom), 0.0, 1.0);
