@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -284,6 +285,9 @@ val CurvePanel::MakeBody()
     toolkit::Listen(canvas_, "pointermove", [this](val event) { PointerMoved(event); });
     toolkit::Listen(canvas_, "pointerdown", [this](val event) { PointerDown(event); });
     toolkit::Listen(canvas_, "pointerup", [this](val event) { PointerUp(event); });
+    toolkit::Listen(canvas_, "pointercancel", [this](val event) { touches_.erase(event["pointerId"].as<int>()); });
+    // Two fingers pinch the diagram: the page does not take the gesture.
+    canvas_["style"].set("touchAction", std::string("none"));
     // The wheel and a touchpad's pinch (a wheel with Ctrl) zoom.
     toolkit::Listen(canvas_, "wheel", [this](val event) { Wheel(event); });
     zoomBox_ = Element("div", "ZoomRahmen");
@@ -652,6 +656,8 @@ void CurvePanel::Wheel(val event)
 
 void CurvePanel::PointerDown(val event)
 {
+    if (event["pointerType"].as<std::string>() == "touch")
+        touches_[event["pointerId"].as<int>()] = plot::Point{event["offsetX"].as<double>(), event["offsetY"].as<double>()};
     PointAt(event);
     if (event["pointerType"].as<std::string>() != "mouse" || event["button"].as<int>() != 0 || !staticLayer_.Valid() ||
         !staticLayer_.Placed().plot.contains({event["offsetX"].as<double>(), event["offsetY"].as<double>()}))
@@ -662,6 +668,25 @@ void CurvePanel::PointerDown(val event)
 
 void CurvePanel::PointerMoved(val event)
 {
+    const int id = event["pointerId"].as<int>();
+    if (touches_.count(id) != 0) {
+        const plot::Point to{event["offsetX"].as<double>(), event["offsetY"].as<double>()};
+        if (touches_.size() == 2) {
+            // The pinch: the diagram grows as the fingers part, about the
+            // point between them.
+            const auto other = touches_.begin()->first == id ? std::next(touches_.begin()) : touches_.begin();
+            const plot::Point from = touches_[id];
+            const double before = std::hypot(from.x - other->second.x, from.y - other->second.y);
+            const double after = std::hypot(to.x - other->second.x, to.y - other->second.y);
+            touches_[id] = to;
+            if (before > 0 && after > 0 && staticLayer_.Valid()) {
+                const plot::Point middle{(to.x + other->second.x) / 2, (to.y + other->second.y) / 2};
+                ZoomBy(after / before, staticLayer_.Placed().ToValue(middle));
+            }
+            return;
+        }
+        touches_[id] = to;
+    }
     if (!boxFrom_) {
         PointAt(event);
         return;
@@ -677,6 +702,7 @@ void CurvePanel::PointerMoved(val event)
 
 void CurvePanel::PointerUp(val event)
 {
+    touches_.erase(event["pointerId"].as<int>());
     if (!boxFrom_)
         return;
     const plot::Point from = *boxFrom_;

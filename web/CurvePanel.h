@@ -28,6 +28,7 @@
 #include <emscripten/val.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -190,6 +191,7 @@ private:
     plot::style::Scale wholeScale_;
     plot::PlotKind shownKind_ = plot::PlotKind::Polar;
     std::optional<plot::Point> boxFrom_;
+    std::map<int, plot::Point> touches_;  // the fingers on the diagram, by pointer
     emscripten::val zoomBox_ = emscripten::val::undefined();
     emscripten::val wholeButton_ = emscripten::val::undefined();
     emscripten::val statusLine_ = emscripten::val::undefined();

@@ -339,6 +339,20 @@ def test_what_is_drawn_is_what_was_measured(context):
     page.click_control("GanzeKurve")
     chromium.wait_for(lambda: not state(page)["zoomed"], 10, "Ganze Kurve after the box")
 
+    # Two fingers parting in the diagram.
+    def fingers(kind, spread):
+        points = [] if kind == "touchEnd" else [
+            {"x": middle[0] - spread, "y": middle[1], "id": 1}, {"x": middle[0] + spread, "y": middle[1], "id": 2}]
+        page.browser.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+    fingers("touchStart", 20)
+    for spread in (30, 45, 60):
+        fingers("touchMove", spread)
+    fingers("touchEnd", 0)
+    chromium.wait_for(lambda: state(page)["zoomed"] and narrower(), 10, f"the pinch to zoom in ({shown_range()})")
+    page.click_control("GanzeKurve")
+    chromium.wait_for(lambda: not state(page)["zoomed"], 10, "Ganze Kurve after the pinch")
+
     page.eval("document.getElementById('Loeschen').scrollIntoView({block: 'center'})")
     page.click_control("Loeschen")
     chromium.wait_for(lambda: page.eval("document.getElementById('LoeschenFrage').open"), 10, "the question")
