@@ -37,6 +37,7 @@
 //                              where "Karte" draws that setting (volts,
 //                              tenths of a degree): [x, y] in CSS pixels of
 //                              its canvas; null before it was drawn
+//   In a site built with the tests only (./dev test, ./dev web-bench):
 //   Beugung.curvePanelRecord(voltage)  records the present reading as taken
 //                              at `voltage` through the panel and brings it
 //                              up to date at once (benchmark)
@@ -148,11 +149,11 @@
             return instance ? instance.curvePanelMapPoint(voltage, detector) : null;
         },
         curvePanelRecord(voltage) {
-            if (instance)
+            if (instance && instance.curvePanelRecord)
                 instance.curvePanelRecord(voltage);
         },
         curvePanelDrawAfresh(canvas) {
-            if (instance)
+            if (instance && instance.curvePanelDrawAfresh)
                 instance.curvePanelDrawAfresh(canvas);
         },
         diagram(canvas, request) {

@@ -488,7 +488,9 @@ void CurvePanel::OnIntensityComputed() { Record(form_.CurrentSetting()); }
 void CurvePanel::Record(const ApparatusSetting& setting)
 {
     const double intensity = form_.Model().Intensity;
+#ifdef BEUGUNG_TEST_HOOKS
     readings_.push_back({setting, intensity});
+#endif
     if (session_.Record(setting, intensity) == CurveRecorder::Change::Series)
         staticChanged_ = true;
     if (mapShown_)
@@ -1258,6 +1260,7 @@ val CurvePanel::Describe() const
         rows.call<void>("push", r);
     }
     state.set("rows", rows);
+#ifdef BEUGUNG_TEST_HOOKS
     val readings = val::array();
     for (const Reading& reading : readings_) {
         val r = val::object();
@@ -1269,6 +1272,7 @@ val CurvePanel::Describe() const
         readings.call<void>("push", r);
     }
     state.set("readings", readings);
+#endif
     const Series* chosen = session_.Chosen();
     state.set("computedPoints", chosen ? static_cast<int>(chosen->computed.size()) : 0);
     const plot::PlotContent content = session_.Content();

@@ -146,11 +146,14 @@ private:
 
     TForm1& form_;
     CurveSession session_;
+#ifdef BEUGUNG_TEST_HOOKS
+    // Every reading as taken, for the tests' comparison with the desktop.
     struct Reading {
         ApparatusSetting setting;
         double intensity;
     };
     std::vector<Reading> readings_;
+#endif
     bool open_ = false;
     bool tableShown_ = false;
     int refreshTimer_ = 0;

@@ -71,6 +71,7 @@ val CurvePanelState() { return Panel ? Panel->Describe() : val::null(); }
 // without a window or before the map was drawn.
 val CurvePanelMapPoint(int voltage, int detector) { return Panel ? Panel->MapPointOf(voltage, detector) : val::null(); }
 
+#ifdef BEUGUNG_TEST_HOOKS
 // The panel's diagram drawn afresh into `canvas`, for the tests that
 // compare it with what the panel's canvases show.
 void CurvePanelDrawAfresh(val canvas)
@@ -86,6 +87,7 @@ void CurvePanelRecord(int voltage)
     if (Panel)
         Panel->RecordNow(voltage);
 }
+#endif
 
 // The handler trace as an array of names; empty without a window or "?trace".
 val WindowTrace()
@@ -124,8 +126,10 @@ EMSCRIPTEN_BINDINGS(window)
     emscripten::function("clearWindowTrace", &ClearWindowTrace);
     emscripten::function("windowTone", &WindowTone);
     emscripten::function("curvePanel", &CurvePanelState);
+#ifdef BEUGUNG_TEST_HOOKS
     emscripten::function("curvePanelRecord", &CurvePanelRecord);
     emscripten::function("curvePanelDrawAfresh", &CurvePanelDrawAfresh);
+#endif
     emscripten::function("curvePanelMapPoint", &CurvePanelMapPoint);
 }
 
