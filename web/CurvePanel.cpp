@@ -794,17 +794,9 @@ void CurvePanel::PickOnMap(val event)
 {
     if (!mapPlot_)
         return;
-    // The box as laid out, against the CSS pixels the map was drawn in: the
-    // two differ by any CSS zoom around the panel.
-    const val box = mapCanvas_.call<val>("getBoundingClientRect");
-    const double width = box["width"].as<double>();
-    const double height = box["height"].as<double>();
-    if (!(width > 0) || !(height > 0))
-        return;
-    const draw::Point at{(event["clientX"].as<double>() - box["left"].as<double>()) *
-                             mapCanvas_["clientWidth"].as<double>() / width,
-                         (event["clientY"].as<double>() - box["top"].as<double>()) *
-                             mapCanvas_["clientHeight"].as<double>() / height};
+    // In the CSS pixels the map was drawn in, whatever zoom lies around it.
+    const toolkit::TPointerPosition pointer = toolkit::PointerPosition(mapCanvas_, event);
+    const draw::Point at{pointer.x, pointer.y};
     const auto setting = plot::MapDiagram::settingAt(at, *mapPlot_, mapPicture_.grid);
     if (!setting)
         return;

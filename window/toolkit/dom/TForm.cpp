@@ -162,9 +162,11 @@ void TForm::Show()
 
 void TForm::CheckActivation()
 {
+    // Shown is enough: a page loaded in the front tab is the active window
+    // even while the focus is still in the browser's address bar (Firefox,
+    // WebKit), where document.hasFocus() stays false until a click.
     val document = val::global("document");
-    if (activated_ || closed_ || document["visibilityState"].as<std::string>() != "visible" ||
-        !document.call<bool>("hasFocus"))
+    if (activated_ || closed_ || document["visibilityState"].as<std::string>() != "visible")
         return;
     activated_ = true;
     Forget(focusListener_);

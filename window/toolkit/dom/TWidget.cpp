@@ -3,6 +3,7 @@
 #include <emscripten/bind.h>
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <utility>
 
@@ -97,6 +98,38 @@ std::string KeyOf(const val& event)
 bool CommandModifier(const val& event)
 {
     return event["ctrlKey"].as<bool>() || event["altKey"].as<bool>() || event["metaKey"].as<bool>();
+}
+
+TPointerPosition PointerPosition(const val& element, const val& event)
+{
+    const val window = val::global("window");
+    const val parseFloat = val::global("parseFloat");
+    const auto number = [&parseFloat](const val& text) {
+        const double value = parseFloat(text).as<double>();
+        return std::isfinite(value) ? value : 0.0;
+    };
+    // An engine without CSS zoom keeps a set zoom as an unknown property.
+    const val css = val::global("CSS");
+    const bool zooms = !css.isUndefined() && css.call<bool>("supports", val("zoom"), val("2"));
+    double zoom = 1;
+    double boxScale = 1;  // the zoomed element's box per pixel of its layout: 1 in WebKit, the zoom elsewhere
+    for (val at = element; zooms && !at.isNull() && !at.isUndefined(); at = at["parentElement"]) {
+        const double set = number(at["style"].call<val>("getPropertyValue", val("zoom")));
+        if (set <= 0)
+            continue;
+        zoom = set;
+        const double laidOut = number(window.call<val>("getComputedStyle", at)["width"]);
+        const double boxWidth = at.call<val>("getBoundingClientRect")["width"].as<double>();
+        if (laidOut > 0 && boxWidth > 0)
+            boxScale = boxWidth / laidOut;
+        break;
+    }
+    // In the page's pixels from the document's origin, then in the zoomed element's.
+    const double scrollX = window["scrollX"].as<double>();
+    const double scrollY = window["scrollY"].as<double>();
+    const val box = element.call<val>("getBoundingClientRect");
+    return {(event["clientX"].as<double>() + scrollX) / zoom - (box["left"].as<double>() + scrollX) / boxScale,
+            (event["clientY"].as<double>() + scrollY) / zoom - (box["top"].as<double>() + scrollY) / boxScale};
 }
 
 void Then(val promise, std::function<void(val)> fulfilled, std::function<void(val)> rejected)
