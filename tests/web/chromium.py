@@ -47,12 +47,20 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def log_request(self, code="-", size="-"):
+        # What was asked and answered, for tests that count transfers.
+        getattr(self.server, "served", []).append((self.path.split("?", 1)[0].lstrip("/"), int(code) if str(code).isdigit() else 0))
+
 
 class _Listener(http.server.ThreadingHTTPServer):
     # A page, its service worker filling its cache and the manifest's icons
     # open more connections at once than the default backlog of 5 holds
     # while the machine is busy.
     request_queue_size = 128
+
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.served = []  # (path, status) of each request, in order
 
 
 class Server:
@@ -62,6 +70,7 @@ class Server:
         handler = functools.partial(_QuietHandler, directory=str(folder))
         self._server = _Listener(("127.0.0.1", 0), handler)
         self.origin = f"http://127.0.0.1:{self._server.server_address[1]}"
+        self.served = self._server.served
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
 
     def __enter__(self):

@@ -13,6 +13,7 @@ unless BEUGUNG_REQUIRE_WEB=1; the last line reads "N passed, N failed".
 import argparse
 import base64
 import functools
+import hashlib
 import http.server
 import json
 import re
@@ -535,7 +536,8 @@ class ServerAt(chromium.Server):
         super().__init__(folder)
         handler = self._server.RequestHandlerClass
         self._server.server_close()
-        self._server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+        self._server = chromium._Listener(("127.0.0.1", port), handler)
+        self.served = self._server.served
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
 
 
@@ -597,6 +599,89 @@ def test_offline_after_one_visit(context):
                 "document.querySelector('#Image2 .tk-readable').textContent.startsWith('Neue Fassung')"),
                 30, "the new version of the info page")
     browser.problems[:] = [p for p in browser.problems if MISSING_FILE_LOG not in p and "ERR_" not in p]
+
+
+def test_an_update_copied_halfway_keeps_the_old_version(context):
+    """The first visit transfers each file once (the service worker keeps
+    what the page loaded). An update whose beugung.wasm is still half copied
+    when the browser comes by is not kept: offline, the browser goes on with
+    the whole old version."""
+    browser = context.browser
+
+    def settled(expression):
+        try:
+            return browser.evaluate(expression)
+        except chromium.PageError:
+            return False
+
+    def kept_versions():
+        return settled("caches.keys().then((k) => k.filter((n) => n.startsWith('elektronenbeugung-')))")
+
+    with tempfile.TemporaryDirectory(prefix="beugung-site-") as folder:
+        site = Path(folder) / "site"
+        shutil.copytree(context.site, site)
+        browser.send("Network.clearBrowserCache")
+        with chromium.Server(site) as server:
+            browser.send("Emulation.setFocusEmulationEnabled", {"enabled": True})
+            browser.open(f"{server.origin}/index.html?zoom=100",
+                         "document.getElementById('Edit2') && document.getElementById('Edit2').value !== ''")
+            browser.evaluate("navigator.serviceWorker.ready.then(() => true)", timeout=30)
+            chromium.wait_for(lambda: len(kept_versions() or []) == 1, 30, "the kept version")
+            old = kept_versions()[0]
+            transfers = {}
+            for path, status in server.served:
+                if status == 200:
+                    transfers[path] = transfers.get(path, 0) + 1
+            twice = {path: n for path, n in transfers.items() if n > 1}
+            check(not twice, f"transferred more than once on the first visit: {twice}")
+            check(transfers.get("beugung.wasm") == 1, f"beugung.wasm transferred {transfers.get('beugung.wasm')} times")
+
+            # The update: a new info page and a new service worker are there,
+            # beugung.wasm is half copied.
+            info = site / "info.svg"
+            new_info = info.read_text(encoding="utf-8").replace("<desc>", "<desc>Neue Fassung\n", 1)
+            info.write_text(new_info, encoding="utf-8")
+            data = new_info.encode("utf-8")
+            worker = (site / "sw.js").read_text(encoding="utf-8")
+            worker, count = re.subn(r"\{url: 'info\.svg', size: \d+, sha256: '[0-9a-f]+'\}",
+                                    f"{{url: 'info.svg', size: {len(data)}, sha256: '{hashlib.sha256(data).hexdigest()}'}}",
+                                    worker)
+            check(count == 1, "sw.js lists info.svg with its size and SHA-256")
+            worker = re.sub(r"const VERSION = '[0-9a-f]+';", "const VERSION = 'halbkopiert';", worker)
+            (site / "sw.js").write_text(worker, encoding="utf-8")
+            wasm = site / "beugung.wasm"
+            wasm.write_bytes(wasm.read_bytes()[:wasm.stat().st_size // 2])
+            # Not in the browser's own cache either: the server's file is all it has.
+            browser.send("Network.clearBrowserCache")
+            before_update = len(server.served)
+            browser.evaluate("navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => true, "
+                             "() => true)", timeout=30)
+            chromium.wait_for(lambda: settled("navigator.serviceWorker.getRegistration().then((r) => "
+                                              "!r.installing && !r.waiting && !!r.active)"), 30,
+                              "the new version's install to end")
+            asked = server.served[before_update:]
+            check(("sw.js", 200) in asked and ("beugung.wasm", 200) in asked,
+                  f"the new version's worker did not try to keep it: {asked}")
+            check(kept_versions() == [old], f"kept versions after the half update: {kept_versions()} (old {old})")
+        browser.send("Network.emulateNetworkConditions", {"offline": True, "latency": 0, "downloadThroughput": -1,
+                                                          "uploadThroughput": -1})
+        try:
+            browser.evaluate("window.beforeReload = true")
+            browser.send("Page.reload", {"ignoreCache": False})
+            chromium.wait_for(lambda: settled(
+                "!window.beforeReload && document.readyState === 'complete' && !!window.Beugung && "
+                "!!document.getElementById('Edit2') && document.getElementById('Edit2').value === '9.392'"),
+                30, "the old version offline")
+            chromium.wait_for(lambda: settled("document.querySelectorAll('#Image1 svg, #Image2 svg').length === 2"),
+                              10, "the pictures offline")
+            check(not settled("document.querySelector('#Image2 .tk-readable').textContent.startsWith('Neue Fassung')"),
+                  "offline the page shows the half-copied version's info page")
+        finally:
+            browser.send("Network.emulateNetworkConditions", {"offline": False, "latency": 0,
+                                                              "downloadThroughput": -1, "uploadThroughput": -1})
+    browser.problems[:] = [p for p in browser.problems
+                           if MISSING_FILE_LOG not in p and "ERR_" not in p and "beugung.wasm" not in p
+                           and "sw.js" not in p and "ServiceWorker" not in p]
 
 
 def test_the_site_installs_as_an_app(context):
@@ -767,7 +852,8 @@ TESTS = [test_every_tab_stop_is_in_view, test_zur_simulation_passes_the_focus_to
          test_the_loading_note_names_no_file_while_loading, test_a_missing_picture_is_said_in_its_place,
          test_the_window_fits_the_viewport, test_the_start_zoom_in_the_address, test_a_phone_held_upright,
          test_a_link_carries_the_settings, test_a_bad_link_starts_normally_with_a_note,
-         test_offline_after_one_visit, test_the_site_installs_as_an_app, test_what_screen_readers_get, test_print_is_a4_landscape_with_the_whole_window,
+         test_offline_after_one_visit, test_an_update_copied_halfway_keeps_the_old_version,
+         test_the_site_installs_as_an_app, test_what_screen_readers_get, test_print_is_a4_landscape_with_the_whole_window,
          test_a_diagram_drawn_through_the_canvas_has_its_curves_colours,
          test_the_map_drawn_through_the_canvas_keeps_its_cells_sharp]
 
