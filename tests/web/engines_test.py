@@ -225,7 +225,30 @@ def test_first_reading_comes_without_a_click(context):
           f"{engine.name}: trace {trace}")
 
 
-TESTS = [test_detector_bar_presses_land_where_they_are_drawn, test_first_reading_comes_without_a_click]
+def test_info_page_runs_stand_apart(context):
+    """The info page's text is set in runs (a Greek letter, a formula within
+    a line) at the desktop's positions; in each engine's own text layout no
+    run may lie over the next."""
+    engine = context.engine
+    engine.load(f"{context.origin}/index.html?zoom=100", 1280, 1024)
+    chromium.wait_for(lambda: engine.eval("document.querySelectorAll('#Image2 svg text').length > 100"), 30,
+                      "the info page")
+    runs = engine.eval(
+        "Array.from(document.querySelectorAll('#Image2 svg text'), (t) => { const r = t.getBoundingClientRect(); "
+        "return [t.textContent, r.left, r.right, r.top, r.bottom]; })")
+    overlaps = []
+    for i, (text, left, right, top, bottom) in enumerate(runs):
+        for other, left2, right2, top2, bottom2 in runs[i + 1:]:
+            shared_height = min(bottom, bottom2) - max(top, top2)
+            shared_width = min(right, right2) - max(left, left2)
+            if shared_height > 0.5 * min(bottom - top, bottom2 - top2) and shared_width > 1.5:
+                overlaps.append(f"{text!r} and {other!r} by {shared_width:.1f} px")
+    check(not overlaps, f"{engine.name}: runs over each other:\n  " + "\n  ".join(overlaps[:10]))
+    return f"{len(runs)} runs"
+
+
+TESTS = [test_detector_bar_presses_land_where_they_are_drawn, test_first_reading_comes_without_a_click,
+         test_info_page_runs_stand_apart]
 
 
 class Context:
