@@ -186,6 +186,8 @@ void Page::Layout()
     if (fitting_)
         zoom_ = FitFactor();
     form_.ClientArea()->Element()["style"].set("zoom", std::to_string(zoom_));
+    // A finger's target of 24 CSS pixels, in the window's own (TForm.cpp).
+    form_.ClientArea()->Element()["style"].call<void>("setProperty", val("--tk-target"), val(Pixels(24 / zoom_)));
     form_.PaintBox2->Invalidate();  // the drawing at the new pixels
 
     const val root = Document()["documentElement"];

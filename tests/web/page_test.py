@@ -461,6 +461,86 @@ def test_a_phone_held_upright(context):
     check(inside, f"Ende out of view when focused: {box}")
 
 
+TOUCH_CONTROLS = ["ScrollBar3", "ScrollBar1", "ScrollBar2", "Button1", "Button2", "Button3", "Button4", "Button5",
+                  "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4", "RadioButton5"]
+
+
+def target_problems(page, name):
+    """Where, in the 24 x 24 CSS pixels around the control's middle, a press
+    would reach another element than the control."""
+    misses = page.eval(
+        f"(() => {{ const e = document.getElementById({json.dumps(name)}); e.scrollIntoView({{block: 'center'}}); "
+        "const r = e.getBoundingClientRect(); const form = document.querySelector('.tk-form'); "
+        # The middle from what the window set (the engines' boxes differ under zoom), in viewport pixels.
+        "let left = 0, top = 0; for (let at = e; at !== form; at = at.parentElement) "
+        "{ left += parseFloat(at.style.left); top += parseFloat(at.style.top); } "
+        "const zoom = parseFloat(form.style.zoom); "
+        "const cx = (left + parseFloat(e.style.width) / 2) * zoom - scrollX; "
+        "const cy = (top + parseFloat(e.style.height) / 2) * zoom - scrollY; const misses = []; "
+        # Half a pixel in from each edge: the engine snaps boxes to whole pixels.
+        "if (!e.getClientRects().length) return null; "
+        "for (const dx of [-11, -6, 0, 6, 11]) for (const dy of [-11, -6, 0, 6, 11]) { "
+        "  const hit = document.elementFromPoint(cx + dx, cy + dy); const id = hit && (hit.closest('[id]') || hit).id; "
+        f"  if (id !== {json.dumps(name)}) misses.push([dx, dy, id]); }} "
+        "return misses; })()")
+    if misses is None:
+        return []  # not shown at the start
+    return [f"{name}: ({dx:+g}, {dy:+g}) reaches {hit!r}" for dx, dy, hit in misses]
+
+
+def alike(shot, other):
+    """The same picture but for the smoothing of an edge: no channel of any
+    pixel more than 3 of 255 apart (the thumbs' rounded corners are smoothed
+    a little otherwise where the scroll bar does not clip)."""
+    if shot == other:
+        return True
+    a, b = png.Image(shot), png.Image(other)
+    if (a.width, a.height, a.channels) != (b.width, b.height, b.channels):
+        return False
+    return all(row == row_b or all(abs(x - y) <= 3 for x, y in zip(row, row_b))
+               for row, row_b in zip(a._rows, b._rows))
+
+
+def test_touch_targets_are_a_finger_wide(context):
+    """With a finger as the primary pointer (a tablet of 1024 x 768), every
+    control takes presses in 24 x 24 CSS pixels around its middle, measured
+    with elementFromPoint, while the window looks exactly as with a mouse."""
+    page = context.page
+
+    def load_touch(touch):
+        page.browser.send("Emulation.setTouchEmulationEnabled", {"enabled": touch, "maxTouchPoints": 5})
+        load(page, "", 1024, 768)
+        check(page.eval("matchMedia('(pointer: coarse)').matches") == touch, "the pointer is not as emulated")
+
+    try:
+        load_touch(False)
+        drawn = {"info": page.screenshot()}
+        page.eval("document.getElementById('Button6').click(); true")
+        drawn["window"] = page.screenshot()
+        load_touch(True)
+        problems = target_problems(page, "Button6")
+        check(alike(page.screenshot(), drawn["info"]), "the info page looks otherwise with a finger as the pointer")
+        page.eval("document.getElementById('Button6').click(); true")
+        check(alike(page.screenshot(), drawn["window"]), "the window looks otherwise with a finger as the pointer")
+        for name in TOUCH_CONTROLS:
+            problems += target_problems(page, name)
+        check(not problems, "targets smaller than a finger:\n  " + "\n  ".join(problems))
+        # A tap in the widened area of the detector's bar, below the drawn
+        # right arrow, still steps it by 0,1 degree.
+        before = page.position("ScrollBar1")
+        x, y = page.eval("(() => { const e = document.getElementById('ScrollBar1'); const form = "
+                         "document.querySelector('.tk-form'); let l = 0, t = 0; for (let a = e; a !== form; "
+                         "a = a.parentElement) { l += parseFloat(a.style.left); t += parseFloat(a.style.top); } "
+                         "const z = parseFloat(form.style.zoom); return [(l + 203) * z - scrollX, "
+                         "(t + 12) * z + 4 - scrollY]; })()")
+        page.touch("touchStart", x, y)
+        page.touch("touchEnd")
+        check(page.position("ScrollBar1") == before + 1, f"a tap below the right arrow: {before} to "
+                                                         f"{page.position('ScrollBar1')}")
+    finally:
+        page.browser.send("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+
 # ---------------------------------------------------------------------------
 # The settings in a link.
 
@@ -851,6 +931,7 @@ TESTS = [test_every_tab_stop_is_in_view, test_zur_simulation_passes_the_focus_to
          test_f1_shows_the_info_page, test_the_beam_is_crisp_at_every_pixel_ratio, test_a_failed_load_says_why,
          test_the_loading_note_names_no_file_while_loading, test_a_missing_picture_is_said_in_its_place,
          test_the_window_fits_the_viewport, test_the_start_zoom_in_the_address, test_a_phone_held_upright,
+         test_touch_targets_are_a_finger_wide,
          test_a_link_carries_the_settings, test_a_bad_link_starts_normally_with_a_note,
          test_offline_after_one_visit, test_an_update_copied_halfway_keeps_the_old_version,
          test_the_site_installs_as_an_app, test_what_screen_readers_get, test_print_is_a4_landscape_with_the_whole_window,
