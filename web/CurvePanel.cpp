@@ -291,11 +291,22 @@ void CurvePanel::Make()
     Document()["body"].call<void>("append", panel_);
 }
 
-void CurvePanel::Place(double left, double top, double width)
+void CurvePanel::Place(double left, double top, double width, double zoom)
 {
-    panel_["style"].set("left", std::to_string(left) + "px");
-    panel_["style"].set("top", std::to_string(top) + "px");
-    panel_["style"].set("width", std::to_string(std::max(0.0, width)) + "px");
+    // A zoomed element's own lengths are zoomed too: given in its pixels.
+    const double ownWidth = std::max(0.0, width) / zoom;
+    const bool resized = zoom != placedZoom_ || ownWidth != placedWidth_;
+    placedZoom_ = zoom;
+    placedWidth_ = ownWidth;
+    panel_["style"].call<void>("setProperty", val("zoom"), val(std::to_string(zoom)));
+    panel_["style"].set("left", std::to_string(left / zoom) + "px");
+    panel_["style"].set("top", std::to_string(top / zoom) + "px");
+    panel_["style"].set("width", std::to_string(ownWidth) + "px");
+    if (resized && open_) {
+        // The canvases' pixels follow their new size now, not at the next reading.
+        staticChanged_ = true;
+        Refresh();
+    }
 }
 
 void CurvePanel::Open()

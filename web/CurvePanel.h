@@ -42,8 +42,10 @@ public:
     void Open();
     void Close();
     bool IsOpen() const { return open_; }
-    // Where the page lays it: left and top edge and width in CSS pixels.
-    void Place(double left, double top, double width);
+    // Where the page lays it: left and top edge and width in CSS pixels of
+    // the page, at the window's zoom (its type, controls and diagram at the
+    // window's scale); a new size redraws the diagram at once.
+    void Place(double left, double top, double width, double zoom = 1);
 
     const CurveSession& Session() const { return session_; }
     // The panel's state for the tests: texts, rows, readings, computation.
@@ -141,6 +143,7 @@ private:
     emscripten::val canvas_ = emscripten::val::undefined();      // the live layer, on top
     emscripten::val background_ = emscripten::val::undefined();  // the static layer
     bool staticChanged_ = true;
+    double placedZoom_ = 1, placedWidth_ = 0;  // as last placed
     std::optional<plot::style::Scale> staticScale_;
     double staticWidth_ = 0;
     double staticHeight_ = 0;

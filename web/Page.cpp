@@ -23,6 +23,8 @@ namespace {
 constexpr double BarWidth = 176;
 constexpr double BarHeight = 44;
 constexpr double Gap = 12;  // between the window and the bar, and around it
+// The curve panel's narrowest, in its own pixels (at the window's zoom).
+constexpr double PanelWidth = 600;
 // A viewport narrower than this and taller than wide is a phone held upright.
 constexpr double PortraitWidth = 700;
 
@@ -130,7 +132,9 @@ void Page::MakeBar()
         if (curvePanel_)
             curvePanel_->Open();
     });
-    curveButton_.set("title", std::string("Messkurve (F2)"));
+    // Its key, where there is a keyboard to press it on.
+    if (!val::global("matchMedia")(std::string("(pointer: coarse)"))["matches"].as<bool>())
+        curveButton_.set("title", std::string("Messkurve (F2)"));
     curveButton_.set("disabled", true);
     val turn = Element("p", "Drehen", "Quer gehalten passt die Simulation auf den Bildschirm.");
     turn["classList"].call<void>("add", val("page-turn"));
@@ -200,14 +204,23 @@ void Page::Layout()
     bar_["style"].set("top", Pixels(beside ? Gap : layout::ClientHeight * zoom_ + Gap));
     bar_["classList"].call<void>("toggle", val("page-upright"), height > width && width < PortraitWidth);
 
-    // The curve panel below the window and the bar, as wide as the window
-    // or the page allows: the window keeps its place and size.
+    // The curve panel at the window's zoom, beside the window under the bar
+    // where the page is wide enough for it there, else below the window and
+    // the bar, as wide as the window or the page allows: the window keeps
+    // its place and size.
     if (curvePanel_) {
-        double below = layout::ClientHeight * zoom_;
-        if (!beside)
-            below = std::max(below, bar_["offsetTop"].as<double>() + bar_["offsetHeight"].as<double>());
-        const double panelWidth = std::min(std::max(layout::ClientWidth * zoom_, 600.0), width - 2 * Gap);
-        curvePanel_->Place(Gap, below + Gap, panelWidth);
+        const double column = width - right - 2 * Gap;
+        if (beside && column >= PanelWidth * zoom_) {
+            const double top = bar_["offsetTop"].as<double>() + bar_["offsetHeight"].as<double>() + Gap;
+            curvePanel_->Place(right + Gap, top, column, zoom_);
+        } else {
+            double below = layout::ClientHeight * zoom_;
+            if (!beside)
+                below = std::max(below, bar_["offsetTop"].as<double>() + bar_["offsetHeight"].as<double>());
+            const double panelWidth =
+                std::min(std::max(layout::ClientWidth * zoom_, PanelWidth * zoom_), width - 2 * Gap);
+            curvePanel_->Place(Gap, below + Gap, panelWidth, zoom_);
+        }
     }
 
     fitButton_.call<void>("setAttribute", val("aria-pressed"), val(fitting_ ? "true" : "false"));

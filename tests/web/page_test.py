@@ -504,24 +504,29 @@ def alike(shot, other):
 def test_touch_targets_are_a_finger_wide(context):
     """With a finger as the primary pointer (a tablet of 1024 x 768), every
     control takes presses in 24 x 24 CSS pixels around its middle, measured
-    with elementFromPoint, while the window looks exactly as with a mouse."""
+    with elementFromPoint, while the window looks as with a mouse; the info
+    page and the bar name gestures and buttons instead of keys."""
     page = context.page
 
     def load_touch(touch):
         page.browser.send("Emulation.setTouchEmulationEnabled", {"enabled": touch, "maxTouchPoints": 5})
         load(page, "", 1024, 768)
         check(page.eval("matchMedia('(pointer: coarse)').matches") == touch, "the pointer is not as emulated")
+        # The info page names what there is to use: keys, or the bar and gestures.
+        said = page.eval("document.querySelector('#Image2 .tk-readable').textContent")
+        check(("tippen oder ziehen" in said) == touch and ("F11 Vollbild" in said) != touch,
+              f"the info page's last line with{'' if touch else 'out'} a finger: {said[-120:]!r}")
+        check((page.attribute("MesskurveOeffnen", "title") == "Messkurve (F2)") != touch,
+              "the bar's Messkurve names F2 where there is no keyboard" if touch else "the bar names no F2")
 
     try:
         load_touch(False)
-        drawn = {"info": page.screenshot()}
         page.eval("document.getElementById('Button6').click(); true")
-        drawn["window"] = page.screenshot()
+        drawn = page.screenshot()
         load_touch(True)
         problems = target_problems(page, "Button6")
-        check(alike(page.screenshot(), drawn["info"]), "the info page looks otherwise with a finger as the pointer")
         page.eval("document.getElementById('Button6').click(); true")
-        check(alike(page.screenshot(), drawn["window"]), "the window looks otherwise with a finger as the pointer")
+        check(alike(page.screenshot(), drawn), "the window looks otherwise with a finger as the pointer")
         for name in TOUCH_CONTROLS:
             problems += target_problems(page, name)
         check(not problems, "targets smaller than a finger:\n  " + "\n  ".join(problems))
@@ -539,6 +544,47 @@ def test_touch_targets_are_a_finger_wide(context):
                                                          f"{page.position('ScrollBar1')}")
     finally:
         page.browser.send("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+
+def test_the_curve_panel_at_the_windows_scale(context):
+    """At 1920 x 1080 the curve panel's type, buttons and diagram are at the
+    window's zoom, the diagram's bitmap at the finer pixels; a new size
+    redraws it within a frame; on a screen wide enough it stands beside the
+    window."""
+    page = context.page
+    measure = ("(() => { const panel = document.querySelector('.curve-panel'); "
+               "const canvas = panel.querySelector('.curve-diagram canvas'); "
+               "const button = panel.querySelector('button'); const heading = panel.querySelector('h2'); "
+               "const form = document.querySelector('.tk-form').getBoundingClientRect(); "
+               "const box = panel.getBoundingClientRect(); "
+               "return {zoom: parseFloat(document.querySelector('.tk-form').style.zoom), "
+               "font: parseFloat(getComputedStyle(heading).fontSize) * heading.currentCSSZoom, "
+               "button: button.getBoundingClientRect().height, "
+               "bitmap: canvas.width, shown: canvas.getBoundingClientRect().width, "
+               "left: box.left, top: box.top, formRight: form.right, formBottom: form.bottom}; })()")
+    load(page, "", 1920, 1080)
+    page.eval("document.getElementById('MesskurveOeffnen').click(); true")
+    chromium.wait_for(lambda: page.eval("!document.querySelector('.curve-panel').hidden"), 10, "the panel")
+    m = page.eval(measure)
+    zoom = m["zoom"]
+    check(zoom > 1.5, f"the fitted zoom {zoom}")
+    check(abs(m["font"] - 18 * zoom) < 0.5, f"the panel's heading at {m['font']:.1f} px, not {18 * zoom:.1f}")
+    check(m["button"] >= 28 * zoom - 1, f"a panel button {m['button']:.1f} px high at zoom {zoom}")
+    check(abs(m["bitmap"] - m["shown"]) <= 1.5, f"diagram bitmap {m['bitmap']} px for {m['shown']:.1f} px shown")
+    check(m["top"] >= m["formBottom"], f"the panel at {m['top']:.0f}, the window ends at {m['formBottom']:.0f}")
+    # Narrower: the bitmap follows within a frame, without a new reading.
+    viewport(page, 1600, 900)
+    page.eval("window.dispatchEvent(new Event('resize')); "
+              "new Promise((done) => requestAnimationFrame(() => done(true)))")
+    m = page.eval(measure)
+    check(abs(m["bitmap"] - m["shown"]) <= 1.5, f"after a resize: bitmap {m['bitmap']} px for {m['shown']:.1f} px")
+    # A wide screen: beside the window.
+    viewport(page, 3000, 1000)
+    page.eval("window.dispatchEvent(new Event('resize')); true")
+    m = page.eval(measure)
+    check(m["left"] >= m["formRight"] and m["top"] < m["formBottom"],
+          f"on 3000 x 1000 the panel at ({m['left']:.0f}, {m['top']:.0f}), the window to {m['formRight']:.0f}")
+    page.eval("document.getElementById('MesskurveSchliessen').click(); true")
 
 
 # ---------------------------------------------------------------------------
@@ -931,7 +977,7 @@ TESTS = [test_every_tab_stop_is_in_view, test_zur_simulation_passes_the_focus_to
          test_f1_shows_the_info_page, test_the_beam_is_crisp_at_every_pixel_ratio, test_a_failed_load_says_why,
          test_the_loading_note_names_no_file_while_loading, test_a_missing_picture_is_said_in_its_place,
          test_the_window_fits_the_viewport, test_the_start_zoom_in_the_address, test_a_phone_held_upright,
-         test_touch_targets_are_a_finger_wide,
+         test_touch_targets_are_a_finger_wide, test_the_curve_panel_at_the_windows_scale,
          test_a_link_carries_the_settings, test_a_bad_link_starts_normally_with_a_note,
          test_offline_after_one_visit, test_an_update_copied_halfway_keeps_the_old_version,
          test_the_site_installs_as_an_app, test_what_screen_readers_get, test_print_is_a4_landscape_with_the_whole_window,
