@@ -111,10 +111,10 @@ QByteArray CrystalSvg()
     return Svg(CrystalWidth, CrystalHeight, QStringLiteral("Nickelkristall"), QString(), PaintCrystal);
 }
 
-QByteArray InfoPageSvg()
+QByteArray InfoPageSvg(Edition edition)
 {
-    return Svg(InfoPageWidth, InfoPageHeight, QStringLiteral("Elektronenbeugung – Info"),
-               InfoPageText(Edition::Browser), [](QPainter& painter) { PaintInfoPage(painter, Edition::Browser); });
+    return Svg(InfoPageWidth, InfoPageHeight, QStringLiteral("Elektronenbeugung – Info"), InfoPageText(edition),
+               [edition](QPainter& painter) { PaintInfoPage(painter, edition); });
 }
 
 }  // namespace beugung::resources

@@ -409,6 +409,7 @@ void ResourcesTest::infoPageLayoutFitsThePage_data()
     QTest::addColumn<res::Edition>("edition");
     QTest::newRow("desktop") << res::Edition::Desktop;
     QTest::newRow("browser") << res::Edition::Browser;
+    QTest::newRow("touch") << res::Edition::Touch;
 }
 
 void ResourcesTest::infoPageLayoutFitsThePage()
@@ -547,14 +548,23 @@ void ResourcesTest::infoPageNamesTheKeysOfItsEdition()
         QVERIFY2(browser.contains(QString::fromUtf8(key)), key);
     for (const char* key : {"rechte Maustaste", "Menü"})
         QVERIFY2(!browser.contains(QString::fromUtf8(key)), key);
+    // A tablet has none of these keys: the bar's buttons and gestures.
+    const QString touch = res::InfoPageText(res::Edition::Touch).simplified();
+    for (const char* key : {"F2", "F11", "Strg", "Pfeiltasten", "Maustaste"})
+        QVERIFY2(!touch.contains(QString::fromUtf8(key)), key);
+    for (const char* words : {"Messkurve und Zoom: Knöpfe neben dem Fenster", "tippen oder ziehen"})
+        QVERIFY2(touch.contains(QString::fromUtf8(words)), words);
+    // All else is the same page.
+    const QString line = QStringLiteral("Bedienung");
+    QCOMPARE(touch.left(touch.indexOf(line)), browser.left(browser.indexOf(line)));
 }
 
-static QImage BrowserInfoPage()
+static QImage BrowserInfoPage(res::Edition edition = res::Edition::Browser)
 {
     QImage image(res::InfoPageWidth, res::InfoPageHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    res::PaintInfoPage(painter, res::Edition::Browser);
+    res::PaintInfoPage(painter, edition);
     return image;
 }
 
@@ -568,6 +578,8 @@ void ResourcesTest::svgPictures_data()
     // pixel. An empty page would differ in a third of the page's squares.
     QTest::newRow("crystal") << res::CrystalSvg() << res::CrystalPixmap(1.0).toImage() << 0.01;
     QTest::newRow("info page") << res::InfoPageSvg() << BrowserInfoPage() << 0.01;
+    QTest::newRow("info page by touch") << res::InfoPageSvg(res::Edition::Touch)
+                                        << BrowserInfoPage(res::Edition::Touch) << 0.01;
 }
 
 void ResourcesTest::svgPictures()
