@@ -27,6 +27,15 @@ constexpr double Gap = 12;  // between the window and the bar, and around it
 constexpr double PanelWidth = 600;
 // A viewport narrower than this and taller than wide is a phone held upright.
 constexpr double PortraitWidth = 700;
+// A viewport lower than this, with a finger as the pointer, is a phone held
+// sideways.
+constexpr double PhoneHeight = 500;
+// On a phone the window's smallest type (11 px) stays at 12 CSS pixels or
+// more: the page scrolls rather than shrinking it below that.
+constexpr double ReadableZoom = 1.091;
+
+// Whether the primary pointer is a finger.
+bool Coarse() { return val::global("matchMedia")(std::string("(pointer: coarse)"))["matches"].as<bool>(); }
 
 val Document() { return val::global("document"); }
 
@@ -82,6 +91,16 @@ Page::Page(TForm1& form) : form_(form)
             activate(sender);
         ApplyLink();
         started_ = true;
+        // Upright on a phone the info page is wider than the screen: its
+        // "Zur Simulation" scrolled into view.
+        const val root = Document()["documentElement"];
+        if (form_.Panel7->Showing() && root["clientHeight"].as<double>() > root["clientWidth"].as<double>() &&
+            root["clientWidth"].as<double>() < PortraitWidth) {
+            val where = val::object();
+            where.set("block", std::string("nearest"));
+            where.set("inline", std::string("center"));
+            form_.Button6->Element().call<void>("scrollIntoView", where);
+        }
     };
     form_.OnIntensityComputed = [this] {
         if (started_ && !applying_)
@@ -133,7 +152,7 @@ void Page::MakeBar()
             curvePanel_->Open();
     });
     // Its key, where there is a keyboard to press it on.
-    if (!val::global("matchMedia")(std::string("(pointer: coarse)"))["matches"].as<bool>())
+    if (!Coarse())
         curveButton_.set("title", std::string("Messkurve (F2)"));
     curveButton_.set("disabled", true);
     val turn = Element("p", "Drehen", "Quer gehalten passt die Simulation auf den Bildschirm.");
@@ -150,10 +169,10 @@ double Page::FitFactor() const
     const double width = root["clientWidth"].as<double>();
     const double height = root["clientHeight"].as<double>();
     double factor;
-    if (height > width && width < PortraitWidth) {
-        // Upright on a phone: readable at the designed size at most, the
-        // control strip in view, the width scrolled; the bar asks to turn.
-        factor = std::min(1.0, (height - BarHeight - 2 * Gap) / layout::ClientHeight);
+    if ((height > width && width < PortraitWidth) || (height < PhoneHeight && Coarse())) {
+        // On a phone: readable, scrolled (upright the control strip within
+        // the height of most phones); upright the bar asks to turn.
+        factor = ReadableZoom;
     } else {
         const double beside = std::min((width - BarWidth - 2 * Gap) / layout::ClientWidth,
                                        height / layout::ClientHeight);

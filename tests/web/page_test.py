@@ -446,19 +446,35 @@ def test_the_start_zoom_in_the_address(context):
 
 
 def test_a_phone_held_upright(context):
-    """390 x 844: the window at a readable size, the control strip within the
-    viewport's height (reached by scrolling sideways, no pinch-zoom), and a
-    hint to turn the phone."""
+    """390 x 844: the window at a readable size (its 11 px type at 12 CSS
+    pixels at least), the control strip within the viewport's height
+    (reached by scrolling sideways, no pinch-zoom), "Zur Simulation" in view
+    at the start, and a hint to turn the phone. Held sideways with a
+    finger as the pointer, the window is as readable, scrolled."""
     page = context.page
     load(page, "", 390, 844, 3.0, mobile=True)
+    # Again, now at this size from the start (load() sizes the viewport after
+    # navigating): the start scrolls as the window activates.
+    load(page, "", 390, 844, 3.0, mobile=True)
     width, height, view_w, view_h = window_box(page)
-    check(width / 1017 >= 0.99, f"the window at {width / 1017:.2f}")
+    check(width / 1017 * 11 >= 12, f"the window at {width / 1017:.3f}: its 11 px type at {width / 1017 * 11:.1f} px")
+    x, y = page.centre("Button6")
+    hit = page.eval(f"(() => {{ const e = document.elementFromPoint({x}, {y}); return e && e.closest('[id]').id; }})()")
+    check(0 <= x < view_w and 0 <= y < view_h and hit == "Button6",
+          f"Zur Simulation at ({x:.0f}, {y:.0f}) in {view_w} x {view_h}, reaching {hit!r}")
     strip = page.rect("Panel1")
     check(strip["top"] + strip["height"] <= view_h, f"the control strip ends at {strip}")
     check(page.eval("document.getElementById('Drehen').offsetHeight > 0"), "no hint to turn the phone")
     page.focus("Button2")
     box, inside = in_view(page)
     check(inside, f"Ende out of view when focused: {box}")
+    try:
+        page.browser.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        load(page, "", 844, 390, 3.0, mobile=True)
+        width = window_box(page)[0]
+        check(width / 1017 * 11 >= 12, f"sideways the window at {width / 1017:.3f}")
+    finally:
+        page.browser.send("Emulation.setTouchEmulationEnabled", {"enabled": False})
 
 
 TOUCH_CONTROLS = ["ScrollBar3", "ScrollBar1", "ScrollBar2", "Button1", "Button2", "Button3", "Button4", "Button5",
