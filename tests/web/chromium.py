@@ -269,16 +269,17 @@ def missing_status(program, site):
     return 1 if os.environ.get("BEUGUNG_REQUIRE_WEB") == "1" else 77
 
 
-def run_tests(tests, context, failures, clean_page=False, prepare=None):
+def run_tests(tests, context, failures, clean_page=False, prepare=None, browser_type=None):
     """Runs test(context) for each test with context.site served and Chromium
     started (context.server, context.browser), one line per test and a last
     line "N passed, N failed"; the exit status. `failures` are the exception
     types of a failed check, reported in one line; anything else with its
     traceback. With `clean_page` a test also fails when the page reported an
     error or an exception while it ran. `prepare(context)` runs once before
-    the first test."""
+    the first test. `browser_type`: another browser than Chromium with the
+    same context manager, evaluate() and log_tail() (webkit.Browser)."""
     passed = failed = 0
-    with Server(context.site) as server, Browser() as browser:
+    with Server(context.site) as server, (browser_type or Browser)() as browser:
         context.server, context.browser = server, browser
         if prepare:
             prepare(context)
@@ -297,6 +298,6 @@ def run_tests(tests, context, failures, clean_page=False, prepare=None):
                 failed += 1
                 print(f"FAIL {test.__name__}:\n{traceback.format_exc()}", flush=True)
         if failed:
-            print("Chromium's log:\n" + browser.log_tail(), flush=True)
+            print(f"{getattr(browser, 'name', 'Chromium')}'s log:\n" + browser.log_tail(), flush=True)
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0

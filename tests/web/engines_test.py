@@ -18,7 +18,6 @@ import argparse
 import json
 import os
 import sys
-import traceback
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
@@ -40,14 +39,19 @@ READY = ("window.Beugung && document.getElementById('Edit2') && document.querySe
          "&& document.fonts.status === 'loaded'")
 
 
-class ChromiumEngine:
-    name = "Chromium"
+class Engine:
+    """One browser behind the same few calls: eval, load at a viewport size,
+    pointer input (steps as webkit.Browser.pointer takes them)."""
 
     def __init__(self, browser):
         self.browser = browser
 
     def eval(self, expression):
         return self.browser.evaluate(expression)
+
+
+class ChromiumEngine(Engine):
+    name = "Chromium"
 
     def load(self, url, width, height, touch=False):
         self.browser.send("Emulation.setDeviceMetricsOverride",
@@ -82,14 +86,8 @@ class ChromiumEngine:
             self.browser.send("Input.dispatchMouseEvent", params)
 
 
-class WebKitEngine:
+class WebKitEngine(Engine):
     name = "WebKitGTK"
-
-    def __init__(self, browser):
-        self.browser = browser
-
-    def eval(self, expression):
-        return self.browser.evaluate(expression)
 
     def load(self, url, width, height, touch=False):
         self.browser.viewport(width, height)
@@ -255,27 +253,6 @@ class Context:
     pass
 
 
-def run(engine_name, make_browser, wrap, context, tests):
-    passed = failed = 0
-    with chromium.Server(context.site) as server, make_browser() as browser:
-        context.origin = server.origin
-        context.engine = wrap(browser)
-        for test in tests:
-            try:
-                note = test(context)
-                passed += 1
-                print(f"ok   {engine_name}: {test.__name__}" + (f": {note}" if note else ""), flush=True)
-            except (Failure, chromium.PageError, chromium.Timeout) as error:
-                failed += 1
-                print(f"FAIL {engine_name}: {test.__name__}: {error}", flush=True)
-            except Exception:
-                failed += 1
-                print(f"FAIL {engine_name}: {test.__name__}:\n{traceback.format_exc()}", flush=True)
-        if failed:
-            print(f"{engine_name}'s log:\n" + browser.log_tail(), flush=True)
-    return passed, failed
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", type=Path, required=True)
@@ -295,17 +272,19 @@ def main():
             return 77
     context.layout = form_layout.Layout(context.layout_file)
     tests = [test for test in TESTS if not context.only or context.only in test.__name__]
-    passed = failed = 0
-    engines = [("Chromium", chromium.Browser, ChromiumEngine), ("WebKitGTK", webkit.Browser, WebKitEngine)]
-    for name, make, wrap in engines:
-        if context.only_engine and not name.lower().startswith(context.only_engine):
+    status = 0
+    engines = [(chromium.Browser, ChromiumEngine), (webkit.Browser, WebKitEngine)]
+    for make, wrap in engines:
+        if context.only_engine and not wrap.name.lower().startswith(context.only_engine):
             continue
-        if name == "WebKitGTK" and missing:
+        if wrap is WebKitEngine and missing:
             continue
-        p, f = run(name, make, wrap, context, tests)
-        passed, failed = passed + p, failed + f
-    print(f"{passed} passed, {failed} failed")
-    return 1 if failed else 0
+
+        def prepare(c, wrap=wrap):
+            c.origin, c.engine = c.server.origin, wrap(c.browser)
+        print(f"{wrap.name}:", flush=True)
+        status = max(status, chromium.run_tests(tests, context, (Failure,), prepare=prepare, browser_type=make))
+    return status
 
 
 if __name__ == "__main__":

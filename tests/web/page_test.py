@@ -683,18 +683,36 @@ class ServerAt(chromium.Server):
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
 
 
+def settled(browser, expression):
+    """The expression's value; False while a reload replaces the document under it."""
+    try:
+        return browser.evaluate(expression)
+    except chromium.PageError:
+        return False
+
+
+def set_offline(browser, offline):
+    browser.send("Network.emulateNetworkConditions", {"offline": offline, "latency": 0, "downloadThroughput": -1,
+                                                      "uploadThroughput": -1})
+
+
+def reload_until_started(browser, what):
+    """Reloads the page until the simulation shows its first reading and its pictures."""
+    # The reload's document, not the one still there when it starts.
+    browser.evaluate("window.beforeReload = true")
+    browser.send("Page.reload", {"ignoreCache": False})
+    chromium.wait_for(lambda: settled(browser,
+        "!window.beforeReload && document.readyState === 'complete' && !!window.Beugung && "
+        "!!document.getElementById('Edit2') && document.getElementById('Edit2').value === '9.392'"), 30, what)
+    chromium.wait_for(lambda: settled(browser, "document.querySelectorAll('#Image1 svg, #Image2 svg').length === 2"),
+                      10, "the pictures: " + what)
+
+
 def test_offline_after_one_visit(context):
     """After one visit the site starts without its server: the service
     worker has kept it. Once the server is back with a new version, the
     next visit shows that."""
     browser = context.browser
-
-    def settled(expression):
-        # False while a reload replaces the document under the expression.
-        try:
-            return browser.evaluate(expression)
-        except chromium.PageError:
-            return False
     with tempfile.TemporaryDirectory(prefix="beugung-site-") as folder:
         site = Path(folder) / "site"
         shutil.copytree(context.site, site)
@@ -706,28 +724,18 @@ def test_offline_after_one_visit(context):
             browser.evaluate("navigator.serviceWorker.ready.then(() => true)", timeout=30)
             needed = ["index.html", "beugung.js", "beugung.wasm", "crystal.svg", "info.svg",
                       "fonts/LiberationSans-Regular.ttf", "fonts/LiberationSans-Bold.ttf"]
-            chromium.wait_for(lambda: settled(
+            chromium.wait_for(lambda: settled(browser,
                 "caches.keys().then((k) => Promise.all(k.map((n) => caches.open(n).then((c) => c.keys()))))"
                 f".then((all) => {json.dumps(needed)}.every((file) => all.flat().some((r) => "
                 f"r.url === '{server.origin}/' + file)))"), 30, "the kept files")
         finally:
             server.__exit__(None, None, None)
-        browser.send("Network.emulateNetworkConditions", {"offline": True, "latency": 0, "downloadThroughput": -1,
-                                                          "uploadThroughput": -1})
+        set_offline(browser, True)
         try:
-            # The reload's document, not the one still there when it starts.
-            browser.evaluate("window.beforeReload = true")
-            browser.send("Page.reload", {"ignoreCache": False})
-            chromium.wait_for(lambda: settled(
-                "!window.beforeReload && document.readyState === 'complete' && !!window.Beugung && "
-                "!!document.getElementById('Edit2') && document.getElementById('Edit2').value === '9.392'"),
-                30, "the simulation offline")
+            reload_until_started(browser, "the simulation offline")
             check(browser.evaluate("Beugung.ready.then(() => true)") is True, "Beugung.ready offline")
-            chromium.wait_for(lambda: settled(
-                "document.querySelectorAll('#Image1 svg, #Image2 svg').length === 2"), 10, "the pictures offline")
         finally:
-            browser.send("Network.emulateNetworkConditions", {"offline": False, "latency": 0,
-                                                              "downloadThroughput": -1, "uploadThroughput": -1})
+            set_offline(browser, False)
         # A new version on the server: the next visit has it.
         info = site / "info.svg"
         info.write_text(info.read_text(encoding="utf-8").replace("<desc>", "<desc>Neue Fassung\n", 1),
@@ -736,7 +744,7 @@ def test_offline_after_one_visit(context):
         with ServerAt(site, port):
             browser.evaluate("window.beforeReload = true")
             browser.send("Page.reload", {"ignoreCache": False})
-            chromium.wait_for(lambda: settled(
+            chromium.wait_for(lambda: settled(browser,
                 "!!document.querySelector('#Image2 .tk-readable') && "
                 "document.querySelector('#Image2 .tk-readable').textContent.startsWith('Neue Fassung')"),
                 30, "the new version of the info page")
@@ -750,14 +758,8 @@ def test_an_update_copied_halfway_keeps_the_old_version(context):
     the whole old version."""
     browser = context.browser
 
-    def settled(expression):
-        try:
-            return browser.evaluate(expression)
-        except chromium.PageError:
-            return False
-
     def kept_versions():
-        return settled("caches.keys().then((k) => k.filter((n) => n.startsWith('elektronenbeugung-')))")
+        return settled(browser, "caches.keys().then((k) => k.filter((n) => n.startsWith('elektronenbeugung-')))")
 
     with tempfile.TemporaryDirectory(prefix="beugung-site-") as folder:
         site = Path(folder) / "site"
@@ -798,29 +800,21 @@ def test_an_update_copied_halfway_keeps_the_old_version(context):
             before_update = len(server.served)
             browser.evaluate("navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => true, "
                              "() => true)", timeout=30)
-            chromium.wait_for(lambda: settled("navigator.serviceWorker.getRegistration().then((r) => "
+            chromium.wait_for(lambda: settled(browser, "navigator.serviceWorker.getRegistration().then((r) => "
                                               "!r.installing && !r.waiting && !!r.active)"), 30,
                               "the new version's install to end")
             asked = server.served[before_update:]
             check(("sw.js", 200) in asked and ("beugung.wasm", 200) in asked,
                   f"the new version's worker did not try to keep it: {asked}")
             check(kept_versions() == [old], f"kept versions after the half update: {kept_versions()} (old {old})")
-        browser.send("Network.emulateNetworkConditions", {"offline": True, "latency": 0, "downloadThroughput": -1,
-                                                          "uploadThroughput": -1})
+        set_offline(browser, True)
         try:
-            browser.evaluate("window.beforeReload = true")
-            browser.send("Page.reload", {"ignoreCache": False})
-            chromium.wait_for(lambda: settled(
-                "!window.beforeReload && document.readyState === 'complete' && !!window.Beugung && "
-                "!!document.getElementById('Edit2') && document.getElementById('Edit2').value === '9.392'"),
-                30, "the old version offline")
-            chromium.wait_for(lambda: settled("document.querySelectorAll('#Image1 svg, #Image2 svg').length === 2"),
-                              10, "the pictures offline")
-            check(not settled("document.querySelector('#Image2 .tk-readable').textContent.startsWith('Neue Fassung')"),
+            reload_until_started(browser, "the old version offline")
+            check(not settled(browser, "document.querySelector('#Image2 .tk-readable').textContent"
+                                       ".startsWith('Neue Fassung')"),
                   "offline the page shows the half-copied version's info page")
         finally:
-            browser.send("Network.emulateNetworkConditions", {"offline": False, "latency": 0,
-                                                              "downloadThroughput": -1, "uploadThroughput": -1})
+            set_offline(browser, False)
     browser.problems[:] = [p for p in browser.problems
                            if MISSING_FILE_LOG not in p and "ERR_" not in p and "beugung.wasm" not in p
                            and "sw.js" not in p and "ServiceWorker" not in p]

@@ -56,6 +56,9 @@ class Browser:
         self._start_timeout = start_timeout
         self._xvfb = self._driver = self._session = None
         self._port = _free_port()
+        self.name = "WebKitGTK"
+        # WebDriver reports no console messages: nothing to collect (chromium.run_tests).
+        self.problems = []
 
     def __enter__(self):
         try:
