@@ -1,6 +1,7 @@
-"""The browser edition in two engines: headless Chromium (DevTools protocol)
-and WebKitGTK, the engine family of Safari on iPads and iPhones (WebDriver,
-webkit.py). The same checks run in each with the engine's own mouse and touch
+"""The browser edition in three engines: headless Chromium (DevTools
+protocol), WebKitGTK, the engine family of Safari on iPads and iPhones
+(WebDriver, webkit.py), and headless Firefox ESR (WebDriver BiDi,
+firefox.py). The same checks run in each with the engine's own mouse and touch
 input: where a press on the detector's scroll bar lands at the fitted zoom of
 a laptop, at ?zoom=150 and on an upright tablet, and that the first reading
 comes without a click into the page.
@@ -22,6 +23,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import chromium  # noqa: E402
+import firefox  # noqa: E402
 import form_layout  # noqa: E402
 import webkit  # noqa: E402
 
@@ -95,6 +97,10 @@ class WebKitEngine(Engine):
 
     def pointer(self, kind, steps):
         self.browser.pointer(kind, steps)
+
+
+class FirefoxEngine(WebKitEngine):
+    name = "Firefox"
 
 
 # ---------------------------------------------------------------------------
@@ -231,15 +237,20 @@ def test_info_page_runs_stand_apart(context):
     engine.load(f"{context.origin}/index.html?zoom=100", 1280, 1024)
     chromium.wait_for(lambda: engine.eval("document.querySelectorAll('#Image2 svg text').length > 100"), 30,
                       "the info page")
+    # Where the engine set each run's first letter and ended its last (not
+    # the glyphs' boxes, which some engines pad), in the page's pixels.
     runs = engine.eval(
         "Array.from(document.querySelectorAll('#Image2 svg text'), (t) => { const r = t.getBoundingClientRect(); "
-        "return [t.textContent, r.left, r.right, r.top, r.bottom]; })")
+        "const n = t.getNumberOfChars(); const m = t.getScreenCTM(); "
+        "const at = (p) => p.x * m.a + p.y * m.c + m.e; "
+        "return [t.textContent, at(t.getStartPositionOfChar(0)), at(t.getEndPositionOfChar(n - 1)), "
+        "r.top, r.bottom]; })")
     overlaps = []
     for i, (text, left, right, top, bottom) in enumerate(runs):
         for other, left2, right2, top2, bottom2 in runs[i + 1:]:
             shared_height = min(bottom, bottom2) - max(top, top2)
             shared_width = min(right, right2) - max(left, left2)
-            if shared_height > 0.5 * min(bottom - top, bottom2 - top2) and shared_width > 1.5:
+            if shared_height > 0.5 * min(bottom - top, bottom2 - top2) and shared_width > 0.5:
                 overlaps.append(f"{text!r} and {other!r} by {shared_width:.1f} px")
     check(not overlaps, f"{engine.name}: runs over each other:\n  " + "\n  ".join(overlaps[:10]))
     return f"{len(runs)} runs"
@@ -258,26 +269,27 @@ def main():
     parser.add_argument("--site", type=Path, required=True)
     parser.add_argument("--layout", dest="layout_file", type=Path, required=True)
     parser.add_argument("--only", help="run the tests whose names contain this")
-    parser.add_argument("--engine", dest="only_engine", choices=["chromium", "webkit"], help="one engine only")
+    parser.add_argument("--engine", dest="only_engine", choices=["chromium", "webkit", "firefox"],
+                        help="one engine only")
     context = parser.parse_args(namespace=Context())
     status = chromium.missing_status("engines_test", context.site)
     if status is not None:
         return status
-    missing = webkit.missing()
-    if missing and context.only_engine != "chromium":
-        print("engines_test: missing " + " and ".join(missing) + " (Debian's webkit2gtk-driver and xvfb)")
-        if os.environ.get("BEUGUNG_REQUIRE_WEB") == "1":
-            return 1
-        if context.only_engine == "webkit":
-            return 77
+    missing = {"webkit": webkit.missing(), "firefox": firefox.missing()}
+    for engine, packages in (("webkit", "webkit2gtk-driver and xvfb"), ("firefox", "firefox-esr")):
+        if missing[engine] and context.only_engine in (None, engine):
+            print("engines_test: missing " + " and ".join(missing[engine]) + f" (Debian's {packages})")
+            if os.environ.get("BEUGUNG_REQUIRE_WEB") == "1":
+                return 1
+            if context.only_engine == engine:
+                return 77
     context.layout = form_layout.Layout(context.layout_file)
     tests = [test for test in TESTS if not context.only or context.only in test.__name__]
     status = 0
-    engines = [(chromium.Browser, ChromiumEngine), (webkit.Browser, WebKitEngine)]
-    for make, wrap in engines:
-        if context.only_engine and not wrap.name.lower().startswith(context.only_engine):
-            continue
-        if wrap is WebKitEngine and missing:
+    engines = [(chromium.Browser, ChromiumEngine, []), (webkit.Browser, WebKitEngine, missing["webkit"]),
+               (firefox.Browser, FirefoxEngine, missing["firefox"])]
+    for make, wrap, lacking in engines:
+        if lacking or (context.only_engine and not wrap.name.lower().startswith(context.only_engine)):
             continue
 
         def prepare(c, wrap=wrap):
