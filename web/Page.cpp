@@ -27,6 +27,8 @@ constexpr double Gap = 12;  // between the window and the bar, and around it
 constexpr double PanelWidth = 600;
 // A viewport narrower than this and taller than wide is a phone held upright.
 constexpr double PortraitWidth = 700;
+// The window's margin around its panels, in its pixels.
+constexpr int Margin = 4;
 // A viewport lower than this, with a finger as the pointer, is a phone held
 // sideways.
 constexpr double PhoneHeight = 500;
@@ -204,6 +206,24 @@ void Page::ZoomToFit()
     Layout();
 }
 
+void Page::StackMeter(bool stacked)
+{
+    if (stacked == meterStacked_)
+        return;
+    meterStacked_ = stacked;
+    toolkit::TWidget* meter = form_.Panel4;
+    toolkit::TWidget* client = form_.ClientArea();
+    if (stacked) {
+        meterLeft_ = meter->Left();
+        meterTop_ = meter->Top();
+        meter->SetBounds(Margin, layout::ClientHeight + Margin, meter->Width(), meter->Height());
+        client->SetBounds(0, 0, layout::ClientWidth, layout::ClientHeight + 2 * Margin + meter->Height());
+    } else {
+        meter->SetBounds(meterLeft_, meterTop_, meter->Width(), meter->Height());
+        client->SetBounds(0, 0, layout::ClientWidth, layout::ClientHeight);
+    }
+}
+
 void Page::Layout()
 {
     if (fitting_)
@@ -216,12 +236,15 @@ void Page::Layout()
     const val root = Document()["documentElement"];
     const double width = root["clientWidth"].as<double>();
     const double height = root["clientHeight"].as<double>();
+    const bool upright = height > width && width < PortraitWidth;
+    StackMeter(upright);
+    const double bottom = form_.ClientArea()->Height() * zoom_;
     const double right = layout::ClientWidth * zoom_;
     const bool beside = width - right >= BarWidth + 2 * Gap;
     bar_["classList"].call<void>("toggle", val("page-beside"), beside);
     bar_["style"].set("left", Pixels(beside ? right + Gap : Gap));
-    bar_["style"].set("top", Pixels(beside ? Gap : layout::ClientHeight * zoom_ + Gap));
-    bar_["classList"].call<void>("toggle", val("page-upright"), height > width && width < PortraitWidth);
+    bar_["style"].set("top", Pixels(beside ? Gap : bottom + Gap));
+    bar_["classList"].call<void>("toggle", val("page-upright"), upright);
 
     // The curve panel at the window's zoom, beside the window under the bar
     // where the page is wide enough for it there, else below the window and
@@ -233,7 +256,7 @@ void Page::Layout()
             const double top = bar_["offsetTop"].as<double>() + bar_["offsetHeight"].as<double>() + Gap;
             curvePanel_->Place(right + Gap, top, column, zoom_);
         } else {
-            double below = layout::ClientHeight * zoom_;
+            double below = bottom;
             if (!beside)
                 below = std::max(below, bar_["offsetTop"].as<double>() + bar_["offsetHeight"].as<double>());
             const double panelWidth =

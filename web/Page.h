@@ -57,6 +57,11 @@ private:
     void Layout();
     void Key(emscripten::val event);
     double FitFactor() const;
+    // Upright on a phone the meter panel with the intensity's readout stands
+    // below the control strip at the left, where the screen shows it after
+    // "Zur Simulation" (the window's width is scrolled); otherwise where the
+    // window definition puts it.
+    void StackMeter(bool stacked);
 
     TForm1& form_;
     emscripten::val bar_ = emscripten::val::undefined();
@@ -71,6 +76,8 @@ private:
     bool fitting_ = true;
     bool started_ = false;    // the window has activated and the link is applied
     bool applying_ = false;   // a link's settings are being applied
+    bool meterStacked_ = false;
+    int meterLeft_ = 0, meterTop_ = 0;  // the meter panel's place in the definition, while stacked
 };
 
 }  // namespace beugung::web

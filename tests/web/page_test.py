@@ -445,11 +445,25 @@ def test_the_start_zoom_in_the_address(context):
     check(abs(window_box(page)[1] - 1080) <= 2, "zoom=9000 is not fitted")
 
 
+def on_screen(page, name):
+    """The control's middle in the pixels of what the screen shows (a phone's
+    visual viewport, which scrolls inside a wider page), where a tap there
+    reaches the control; None where it does not."""
+    return page.eval(
+        f"(() => {{ const e = document.getElementById({json.dumps(name)}); const r = e.getBoundingClientRect(); "
+        "const x = r.left + r.width / 2, y = r.top + r.height / 2; const v = visualViewport; "
+        "const hit = document.elementFromPoint(x, y); "
+        "if (!hit || hit.closest('[id]') !== e && !e.contains(hit)) return null; "
+        "const sx = x - v.offsetLeft, sy = y - v.offsetTop; "
+        "return sx >= 0 && sx < v.width && sy >= 0 && sy < v.height ? [sx, sy] : null; })()")
+
+
 def test_a_phone_held_upright(context):
     """390 x 844: the window at a readable size (its 11 px type at 12 CSS
     pixels at least), the control strip within the viewport's height
     (reached by scrolling sideways, no pinch-zoom), "Zur Simulation" in view
-    at the start, and a hint to turn the phone. Held sideways with a
+    at the start and after it the readout of the intensity beside the
+    incidence, and a hint to turn the phone. Held sideways with a
     finger as the pointer, the window is as readable, scrolled."""
     page = context.page
     load(page, "", 390, 844, 3.0, mobile=True)
@@ -458,10 +472,14 @@ def test_a_phone_held_upright(context):
     load(page, "", 390, 844, 3.0, mobile=True)
     width, height, view_w, view_h = window_box(page)
     check(width / 1017 * 11 >= 12, f"the window at {width / 1017:.3f}: its 11 px type at {width / 1017 * 11:.1f} px")
-    x, y = page.centre("Button6")
-    hit = page.eval(f"(() => {{ const e = document.elementFromPoint({x}, {y}); return e && e.closest('[id]').id; }})()")
-    check(0 <= x < view_w and 0 <= y < view_h and hit == "Button6",
-          f"Zur Simulation at ({x:.0f}, {y:.0f}) in {view_w} x {view_h}, reaching {hit!r}")
+    check(on_screen(page, "Button6"), "Zur Simulation is not on the screen at the start")
+    # After it, the intensity's readout and the incidence in view together.
+    x, y = on_screen(page, "Button6")
+    page.click(x, y)
+    chromium.wait_for(lambda: page.eval("document.getElementById('Button6').getClientRects().length === 0"), 10,
+                      f"the info page to close after a tap at ({x:.0f}, {y:.0f})")
+    for name in ("Edit2", "ScrollBar3"):
+        check(on_screen(page, name), f"{name} is not on the screen after Zur Simulation")
     strip = page.rect("Panel1")
     check(strip["top"] + strip["height"] <= view_h, f"the control strip ends at {strip}")
     check(page.eval("document.getElementById('Drehen').offsetHeight > 0"), "no hint to turn the phone")
