@@ -246,22 +246,23 @@ void Page::Layout()
     bar_["style"].set("top", Pixels(beside ? Gap : bottom + Gap));
     bar_["classList"].call<void>("toggle", val("page-upright"), upright);
 
-    // The curve panel at the window's zoom, beside the window under the bar
+    // The curve panel at the window's zoom (or its own, once its keys chose one), beside the window under the bar
     // where the page is wide enough for it there, else below the window and
     // the bar, as wide as the window or the page allows: the window keeps
     // its place and size.
     if (curvePanel_) {
+        const double panelZoom = panelZoom_.value_or(zoom_);
         const double column = width - right - 2 * Gap;
-        if (beside && column >= PanelWidth * zoom_) {
+        if (beside && column >= PanelWidth * panelZoom) {
             const double top = bar_["offsetTop"].as<double>() + bar_["offsetHeight"].as<double>() + Gap;
-            curvePanel_->Place(right + Gap, top, column, zoom_);
+            curvePanel_->Place(right + Gap, top, column, panelZoom);
         } else {
             double below = bottom;
             if (!beside)
                 below = std::max(below, bar_["offsetTop"].as<double>() + bar_["offsetHeight"].as<double>());
             const double panelWidth =
-                std::min(std::max(layout::ClientWidth * zoom_, PanelWidth * zoom_), width - 2 * Gap);
-            curvePanel_->Place(Gap, below + Gap, panelWidth, zoom_);
+                std::min(std::max(layout::ClientWidth * zoom_, PanelWidth * panelZoom), width - 2 * Gap);
+            curvePanel_->Place(Gap, below + Gap, panelWidth, panelZoom);
         }
     }
 
@@ -277,6 +278,23 @@ void Page::Key(val event)
     if (!command || event["altKey"].isTrue() || form_.Closed())
         return;
     const std::string key = toolkit::KeyOf(event);
+    // In the curve panel they zoom the panel alone, as in the desktop's
+    // curve window, from the zoom it has.
+    const val panel = Document().call<val>("querySelector", val(std::string(".curve-panel")));
+    if (curvePanel_ && !panel.isNull() && panel.call<bool>("contains", Document()["activeElement"])) {
+        const double now = panelZoom_.value_or(zoom_);
+        if (key == "+" || key == "=")
+            panelZoom_ = zoom::Next(now);
+        else if (key == "-")
+            panelZoom_ = zoom::Previous(now);
+        else if (key == "0")
+            panelZoom_ = 1.0;
+        else
+            return;
+        event.call<void>("preventDefault");
+        Layout();
+        return;
+    }
     // The keys stay the window's at the last step, as on the desktop.
     if (key == "+" || key == "=") {
         if (zoom::CanEnlarge(zoom_))

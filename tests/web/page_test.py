@@ -580,11 +580,16 @@ def test_touch_targets_are_a_finger_wide(context):
         page.browser.send("Emulation.setTouchEmulationEnabled", {"enabled": False})
 
 
+def zoom_steps_after(factor):
+    """Ctrl+Plus's next step above `factor` (window/ZoomSteps.h)."""
+    return next((p / 100 for p in (100, 125, 150, 175, 200, 250, 300) if p / 100 > factor + 1e-6), 3.0)
+
+
 def test_the_curve_panel_at_the_windows_scale(context):
     """At 1920 x 1080 the curve panel's type, buttons and diagram are at the
     window's zoom, the diagram's bitmap at the finer pixels; a new size
     redraws it within a frame; on a screen wide enough it stands beside the
-    window."""
+    window; its own Ctrl+Plus and Ctrl+0 zoom it alone."""
     page = context.page
     measure = ("(() => { const panel = document.querySelector('.curve-panel'); "
                "const canvas = panel.querySelector('.curve-diagram canvas'); "
@@ -618,6 +623,18 @@ def test_the_curve_panel_at_the_windows_scale(context):
     m = page.eval(measure)
     check(m["left"] >= m["formRight"] and m["top"] < m["formBottom"],
           f"on 3000 x 1000 the panel at ({m['left']:.0f}, {m['top']:.0f}), the window to {m['formRight']:.0f}")
+    # Its own zoom keys, with the focus in it: the panel alone, as the
+    # desktop's curve window.
+    zoom = m["zoom"]
+    page.focus("MesskurveTitel")
+    page.key("+", CTRL)
+    m = page.eval(measure)
+    check(m["zoom"] == zoom and abs(m["font"] - 18 * zoom_steps_after(zoom)) < 0.5,
+          f"Ctrl+Plus in the panel: window at {m['zoom']}, the panel's heading at {m['font']:.1f} px")
+    page.key("0", CTRL)
+    m = page.eval(measure)
+    check(m["zoom"] == zoom and abs(m["font"] - 18) < 0.5,
+          f"Ctrl+0 in the panel: window at {m['zoom']}, the panel's heading at {m['font']:.1f} px")
     page.eval("document.getElementById('MesskurveSchliessen').click(); true")
 
 
