@@ -87,6 +87,45 @@ class PageError(Exception):
     pass
 
 
+def reply(socket, message, timeout, on_other):
+    """Sends `message` (a dict with an id) over the websocket and returns the
+    message that answers it, within `timeout` seconds; every other message
+    meanwhile (an event) goes to on_other."""
+    socket.send(json.dumps(message))
+    deadline = time.monotonic() + timeout
+    while True:
+        remaining = deadline - time.monotonic()
+        if remaining <= 0:
+            raise Timeout(f"no answer to {message['method']} within {timeout} s")
+        socket.settimeout(remaining)
+        try:
+            answer = json.loads(socket.recv())
+        except websocket.WebSocketTimeoutException:
+            raise Timeout(f"no answer to {message['method']} within {timeout} s") from None
+        if answer.get("id") == message["id"]:
+            return answer
+        on_other(answer)
+
+
+def end_process_group(process):
+    """Terminates the group of a process started in a session of its own,
+    then kills what is left of it (a browser's helper processes too)."""
+    for signum in (signal.SIGTERM, signal.SIGKILL):
+        try:
+            os.killpg(process.pid, signum)
+        except ProcessLookupError:
+            return
+        try:
+            process.wait(timeout=10)
+            break
+        except subprocess.TimeoutExpired:
+            pass
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+
+
 class Browser:
     """One headless Chromium with one page.
 
@@ -213,23 +252,11 @@ class Browser:
 
     def send(self, method, params=None, timeout=60):
         self._next_id += 1
-        message_id = self._next_id
-        self._socket.send(json.dumps({"id": message_id, "method": method, "params": params or {}}))
-        deadline = time.monotonic() + timeout
-        while True:
-            remaining = deadline - time.monotonic()
-            if remaining <= 0:
-                raise Timeout(f"no answer to {method} within {timeout} s")
-            self._socket.settimeout(remaining)
-            try:
-                message = json.loads(self._socket.recv())
-            except websocket.WebSocketTimeoutException:
-                raise Timeout(f"no answer to {method} within {timeout} s") from None
-            if message.get("id") == message_id:
-                if "error" in message:
-                    raise PageError(f"{method}: {message['error']}")
-                return message.get("result", {})
-            self._note_event(message)
+        message = reply(self._socket, {"id": self._next_id, "method": method, "params": params or {}}, timeout,
+                        self._note_event)
+        if "error" in message:
+            raise PageError(f"{method}: {message['error']}")
+        return message.get("result", {})
 
     def evaluate(self, expression, timeout=60):
         """The value of `expression` (a promise is awaited); a thrown error or

@@ -10,14 +10,13 @@ import json
 import os
 import re
 import shutil
-import signal
 import subprocess
 import tempfile
-import time
 
 import websocket
 
-from chromium import PageError, Timeout, wait_for
+from chromium import PageError, end_process_group, reply, wait_for
+from webkit import pointer_actions
 
 FIREFOX = shutil.which("firefox-esr") or shutil.which("firefox") or "/usr/bin/firefox-esr"
 
@@ -109,20 +108,7 @@ class Browser:
                 pass
             self._socket.close()
         if self._process is not None:
-            for signum in (signal.SIGTERM, signal.SIGKILL):
-                try:
-                    os.killpg(self._process.pid, signum)
-                except ProcessLookupError:
-                    break
-                try:
-                    self._process.wait(timeout=10)
-                    break
-                except subprocess.TimeoutExpired:
-                    pass
-            try:
-                os.killpg(self._process.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+            end_process_group(self._process)
         shutil.rmtree(self._profile, ignore_errors=True)
 
     def log_tail(self, lines=20):
@@ -134,23 +120,11 @@ class Browser:
 
     def send(self, method, params, timeout=60):
         self._next_id += 1
-        message_id = self._next_id
-        self._socket.send(json.dumps({"id": message_id, "method": method, "params": params}))
-        deadline = time.monotonic() + timeout
-        while True:
-            remaining = deadline - time.monotonic()
-            if remaining <= 0:
-                raise Timeout(f"no answer to {method} within {timeout} s")
-            self._socket.settimeout(remaining)
-            try:
-                message = json.loads(self._socket.recv())
-            except websocket.WebSocketTimeoutException:
-                raise Timeout(f"no answer to {method} within {timeout} s") from None
-            if message.get("id") != message_id:
-                continue  # an event
-            if message.get("type") == "error":
-                raise PageError(f"{method}: {message.get('error')}: {message.get('message', '')}")
-            return message.get("result", {})
+        message = reply(self._socket, {"id": self._next_id, "method": method, "params": params}, timeout,
+                        lambda event: None)
+        if message.get("type") == "error":
+            raise PageError(f"{method}: {message.get('error')}: {message.get('message', '')}")
+        return message.get("result", {})
 
     def evaluate(self, expression, timeout=60):
         result = self.send("script.evaluate", {"expression": f"(async () => ({expression}))()",
@@ -173,13 +147,5 @@ class Browser:
                                                   "viewport": {"width": width, "height": height}})
 
     def pointer(self, kind, steps):
-        actions = []
-        for step in steps:
-            if step[0] == "move":
-                actions.append({"type": "pointerMove", "x": int(round(step[1])), "y": int(round(step[2])),
-                                "origin": "viewport", "duration": 0})
-            else:
-                actions.append({"type": "pointerDown" if step[0] == "down" else "pointerUp", "button": 0})
-        self.send("input.performActions", {"context": self._context, "actions": [
-            {"type": "pointer", "id": kind, "parameters": {"pointerType": kind}, "actions": actions}]})
+        self.send("input.performActions", {"context": self._context, "actions": [pointer_actions(kind, steps)]})
         self.send("input.releaseActions", {"context": self._context})

@@ -9,14 +9,13 @@ browser's processes are its children) and Xvfb are terminated, then killed.
 import json
 import os
 import shutil
-import signal
 import socket
 import subprocess
 import tempfile
 import urllib.error
 import urllib.request
 
-from chromium import PageError, wait_for
+from chromium import PageError, end_process_group, wait_for
 
 DRIVER = shutil.which("WebKitWebDriver") or "/usr/bin/WebKitWebDriver"
 MINIBROWSER_PLACES = ["/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser",
@@ -34,6 +33,20 @@ def missing():
     return [what for what, there in (("WebKitWebDriver", os.path.exists(DRIVER)),
                                      ("MiniBrowser", minibrowser() is not None),
                                      ("Xvfb", os.path.exists(XVFB))) if not there]
+
+
+def pointer_actions(kind, steps):
+    """One W3C pointer input source of `kind` ("mouse" or "touch") for
+    WebDriver's actions: steps are ("move", x, y), ("down",) and ("up",), x
+    and y in CSS pixels of the viewport."""
+    actions = []
+    for step in steps:
+        if step[0] == "move":
+            actions.append({"type": "pointerMove", "x": int(round(step[1])), "y": int(round(step[2])),
+                            "origin": "viewport", "duration": 0})
+        else:
+            actions.append({"type": "pointerDown" if step[0] == "down" else "pointerUp", "button": 0})
+    return {"type": "pointer", "id": kind, "parameters": {"pointerType": kind}, "actions": actions}
 
 
 def _free_port():
@@ -102,24 +115,10 @@ class Browser:
                 self._request("DELETE", f"/session/{self._session}", timeout=10)
             except Exception:
                 pass
+        # The browser's own processes share the driver's group.
         for process in (self._driver, self._xvfb):
-            if process is None:
-                continue
-            for signum in (signal.SIGTERM, signal.SIGKILL):
-                try:
-                    os.killpg(process.pid, signum)
-                except ProcessLookupError:
-                    break
-                try:
-                    process.wait(timeout=10)
-                    break
-                except subprocess.TimeoutExpired:
-                    pass
-            # The browser's own processes share the driver's group.
-            try:
-                os.killpg(process.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+            if process is not None:
+                end_process_group(process)
         self._log.close()
         shutil.rmtree(self._work, ignore_errors=True)
 
@@ -178,17 +177,7 @@ class Browser:
         raise PageError(f"the viewport stays {self.evaluate('[innerWidth, innerHeight]')}, not {width} x {height}")
 
     def pointer(self, kind, steps):
-        """W3C pointer actions of `kind` ("mouse" or "touch"): steps are
-        ("move", x, y), ("down",) and ("up",), x and y in CSS pixels of the
-        viewport."""
-        actions = []
-        for step in steps:
-            if step[0] == "move":
-                actions.append({"type": "pointerMove", "x": int(round(step[1])), "y": int(round(step[2])),
-                                "origin": "viewport", "duration": 0})
-            else:
-                actions.append({"type": "pointerDown" if step[0] == "down" else "pointerUp", "button": 0})
-        self.command("POST", "/actions", {"actions": [{"type": "pointer", "id": kind,
-                                                        "parameters": {"pointerType": kind},
-                                                        "actions": actions}]})
+        """W3C pointer actions of `kind` ("mouse" or "touch"); WebKitGTK
+        gives a touch as the mouse."""
+        self.command("POST", "/actions", {"actions": [pointer_actions(kind, steps)]})
         self.command("DELETE", "/actions")
