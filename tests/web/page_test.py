@@ -576,6 +576,15 @@ def test_touch_targets_are_a_finger_wide(context):
         page.touch("touchEnd")
         check(page.position("ScrollBar1") == before + 1, f"a tap below the right arrow: {before} to "
                                                          f"{page.position('ScrollBar1')}")
+        # The curve panel's controls too: its buttons, list and labelled boxes.
+        page.eval("document.getElementById('MesskurveOeffnen').click(); true")
+        small = page.eval(
+            "Array.from(document.querySelectorAll('.curve-panel button, .curve-panel select, .curve-panel label'))"
+            ".filter((e) => e.getClientRects().length && !e.closest('dialog:not([open])'))"
+            ".map((e) => { const r = e.getBoundingClientRect(); return [e.id || e.textContent.trim(), r.width, "
+            "r.height]; }).filter(([, w, h]) => w < 24 || h < 24)")
+        check(not small, f"panel controls smaller than a finger: {small}")
+        page.eval("document.getElementById('MesskurveSchliessen').click(); true")
     finally:
         page.browser.send("Emulation.setTouchEmulationEnabled", {"enabled": False})
 
