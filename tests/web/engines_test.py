@@ -256,8 +256,19 @@ def test_info_page_runs_stand_apart(context):
     return f"{len(runs)} runs"
 
 
+def test_the_drawing_has_the_pixels_of_its_zoom(context):
+    """At ?zoom=150 the drawing's canvas has a pixel for each device pixel it
+    covers, also in an engine that does not say the zoom an element is
+    drawn at (WebKit): no stretched bitmap."""
+    engine = context.engine
+    engine.load(f"{context.origin}/index.html?zoom=150", 1280, 800)
+    width, ratio = engine.eval("[document.getElementById('PaintBox2').width, devicePixelRatio]")
+    expected = -(-870 * 1.5 * ratio // 1)
+    check(width == expected, f"{engine.name}: the drawing's canvas {width} pixels wide, not {expected:.0f}")
+
+
 TESTS = [test_detector_bar_presses_land_where_they_are_drawn, test_first_reading_comes_without_a_click,
-         test_info_page_runs_stand_apart]
+         test_info_page_runs_stand_apart, test_the_drawing_has_the_pixels_of_its_zoom]
 
 
 class Context:

@@ -73,6 +73,11 @@ struct TPointerPosition {
 };
 TPointerPosition PointerPosition(const emscripten::val& element, const emscripten::val& event);
 
+// The CSS zoom `element` is drawn at: the engine's own currentCSSZoom, or
+// where an engine has none (WebKit), the product of the zooms the styles of
+// the element and its ancestors set.
+double ZoomOf(const emscripten::val& element);
+
 // Runs `fulfilled` with the promise's value or `rejected` with its reason.
 void Then(emscripten::val promise, std::function<void(emscripten::val value)> fulfilled,
           std::function<void(emscripten::val reason)> rejected);
