@@ -41,6 +41,9 @@ bool Coarse() { return val::global("matchMedia")(std::string("(pointer: coarse)"
 
 val Document() { return val::global("document"); }
 
+// Whether a viewport of this size is a phone held upright.
+bool Upright(double width, double height) { return height > width && width < PortraitWidth; }
+
 // Texts as std::string: embind reads a plain char pointer as Latin-1, not UTF-8.
 val Element(const char* tag, const char* id, const char* text)
 {
@@ -96,8 +99,8 @@ Page::Page(TForm1& form) : form_(form)
         // Upright on a phone the info page is wider than the screen: its
         // "Zur Simulation" scrolled into view.
         const val root = Document()["documentElement"];
-        if (form_.Panel7->Showing() && root["clientHeight"].as<double>() > root["clientWidth"].as<double>() &&
-            root["clientWidth"].as<double>() < PortraitWidth) {
+        if (form_.Panel7->Showing() &&
+            Upright(root["clientWidth"].as<double>(), root["clientHeight"].as<double>())) {
             val where = val::object();
             where.set("block", std::string("nearest"));
             where.set("inline", std::string("center"));
@@ -171,7 +174,7 @@ double Page::FitFactor() const
     const double width = root["clientWidth"].as<double>();
     const double height = root["clientHeight"].as<double>();
     double factor;
-    if ((height > width && width < PortraitWidth) || (height < PhoneHeight && Coarse())) {
+    if (Upright(width, height) || (height < PhoneHeight && Coarse())) {
         // On a phone: readable, scrolled (upright the control strip within
         // the height of most phones); upright the bar asks to turn.
         factor = ReadableZoom;
@@ -236,7 +239,7 @@ void Page::Layout()
     const val root = Document()["documentElement"];
     const double width = root["clientWidth"].as<double>();
     const double height = root["clientHeight"].as<double>();
-    const bool upright = height > width && width < PortraitWidth;
+    const bool upright = Upright(width, height);
     StackMeter(upright);
     const double bottom = form_.ClientArea()->Height() * zoom_;
     const double right = layout::ClientWidth * zoom_;
@@ -246,10 +249,10 @@ void Page::Layout()
     bar_["style"].set("top", Pixels(beside ? Gap : bottom + Gap));
     bar_["classList"].call<void>("toggle", val("page-upright"), upright);
 
-    // The curve panel at the window's zoom (or its own, once its keys chose one), beside the window under the bar
-    // where the page is wide enough for it there, else below the window and
-    // the bar, as wide as the window or the page allows: the window keeps
-    // its place and size.
+    // The curve panel at the window's zoom (or its own, once its keys chose
+    // one), beside the window under the bar where the page is wide enough
+    // for it there, else below the window and the bar, as wide as the window
+    // or the page allows: the window keeps its place and size.
     if (curvePanel_) {
         const double panelZoom = panelZoom_.value_or(zoom_);
         const double column = width - right - 2 * Gap;
