@@ -453,11 +453,22 @@ void CurvePanel::MakePrintDialog()
     toolkit::Listen(printNo, "click", [this](val) { printDialog_.call<void>("close"); });
 }
 
-void CurvePanel::Place(double left, double top, double width)
+void CurvePanel::Place(double left, double top, double width, double zoom)
 {
-    panel_["style"].set("left", std::to_string(left) + "px");
-    panel_["style"].set("top", std::to_string(top) + "px");
-    panel_["style"].set("width", std::to_string(std::max(0.0, width)) + "px");
+    // A zoomed element's own lengths are zoomed too: given in its pixels.
+    const double ownWidth = std::max(0.0, width) / zoom;
+    const bool resized = zoom != placedZoom_ || ownWidth != placedWidth_;
+    placedZoom_ = zoom;
+    placedWidth_ = ownWidth;
+    panel_["style"].call<void>("setProperty", val("zoom"), val(std::to_string(zoom)));
+    panel_["style"].set("left", std::to_string(left / zoom) + "px");
+    panel_["style"].set("top", std::to_string(top / zoom) + "px");
+    panel_["style"].set("width", std::to_string(ownWidth) + "px");
+    if (resized && open_) {
+        // The canvases' pixels follow their new size now, not at the next reading.
+        staticChanged_ = true;
+        Refresh();
+    }
 }
 
 void CurvePanel::Open()
@@ -1208,17 +1219,9 @@ void CurvePanel::PickOnMap(val event)
 {
     if (!mapPlot_)
         return;
-    // The box as laid out, against the CSS pixels the map was drawn in: the
-    // two differ by any CSS zoom around the panel.
-    const val box = mapCanvas_.call<val>("getBoundingClientRect");
-    const double width = box["width"].as<double>();
-    const double height = box["height"].as<double>();
-    if (!(width > 0) || !(height > 0))
-        return;
-    const draw::Point at{(event["clientX"].as<double>() - box["left"].as<double>()) *
-                             mapCanvas_["clientWidth"].as<double>() / width,
-                         (event["clientY"].as<double>() - box["top"].as<double>()) *
-                             mapCanvas_["clientHeight"].as<double>() / height};
+    // In the CSS pixels the map was drawn in, whatever zoom lies around it.
+    const toolkit::TPointerPosition pointer = toolkit::PointerPosition(mapCanvas_, event);
+    const draw::Point at{pointer.x, pointer.y};
     const auto setting = plot::MapDiagram::settingAt(at, *mapPlot_, mapPicture_.grid);
     if (!setting)
         return;
