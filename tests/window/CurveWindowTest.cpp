@@ -669,6 +669,9 @@ TEST_F(VoltageSeriesTest, WithTheMapShownSavingNeverStandsInForTheSeries)
 TEST_F(VoltageSeriesTest, QuittingWhileTheMapComputesSavesTheSeries)
 {
     curves->ShowCurveWindow();
+    // The surface's map is done in milliseconds on many cores, before a busy
+    // machine has shown the question; the space lattice's takes seconds.
+    form->RadioButton5->click();
     curves->MapButton->click();
     QTemporaryDir dir;
     auto seen = std::make_shared<QStringList>();
