@@ -1,0 +1,111 @@
+// Every German text of the worksheets in one place, so that they can be
+// translated as the rest of the program's texts.
+#pragma once
+
+#include "Settings.h"
+
+#include <string>
+#include <string_view>
+
+namespace beugung::worksheet {
+
+struct SettingWish;
+struct Unit;
+
+namespace texts {
+
+// --- Reading a file -----------------------------------------------------------
+inline constexpr std::string_view EmptyFile = "Die Datei ist leer.";
+inline constexpr std::string_view TrailingText = "Nach dem Ende des Arbeitsblatts folgt noch Text.";
+inline constexpr std::string_view OpenComment = "Der Kommentar /* wird nicht mit */ geschlossen.";
+inline constexpr std::string_view SingleQuotes = "Texte stehen in doppelten Anführungszeichen \"…\", nicht in einfachen.";
+inline constexpr std::string_view ObjectNotClosed = "Eine geschweifte Klammer { wird nicht mit } geschlossen.";
+inline constexpr std::string_view CommaBeforeBrace = "Vor } steht ein Komma zu viel.";
+inline constexpr std::string_view KeyExpected = "Hier wird ein Name in Anführungszeichen erwartet, etwa \"text\".";
+inline constexpr std::string_view CommaExpected = "Hier fehlt ein Komma zwischen zwei Einträgen.";
+inline constexpr std::string_view ArrayNotClosed = "Eine eckige Klammer [ wird nicht mit ] geschlossen.";
+inline constexpr std::string_view CommaBeforeBracket = "Vor ] steht ein Komma zu viel.";
+inline constexpr std::string_view StringNotClosed = "Ein Text wird nicht mit \" geschlossen (in derselben Zeile).";
+inline constexpr std::string_view DecimalComma = "Zahlen stehen mit Dezimalpunkt in der Datei: 50.7, nicht 50,7.";
+std::string UnexpectedCharacter(const std::string& character);
+std::string DuplicateKey(const std::string& key);
+std::string ColonExpected(const std::string& key);
+std::string BadEscape(char escape);
+std::string BadNumber(const std::string& literal);
+
+// --- The worksheet's entries ---------------------------------------------------
+inline constexpr std::string_view RangeBackwards = "\"bis\" muss größer sein als \"von\".";
+inline constexpr std::string_view BadOrder = "\"ordnung\" ist eine ganze Zahl von 1 bis 9.";
+inline constexpr std::string_view BadDecimals = "\"stellen\" ist eine ganze Zahl von 0 bis 6.";
+inline constexpr std::string_view TooFewChoices = "\"antworten\" ist eine Liste von mindestens zwei Texten.";
+inline constexpr std::string_view BadPoints = "\"punkte\" ist eine ganze Zahl von 2 bis 2000.";
+inline constexpr std::string_view EmptySetting = "Die Einstellung nennt weder \"spannung\" noch \"einfall\", \"detektor\" oder \"kristall\".";
+inline constexpr std::string_view NoTaskKind = "Die Aufgabe braucht \"wert\", \"auswahl\" oder \"handlung\".";
+inline constexpr std::string_view TwoTaskKinds = "Eine Aufgabe hat nur eines von \"wert\", \"auswahl\" und \"handlung\".";
+inline constexpr std::string_view UnknownFormat = "Dieses Programm kennt nur \"format\": 1.";
+inline constexpr std::string_view NoTasks = "\"aufgaben\" ist eine Liste mit mindestens einer Aufgabe.";
+std::string ObjectExpected(std::string_view what);
+std::string UnknownKey(const std::string& key);
+std::string MissingKey(const std::string& key);
+std::string TextExpected(const std::string& key);
+std::string EmptyText(const std::string& key);
+std::string NumberExpected(const std::string& key);
+std::string OutOfRange(const std::string& key, const SettingDescription& setting);
+std::string UnknownAxis(const std::string& axis);
+std::string UnknownCrystal(const std::string& crystal);
+std::string UnknownQuantity(const std::string& quantity);
+std::string UnknownUnit(const std::string& unit);
+std::string UnitDoesNotFit(const std::string& unit, const Unit& expected);
+std::string BadTolerance(const std::string& tolerance);
+std::string BadSolution(std::size_t choices);
+std::string UnknownAction(const std::string& action);
+std::string DuplicateId(const std::string& id);
+std::string TaskNumber(std::size_t number);
+std::string LineMessage(int line, const std::string& message);
+
+// --- Units ------------------------------------------------------------------
+inline constexpr std::string_view PlainNumber = "eine reine Zahl";
+inline constexpr std::string_view ALength = "eine Länge";
+inline constexpr std::string_view AVoltage = "eine Spannung";
+inline constexpr std::string_view AnAngle = "einen Winkel";
+inline constexpr std::string_view ARootVoltage = "die Wurzel einer Spannung";
+
+// --- Verdicts ------------------------------------------------------------------
+inline constexpr std::string_view DefaultConfirmation = "erwartet war {wert}.";
+inline constexpr std::string_view MirrorDirection =
+    "Noch nicht: im Spiegelwinkel (Detektorwinkel gleich Einfallswinkel) legt das Gitter keine Spannung fest.";
+inline constexpr std::string_view ChooseOne = "Noch nicht: wähle eine der Antworten.";
+inline constexpr std::string_view ChoiceRight = "diese Antwort trifft zu.";
+inline constexpr std::string_view ChoiceWrong = "Noch nicht: diese Antwort trifft nicht zu.";
+inline constexpr std::string_view SettingReached = "die Einstellung stimmt.";
+inline constexpr std::string_view MapShown = "die Karte ist zu sehen.";
+inline constexpr std::string_view OpenTheMap = "öffne die Karte (F2, dann „Karte“).";
+inline constexpr std::string_view NoMatchingSeries = "Noch keine passende Messreihe.";
+inline constexpr std::string_view MapIsShown = "Die Karte wird gezeigt.";
+inline constexpr std::string_view MapNotShown = "Die Karte wird noch nicht gezeigt.";
+std::string Right(const std::string& reason);    // "Richtig: …"
+std::string NotYet(const std::string& reason);   // "Noch nicht: …"
+std::string DeviationNote(double percent);
+std::string CheckUnit(const Unit& unit);
+std::string AlmostPercent(double percent, double allowed);
+std::string AlmostAbsolute(const std::string& off, const std::string& allowed);
+std::string WrongValue(bool tooLarge, double percent);
+std::string NotANumber(const Unit& unit);
+std::string UnknownAnswerUnit(const std::string& typed, const Unit& unit);
+std::string WrongDimension(const std::string& typed, const Unit& unit);
+std::string SeriesTooCoarse(const std::string& peak);
+std::string NoSeriesYet(const SettingDescription& axis, const SettingWish& wish, int from, int to);
+std::string SeriesStartsLate(const std::string& first);
+std::string SeriesEndsEarly(const std::string& last);
+std::string TooFewPoints(int have, int need);
+std::string SeriesDone(const std::string& low, const std::string& high, int points);
+std::string YourSeries(const std::string& low, const std::string& high, int points);
+std::string SettingDiffers(const SettingWish& wish, const ApparatusSetting& setting);
+std::string SettingNow(const ApparatusSetting& setting);
+std::string MapForOther(const SettingWish& wish);
+
+// --- Progress -------------------------------------------------------------------
+std::string SolvedOf(int solved, int total);  // "3 von 9 Aufgaben gelöst"
+
+}  // namespace texts
+}  // namespace beugung::worksheet
