@@ -51,11 +51,12 @@ struct Span {
     int high = 0;
     int inRange = 0;
     std::optional<int> peak;  // the highest point in range
+    int gap = 0;              // the wider step from the peak to its neighbours
 };
 
 Span SpanOf(const LabSeries& series, int from, int to)
 {
-    Span span{series.points.front().value, series.points.front().value, 0, std::nullopt};
+    Span span{series.points.front().value, series.points.front().value, 0, std::nullopt, 0};
     double highest = -1;
     for (const LabPoint& p : series.points) {
         span.low = std::min(span.low, p.value);
@@ -68,7 +69,33 @@ Span SpanOf(const LabSeries& series, int from, int to)
             span.peak = p.value;
         }
     }
+    if (span.peak) {
+        std::optional<int> below;
+        std::optional<int> above;
+        for (const LabPoint& p : series.points) {
+            if (p.value < *span.peak && (!below || p.value > *below))
+                below = p.value;
+            if (p.value > *span.peak && (!above || p.value < *above))
+                above = p.value;
+        }
+        if (below)
+            span.gap = std::max(span.gap, *span.peak - *below);
+        if (above)
+            span.gap = std::max(span.gap, *above - *span.peak);
+    }
     return span;
+}
+
+// The widest step about a maximum that still finds it: the peaks of the
+// surface grating are some volts and about two degrees wide.
+int FinestNeeded(SettingKind axis)
+{
+    switch (axis) {
+    case SettingKind::Voltage: return 2;    // V
+    case SettingKind::Detector: return 10;  // tenths of a degree
+    case SettingKind::Incidence: break;
+    }
+    return 2;  // degrees
 }
 
 // Why the series does not yet cover from..to; none when it does.
@@ -184,18 +211,19 @@ Verdict CheckValue(const Task& task, std::string_view answer, const LabState& la
         return {Outcome::NotYet, texts::UnknownAnswerUnit(typed->unit, unit)};
 
     std::optional<double> expected;
-    std::optional<double> model_;
+    bool coarse = false;
     const Quantity& q = task.quantity;
     if (q.kind == QuantityKind::MeasuredMaximum) {
+        // The pupil's own maximum: the readout flickers from point to point
+        // (see MeanIntensity.h), so a series in fine steps may peak a step
+        // or two beside the time-averaged maximum, and that is the pupil's
+        // measurement. Only steps too wide to find the peak are criticised.
         const LabSeries* series = FindSeries(lab, q.axis, q.at, q.from, q.to);
         if (auto why = Shortfall(series, q.axis, q.at, q.from, q.to, 2))
             return {Outcome::NotYet, texts::NotYet(*why)};
-        const SettingDescription& setting = Describe(q.axis);
-        const int peak = *SpanOf(*series, q.from, q.to).peak;
-        expected = Shown(setting, peak) / unit.factor;
-        // The model at exactly the settings the pupil measured with.
-        ApparatusSetting fixed = series->fixed;
-        model_ = Shown(setting, model.Maximum(q.axis, fixed, q.from, q.to)) / unit.factor;
+        const Span span = SpanOf(*series, q.from, q.to);
+        expected = Shown(Describe(q.axis), *span.peak) / unit.factor;
+        coarse = span.gap > FinestNeeded(q.axis);
     } else {
         expected = ModelValue(task, model);
         if (!expected)
@@ -208,9 +236,7 @@ Verdict CheckValue(const Task& task, std::string_view answer, const LabState& la
         return {Outcome::NotYet, texts::WrongDimension(typed->unit, unit)};
     }
     Verdict verdict = Compare(task, *typed, *typedUnit, *expected);
-    // Right by the pupil's own series, which misses the model's maximum:
-    // its steps were too coarse.
-    if (verdict.outcome == Outcome::Right && model_ && !Within(*expected, *model_, task.tolerance))
+    if (verdict.outcome == Outcome::Right && coarse)
         return {Outcome::Almost, texts::SeriesTooCoarse(ValueText(*expected, unit, task.decimals))};
     return verdict;
 }

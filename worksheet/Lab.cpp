@@ -3,6 +3,7 @@
 #include "Geometry.h"
 #include "Intensity.h"
 #include "Lattice.h"
+#include "MeanIntensity.h"
 
 namespace beugung::worksheet {
 
@@ -17,7 +18,7 @@ int ModelProbe::Maximum(SettingKind axis, const ApparatusSetting& fixed, int fro
     double highest = -1;
     for (int value = from; value <= to; ++value) {
         SetValue(at, axis, value);
-        const double reading = Intensity(at);
+        const double reading = MeanIntensity(at);
         if (reading > highest) {
             highest = reading;
             best = value;
@@ -30,7 +31,7 @@ int ModelProbe::Maximum(SettingKind axis, const ApparatusSetting& fixed, int fro
 LatticeProbe::LatticeProbe() = default;
 LatticeProbe::~LatticeProbe() = default;
 
-double LatticeProbe::Intensity(const ApparatusSetting& setting)
+ModelState& LatticeProbe::At(const ApparatusSetting& setting)
 {
     std::unique_ptr<ModelState>& model = setting.surfaceOnly ? surface_ : space_;
     if (!model) {
@@ -41,8 +42,19 @@ double LatticeProbe::Intensity(const ApparatusSetting& setting)
     SetIncidenceAngle(*model, IncidencePositionMax - setting.incidence);
     SetDetectorAngle(*model, setting.detector);
     SetVoltage(*model, setting.voltage);
-    ComputeIntensity(*model, setting.voltage);
-    return model->Intensity;
+    return *model;
+}
+
+double LatticeProbe::Intensity(const ApparatusSetting& setting)
+{
+    ModelState& model = At(setting);
+    ComputeIntensity(model, setting.voltage);
+    return model.Intensity;
+}
+
+double LatticeProbe::MeanIntensity(const ApparatusSetting& setting)
+{
+    return beugung::MeanIntensity(At(setting), setting.voltage);
 }
 
 }  // namespace beugung::worksheet

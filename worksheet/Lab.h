@@ -39,10 +39,15 @@ class ModelProbe {
 public:
     virtual ~ModelProbe() = default;
     virtual double Intensity(const ApparatusSetting& setting) = 0;
+    // The time-averaged intensity (MeanIntensity.h): free of the flicker
+    // with which the twelve instants of the readout catch the turning wave,
+    // so that its maxima lie where the waves really add in step.
+    virtual double MeanIntensity(const ApparatusSetting& setting) = 0;
 
-    // Where the reading along `axis` over from..to (held units, both
-    // included, every step) is highest, the other settings of `fixed`; the
-    // first of equal ones. Remembered, as a sheet asks it more than once.
+    // Where the time-averaged intensity along `axis` over from..to (held
+    // units, both included, every step) is highest, the other settings of
+    // `fixed`; the first of equal ones. Remembered, as a sheet asks it more
+    // than once.
     int Maximum(SettingKind axis, const ApparatusSetting& fixed, int from, int to);
 
 private:
@@ -55,8 +60,10 @@ public:
     LatticeProbe();
     ~LatticeProbe() override;
     double Intensity(const ApparatusSetting& setting) override;
+    double MeanIntensity(const ApparatusSetting& setting) override;
 
 private:
+    ModelState& At(const ApparatusSetting& setting);
     std::unique_ptr<ModelState> surface_;
     std::unique_ptr<ModelState> space_;
 };

@@ -144,7 +144,8 @@ std::string WrongDimension(const std::string& typed, const Unit& unit)
 std::string SeriesTooCoarse(const std::string& peak)
 {
     return "Fast: in deiner Messreihe liegt das Maximum bei " + peak +
-           ", zwischen deinen Messpunkten aber anderswo. Miss um " + peak + " in kleineren Schritten.";
+           ", aber deine Messpunkte liegen dort zu weit auseinander. Miss um " + peak +
+           " in kleineren Schritten.";
 }
 std::string NoSeriesYet(const SettingDescription& axis, const SettingWish& wish, int from, int to)
 {
@@ -196,5 +197,17 @@ std::string SolvedOf(int solved, int total)
 {
     return std::to_string(solved) + " von " + std::to_string(total) + (total == 1 ? " Aufgabe" : " Aufgaben") + " gelöst";
 }
+
+std::string TaskHeading(std::size_t index, std::size_t total, const std::string& title, bool solved)
+{
+    // A task without a title of its own is called "Aufgabe 2" already.
+    const bool named = title != TaskNumber(index + 1);
+    return "Aufgabe " + std::to_string(index + 1) + " von " + std::to_string(total) + (named ? ": " + title : "") +
+           (solved ? " – gelöst" : "");
+}
+
+std::string HintLine(const std::string& hint) { return "Hinweis: " + hint; }
+
+std::string CannotRead(const std::string& file) { return "Die Datei " + Quoted(file) + " lässt sich nicht lesen."; }
 
 }  // namespace beugung::worksheet::texts

@@ -106,6 +106,25 @@ std::string MapForOther(const SettingWish& wish);
 
 // --- Progress -------------------------------------------------------------------
 std::string SolvedOf(int solved, int total);  // "3 von 9 Aufgaben gelöst"
+// "Aufgabe 2 von 14: Maximum der Spannungsreihe", with " – gelöst" once solved.
+std::string TaskHeading(std::size_t index, std::size_t total, const std::string& title, bool solved);
+std::string HintLine(const std::string& hint);  // "Hinweis: …"
+
+// --- The panel ---------------------------------------------------------------
+inline constexpr std::string_view WindowTitle = "Aufgaben";
+inline constexpr std::string_view Check = "&Prüfen";
+inline constexpr std::string_view Back = "&Zurück";
+inline constexpr std::string_view Forward = "&Weiter";
+inline constexpr std::string_view Open = "Aufgaben ö&ffnen …";
+inline constexpr std::string_view Restart = "&Neu beginnen";
+inline constexpr std::string_view AnswerName = "Antwort";
+inline constexpr std::string_view AnswerLabel = "&Antwort:";
+inline constexpr std::string_view RestartQuestion = "Alle Antworten dieses Arbeitsblatts löschen und neu beginnen?";
+inline constexpr std::string_view RestartYes = "&Neu beginnen";
+inline constexpr std::string_view Cancel = "&Abbrechen";
+inline constexpr std::string_view OpenFilter = "Arbeitsblätter (*.json);;Alle Dateien (*)";
+inline constexpr std::string_view ActionPrompt = "Das Programm sieht selbst, wann diese Aufgabe erledigt ist.";
+std::string CannotRead(const std::string& file);  // "Die Datei … lässt sich nicht lesen."
 
 }  // namespace texts
 }  // namespace beugung::worksheet

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <string>
 
@@ -157,12 +158,42 @@ TEST(CheckValue, MeasuredMaximumNeedsTheSeriesAndChecksItAgainstTheModel)
     EXPECT_EQ(CheckValue(maximum, "60 V", lab, Model()).outcome, Outcome::NotYet);
 
     // Steps of 10 V miss the peak: the pupil's own maximum is read right,
-    // but the series is too coarse.
+    // but the series is too coarse to find it.
     lab.series.back() = Measured(Model(), SettingKind::Voltage, fixed, 30, 80, 10);
     const Verdict coarse = CheckValue(maximum, "50 V", lab, Model());
     EXPECT_EQ(coarse.outcome, Outcome::Almost) << coarse.text;
-    EXPECT_EQ(coarse.text, "Fast: in deiner Messreihe liegt das Maximum bei 50 V, zwischen deinen Messpunkten aber "
-                           "anderswo. Miss um 50 V in kleineren Schritten.");
+    EXPECT_EQ(coarse.text, "Fast: in deiner Messreihe liegt das Maximum bei 50 V, aber deine Messpunkte liegen dort "
+                           "zu weit auseinander. Miss um 50 V in kleineren Schritten.");
+    // Steps of 2 V find it.
+    lab.series.back() = Measured(Model(), SettingKind::Voltage, fixed, 30, 80, 2);
+    EXPECT_EQ(CheckValue(maximum, "54 V", lab, Model()).outcome, Outcome::Right);
+}
+
+TEST(CheckValue, TheReadoutsFlickerIsThePupilsAndTheModelsMaximumIsTheAveragedOne)
+{
+    // At 200 V the readout catches the turning wave badly at the true peak:
+    // a series in 1-degree steps peaks at 22.7 degrees, the time-averaged
+    // intensity at the grating's 23.7 degrees.
+    const Task maximum = TaskWith(R"("wert": {"groesse": "messmaximum", "achse": "detektor", "von": 10, "bis": 50,
+                                             "spannung": 200, "toleranz": "1 °"})");
+    EXPECT_EQ(ValueText(*ModelValue(maximum, Model()), *maximum.unit, 1), "23,7°");
+    LabState lab;
+    lab.series = {Measured(Model(), SettingKind::Detector, At(200, 0, 0), 97, 507, 10)};
+    EXPECT_EQ(CheckValue(maximum, "22,7", lab, Model()).text, "Richtig: erwartet war 22,7°.");
+    EXPECT_EQ(CheckValue(maximum, "24,7°", lab, Model()).outcome, Outcome::Almost);
+    // Steps of 2 degrees are too wide for a peak about two degrees wide.
+    lab.series = {Measured(Model(), SettingKind::Detector, At(200, 0, 0), 97, 517, 20)};
+    const auto& points = lab.series[0].points;
+    // The second order, at 53.5 degrees, lies beyond the range.
+    const auto peak = std::max_element(points.begin(), points.end(), [](const LabPoint& a, const LabPoint& b) {
+        return (a.value <= 500 ? a.intensity : 0) < (b.value <= 500 ? b.intensity : 0);
+    });
+    const Verdict coarse = CheckValue(maximum, ValueText(Shown(DetectorSetting, peak->value), *maximum.unit, 1), lab, Model());
+    EXPECT_EQ(coarse.outcome, Outcome::Almost) << coarse.text;
+    EXPECT_TRUE(coarse.text.ends_with("zu weit auseinander. Miss um " +
+                                      ValueText(Shown(DetectorSetting, peak->value), *maximum.unit, 1) +
+                                      " in kleineren Schritten."))
+        << coarse.text;
 }
 
 TEST(CheckValue, TheReadingAtASettingIsTheReadout)

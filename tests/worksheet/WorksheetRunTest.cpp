@@ -36,12 +36,30 @@ LabState LabOfTheWholeLesson()
     return lab;
 }
 
-// What a pupil who got it right types: the model's value, or the number of
-// the right choice.
-std::string RightAnswer(const Task& task)
+// What a pupil who got it right types: the highest point of the own series
+// where the task asks for it, else the model's value; or the number of the
+// right choice.
+std::string RightAnswer(const Task& task, const LabState& lab)
 {
+    const Quantity& q = task.quantity;
     switch (task.kind) {
     case TaskKind::Value:
+        if (q.kind == QuantityKind::MeasuredMaximum) {
+            for (const LabSeries& series : lab.series) {
+                if (series.axis != q.axis)
+                    continue;
+                ApparatusSetting fixed = series.fixed;
+                SetValue(fixed, q.axis, ValueOf(q.at.Completed(), q.axis));
+                if (fixed != q.at.Completed())
+                    continue;
+                const LabPoint* peak = nullptr;
+                for (const LabPoint& p : series.points)
+                    if (p.value >= q.from && p.value <= q.to && (!peak || p.intensity > peak->intensity))
+                        peak = &p;
+                return ValueText(Shown(Describe(q.axis), peak->value), *task.unit, task.decimals);
+            }
+            return "(keine Reihe)";
+        }
         return ValueText(*ModelValue(task, Model()), *task.unit, task.decimals);
     case TaskKind::Choice:
         return std::to_string(task.solution + 1);
@@ -71,7 +89,7 @@ TEST(WorksheetRun, TheBuiltInSheetWorkedThroughWithAHintAfterEachWrongTry)
         EXPECT_FALSE(task.hint.empty()) << task.id;
         EXPECT_FALSE(run.Progress(run.Current()).solved);
 
-        const Verdict right = run.Check(RightAnswer(task), lab, Model());
+        const Verdict right = run.Check(RightAnswer(task, lab), lab, Model());
         EXPECT_EQ(right.outcome, Outcome::Right) << task.id << ": " << right.text;
         EXPECT_TRUE(right.text.starts_with("Richtig: ")) << right.text;
         EXPECT_EQ(run.HintShown(), "") << task.id;

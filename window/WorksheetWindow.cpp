@@ -1,0 +1,346 @@
+#include "WorksheetWindow.h"
+
+#include "CurveWindow.h"
+#include "Resources.h"
+#include "TFocusFrame.h"
+#include "Unit1Desktop.h"
+#include "WorksheetTexts.h"
+
+#include <QButtonGroup>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace beugung {
+
+namespace texts = worksheet::texts;
+
+namespace {
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+void SetTextIfChanged(QLabel* label, const QString& text)
+{
+    // A screen reader hears a label again when it is set, changed or not.
+    if (label->text() != text)
+        label->setText(text);
+    label->setVisible(!text.isEmpty());
+}
+
+// How often the window looks at "Messkurve" for a curve computed in the
+// background or a map shown, while it is open.
+constexpr int WatchIntervalMs = 300;
+
+}  // namespace
+
+WorksheetWindow::WorksheetWindow(TForm1Desktop& form, CurveWindow& curves) : form_(form), curves_(curves)
+{
+    setWindowTitle(Q(texts::WindowTitle) + QStringLiteral(" \u2013 Elektronenbeugung"));
+    setWindowIcon(resources::ApplicationIcon());
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    SheetTitle = new QLabel(this);
+    QFont bold = SheetTitle->font();
+    bold.setBold(true);
+    SheetTitle->setFont(bold);
+    SheetTitle->setWordWrap(true);
+    ProgressLabel = new QLabel(this);
+    Heading = new QLabel(this);
+    Heading->setFont(bold);
+    Heading->setWordWrap(true);
+    TaskText = new QLabel(this);
+    TaskText->setWordWrap(true);
+    TaskText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    WorkLabel = new QLabel(this);
+    WorkLabel->setWordWrap(true);
+    AnswerLabel = new QLabel(Q(texts::AnswerLabel), this);
+    Answer = new QLineEdit(this);
+    Answer->setAccessibleName(Q(texts::AnswerName));
+    AnswerLabel->setBuddy(Answer);
+    UnitLabel = new QLabel(this);
+    CheckButton = new QPushButton(Q(texts::Check), this);
+    VerdictLabel = new QLabel(this);
+    VerdictLabel->setWordWrap(true);
+    VerdictLabel->setFont(bold);
+    HintLabel = new QLabel(this);
+    HintLabel->setWordWrap(true);
+    BackButton = new QPushButton(Q(texts::Back), this);
+    NextButton = new QPushButton(Q(texts::Forward), this);
+    OpenButton = new QPushButton(Q(texts::Open), this);
+    RestartButton = new QPushButton(Q(texts::Restart), this);
+    Status = new QLabel(this);
+    Status->setWordWrap(true);
+    choiceGroup_ = new QButtonGroup(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(SheetTitle);
+    layout->addWidget(ProgressLabel);
+    layout->addSpacing(8);
+    layout->addWidget(Heading);
+    layout->addWidget(TaskText);
+    layout->addWidget(WorkLabel);
+    auto* answerRow = new QHBoxLayout;
+    answerRow->addWidget(AnswerLabel);
+    answerRow->addWidget(Answer, 1);
+    answerRow->addWidget(UnitLabel);
+    layout->addLayout(answerRow);
+    choiceLayout_ = new QVBoxLayout;
+    layout->addLayout(choiceLayout_);
+    auto* checkRow = new QHBoxLayout;
+    checkRow->addWidget(CheckButton);
+    checkRow->addStretch(1);
+    layout->addLayout(checkRow);
+    layout->addWidget(VerdictLabel);
+    layout->addWidget(HintLabel);
+    layout->addStretch(1);
+    auto* navigation = new QHBoxLayout;
+    navigation->addWidget(BackButton);
+    navigation->addWidget(NextButton);
+    navigation->addStretch(1);
+    navigation->addWidget(OpenButton);
+    navigation->addWidget(RestartButton);
+    layout->addLayout(navigation);
+    layout->addWidget(Status);
+
+    connect(CheckButton, &QPushButton::clicked, this, &WorksheetWindow::Check);
+    connect(Answer, &QLineEdit::returnPressed, this, &WorksheetWindow::Check);
+    connect(BackButton, &QPushButton::clicked, this, &WorksheetWindow::Previous);
+    connect(NextButton, &QPushButton::clicked, this, &WorksheetWindow::Next);
+    connect(OpenButton, &QPushButton::clicked, this, &WorksheetWindow::OpenWithDialog);
+    connect(RestartButton, &QPushButton::clicked, this, &WorksheetWindow::Restart);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    FocusFrame = new toolkit::TFocusFrame(this, [](const QWidget*) { return true; });
+
+    // Watching after "Messkurve" has recorded the reading, inside the same
+    // chain; it changes nothing of the main window.
+    previousWatcher_ = form_.OnIntensityComputed;
+    form_.OnIntensityComputed = [this] {
+        if (previousWatcher_)
+            previousWatcher_();
+        Observe();
+    };
+    watch_ = new QTimer(this);
+    watch_->setInterval(WatchIntervalMs);
+    connect(watch_, &QTimer::timeout, this, &WorksheetWindow::Observe);
+    connect(curves_.MapButton, &QPushButton::toggled, this, &WorksheetWindow::Observe);
+
+    form_.SetWorksheetHandler([this] { ShowWorksheetWindow(); });
+    Show(shelf_.Take(worksheet::BuiltInWorksheet()));
+}
+
+WorksheetWindow::~WorksheetWindow()
+{
+    form_.SetWorksheetHandler(nullptr);
+    form_.OnIntensityComputed = previousWatcher_;
+}
+
+worksheet::LabState WorksheetWindow::Lab() const
+{
+    worksheet::LabState lab;
+    lab.setting.voltage = form_.ScrollBar2->Position();
+    lab.setting.incidence = ValueAtPosition(IncidenceSetting, form_.ScrollBar3->Position());
+    lab.setting.detector = form_.ScrollBar1->Position();
+    lab.setting.surfaceOnly = form_.RadioButton4->Checked();
+    for (const Series& series : curves_.Recorder().AllSeries()) {
+        worksheet::LabSeries s{series.axis, series.fixed, {}};
+        s.points.reserve(series.measured.size() + series.computed.size());
+        for (const MeasuredPoint& p : series.measured)
+            s.points.push_back({p.value, p.intensity});
+        for (const ComputedPoint& p : series.computed)
+            s.points.push_back({p.value, p.intensity});
+        lab.series.push_back(std::move(s));
+    }
+    // The map follows the main window's incidence and crystal mode.
+    lab.mapShown = curves_.isVisible() && curves_.MapButton->isChecked();
+    lab.mapSetting = lab.setting;
+    return lab;
+}
+
+void WorksheetWindow::ShowWorksheetWindow()
+{
+    if (!placed_) {
+        const QScreen* screen = form_.screen() ? form_.screen() : QGuiApplication::primaryScreen();
+        const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
+        // Over the right part of the screen, narrower than "Messkurve", so
+        // that the main window's controls stay in view on its left.
+        const QSize size(std::min(520, available.width() - 40), std::min(640, available.height() - 80));
+        move(available.right() - size.width() - 20, available.top() + 60);
+        resize(size);
+        placed_ = true;
+    }
+    show();
+    raise();
+    activateWindow();
+    watch_->start();
+    Observe();
+}
+
+QString WorksheetWindow::OpenFile(const QString& path)
+{
+    QFile file(path);
+    const std::string name = QFileInfo(path).fileName().toStdString();
+    if (!file.open(QIODevice::ReadOnly))
+        return Q(texts::CannotRead(name));
+    const QByteArray bytes = file.readAll();
+    auto parsed = worksheet::ParseWorksheet(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (auto* error = std::get_if<worksheet::SheetError>(&parsed))
+        return QString::fromStdString(name) + QStringLiteral(", ") + Q(error->Text());
+    lastFolder_ = QFileInfo(path).absolutePath();
+    Show(shelf_.Take(std::get<worksheet::Worksheet>(std::move(parsed))));
+    SetTextIfChanged(Status, QString());
+    return QString();
+}
+
+void WorksheetWindow::OpenWithDialog()
+{
+    const QString path =
+        QFileDialog::getOpenFileName(this, Q(texts::Open).remove(QLatin1Char('&')), lastFolder_, Q(texts::OpenFilter));
+    if (path.isEmpty())
+        return;
+    SetTextIfChanged(Status, OpenFile(path));
+}
+
+void WorksheetWindow::Show(std::unique_ptr<worksheet::WorksheetRun> run)
+{
+    if (run_)
+        shelf_.Keep(*run_);
+    run_ = std::move(run);
+    SetTextIfChanged(SheetTitle, QString::fromStdString(run_->Sheet().title));
+    SheetTitle->setToolTip(QString::fromStdString(run_->Sheet().introduction));
+    ShowTask();
+}
+
+void WorksheetWindow::ShowTask()
+{
+    const worksheet::Task& task = run_->CurrentTask();
+    const worksheet::TaskProgress& progress = run_->Progress(run_->Current());
+    TaskText->setText(QString::fromStdString(task.text));
+    const bool value = task.kind == worksheet::TaskKind::Value;
+    AnswerLabel->setVisible(value);
+    Answer->setVisible(value);
+    UnitLabel->setVisible(value && !task.unit->symbol.empty());
+    Answer->setText(value ? QString::fromStdString(progress.answer) : QString());
+    if (value)
+        UnitLabel->setText(Q(task.unit->symbol));
+    for (QRadioButton* choice : Choices)
+        choiceGroup_->removeButton(choice);
+    Choices.clear();
+    while (QLayoutItem* row = choiceLayout_->takeAt(0)) {
+        while (QLayoutItem* item = row->layout()->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        delete row;
+    }
+    if (task.kind == worksheet::TaskKind::Choice) {
+        for (std::size_t i = 0; i < task.choices.size(); ++i) {
+            // The digit is the key (Alt+1, Alt+2, …); the answer beside it
+            // wraps within the window, which a radio button's text cannot.
+            const QString text = QString::fromStdString(task.choices[i]);
+            auto* choice = new QRadioButton(QStringLiteral("&%1").arg(i + 1), this);
+            choice->setAccessibleName(text);
+            auto* label = new QLabel(text, this);
+            label->setWordWrap(true);
+            label->setBuddy(choice);
+            auto* row = new QHBoxLayout;
+            row->addWidget(choice, 0, Qt::AlignTop);
+            row->addWidget(label, 1);
+            choiceLayout_->addLayout(row);
+            choiceGroup_->addButton(choice, static_cast<int>(i) + 1);
+            Choices.push_back(choice);
+            if (progress.answer == std::to_string(i + 1))
+                choice->setChecked(true);
+        }
+    }
+    BackButton->setEnabled(run_->Current() > 0);
+    NextButton->setEnabled(run_->Current() + 1 < run_->Sheet().tasks.size());
+    Refresh();
+    if (value)
+        Answer->setFocus();
+    else if (!Choices.empty())
+        Choices.front()->setFocus();
+    else
+        CheckButton->setFocus();
+}
+
+void WorksheetWindow::Refresh()
+{
+    const worksheet::Task& task = run_->CurrentTask();
+    const worksheet::TaskProgress& progress = run_->Progress(run_->Current());
+    SetTextIfChanged(ProgressLabel, QString::fromStdString(run_->ProgressText()));
+    SetTextIfChanged(Heading, QString::fromStdString(texts::TaskHeading(run_->Current(), run_->Sheet().tasks.size(),
+                                                                         task.title, progress.solved)));
+    std::string work = worksheet::WorkDone(task, Lab());
+    if (work.empty() && task.kind == worksheet::TaskKind::Action)
+        work = std::string(texts::ActionPrompt);
+    SetTextIfChanged(WorkLabel, QString::fromStdString(work));
+    SetTextIfChanged(VerdictLabel, progress.verdict ? QString::fromStdString(progress.verdict->text) : QString());
+    const std::string hint = run_->HintShown();
+    SetTextIfChanged(HintLabel, hint.empty() ? QString() : QString::fromStdString(texts::HintLine(hint)));
+}
+
+void WorksheetWindow::Observe()
+{
+    if (!isVisible()) {
+        watch_->stop();
+        return;
+    }
+    run_->Observe(Lab());
+    Refresh();
+}
+
+void WorksheetWindow::Check()
+{
+    std::string answer;
+    const worksheet::Task& task = run_->CurrentTask();
+    if (task.kind == worksheet::TaskKind::Value)
+        answer = Answer->text().toStdString();
+    else if (task.kind == worksheet::TaskKind::Choice && choiceGroup_->checkedId() > 0)
+        answer = std::to_string(choiceGroup_->checkedId());
+    run_->Check(answer, Lab(), model_);
+    Refresh();
+}
+
+void WorksheetWindow::Next()
+{
+    if (run_->Next())
+        ShowTask();
+}
+
+void WorksheetWindow::Previous()
+{
+    if (run_->Previous())
+        ShowTask();
+}
+
+void WorksheetWindow::Restart()
+{
+    if (run_->Started()) {
+        QMessageBox box(QMessageBox::Question, windowTitle(), Q(texts::RestartQuestion), QMessageBox::NoButton, this);
+        QPushButton* yes = box.addButton(Q(texts::RestartYes), QMessageBox::DestructiveRole);
+        QPushButton* no = box.addButton(Q(texts::Cancel), QMessageBox::RejectRole);
+        box.setDefaultButton(no);
+        box.setEscapeButton(no);
+        box.exec();
+        if (box.clickedButton() != yes)
+            return;
+    }
+    run_->Restart();
+    ShowTask();
+}
+
+}  // namespace beugung
