@@ -322,7 +322,7 @@ TEST_F(CurveWindowTest, SaveDialogTakesTheFormatFromTheChosenFilter)
         const char* written;      // the file that appears
         const char* firstLineStart;
     } cases[] = {
-        {"CSV f\u00FCr deutsche", "tabelle", "tabelle.csv", "Reihe;Achse;"},
+        {"CSV f\u00FCr deutsche", "tabelle", "tabelle.csv", "\xEF\xBB\xBFReihe;Achse;"},
         {"CSV mit Komma", "kurve", "kurve.csv", "series,axis,"},
         {"PNG", "bild", "bild.png", "\x89PNG"},
         {"SVG", "grafik", "grafik.svg", "<?xml"},
