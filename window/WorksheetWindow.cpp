@@ -1,12 +1,23 @@
 #include "WorksheetWindow.h"
 
 #include "CurveWindow.h"
+#include "IntensityPlot.h"
+#include "SafeFile.h"
 #include "Resources.h"
 #include "TFocusFrame.h"
 #include "Unit1Desktop.h"
 #include "WorksheetTexts.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QButtonGroup>
+#include <QDate>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextDocument>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -81,6 +92,7 @@ WorksheetWindow::WorksheetWindow(TForm1Desktop& form, CurveWindow& curves) : for
     NextButton = new QPushButton(Q(texts::Forward), this);
     OpenButton = new QPushButton(Q(texts::Open), this);
     RestartButton = new QPushButton(Q(texts::Restart), this);
+    ReportButton = new QPushButton(Q(texts::ReportButton), this);
     Status = new QLabel(this);
     Status->setWordWrap(true);
     choiceGroup_ = new QButtonGroup(this);
@@ -110,6 +122,7 @@ WorksheetWindow::WorksheetWindow(TForm1Desktop& form, CurveWindow& curves) : for
     navigation->addWidget(BackButton);
     navigation->addWidget(NextButton);
     navigation->addStretch(1);
+    navigation->addWidget(ReportButton);
     navigation->addWidget(OpenButton);
     navigation->addWidget(RestartButton);
     layout->addLayout(navigation);
@@ -121,6 +134,8 @@ WorksheetWindow::WorksheetWindow(TForm1Desktop& form, CurveWindow& curves) : for
     connect(NextButton, &QPushButton::clicked, this, &WorksheetWindow::Next);
     connect(OpenButton, &QPushButton::clicked, this, &WorksheetWindow::OpenWithDialog);
     connect(RestartButton, &QPushButton::clicked, this, &WorksheetWindow::Restart);
+    connect(ReportButton, &QPushButton::clicked, this, &WorksheetWindow::SaveReportWithDialog);
+    Author.date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
     FocusFrame = new toolkit::TFocusFrame(this, [](const QWidget*) { return true; });
@@ -341,6 +356,163 @@ void WorksheetWindow::Restart()
     }
     run_->Restart();
     ShowTask();
+}
+
+namespace {
+
+QString Html(const std::string& text) { return QString::fromStdString(text).toHtmlEscaped(); }
+
+// The worksheet part of the report as rich text, which wraps within the
+// page and breaks between lines, never through one.
+QString ReportHtml(const worksheet::Report& report)
+{
+    QString html = QStringLiteral("<h2>%1</h2><p>").arg(Html(report.title));
+    for (const std::string& line : report.author)
+        html += Html(line) + QStringLiteral("<br>");
+    html += Html(report.progress) + QStringLiteral("</p>");
+    // A paragraph per line of a task: a page then draws none of a
+    // paragraph that the page before holds.
+    for (const worksheet::ReportTask& task : report.tasks) {
+        html += QStringLiteral("<p style=\"margin-top:6pt; margin-bottom:0\"><b>%1</b></p>").arg(Html(task.heading));
+        html += QStringLiteral("<p style=\"margin:0\">%1</p>").arg(Html(task.text));
+        if (!task.answer.empty())
+            html += QStringLiteral("<p style=\"margin:0\">%1</p>").arg(Html(task.answer));
+        html += QStringLiteral("<p style=\"margin:0\"><i>%1</i></p>").arg(Html(task.verdict));
+    }
+    return html;
+}
+
+// The chosen series under its diagram: maximum, Auswertung and its points
+// in four pairs of columns, all of it wrapping within the page.
+QString SeriesHtml(const CurveSession& session)
+{
+    QString html = QStringLiteral("<p><b>%1</b></p><p>%2</p>")
+                       .arg(Html(session.MaximumText()), Html(session.EvaluationText()));
+    const std::vector<CurveTableRow> rows = session.TableRows();
+    // Beyond this the table would take pages of its own; the CSV holds all.
+    constexpr std::size_t Shown = 160;
+    constexpr std::size_t Pairs = 4;
+    const std::size_t count = std::min(rows.size(), Shown);
+    const std::size_t perColumn = (count + Pairs - 1) / Pairs;
+    html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\"><tr>");
+    for (std::size_t pair = 0; pair < Pairs && pair * perColumn < count; ++pair)
+        html += QStringLiteral("<th align=\"right\">%1</th><th align=\"right\">%2&nbsp;&nbsp;&nbsp;</th>")
+                    .arg(Html(session.TableHead(0)), Html(session.TableHead(1)));
+    html += QStringLiteral("</tr>");
+    for (std::size_t r = 0; r < perColumn; ++r) {
+        html += QStringLiteral("<tr>");
+        for (std::size_t pair = 0; pair < Pairs; ++pair) {
+            const std::size_t i = pair * perColumn + r;
+            if (i < count)
+                html += QStringLiteral("<td align=\"right\">%1</td><td align=\"right\">%2&nbsp;&nbsp;&nbsp;</td>")
+                            .arg(Html(rows[i].value), Html(rows[i].intensity));
+        }
+        html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</table>");
+    if (rows.size() > count)
+        html += QStringLiteral("<p>%1</p>").arg(Html(worksheet::texts::ReportTableCut(count, rows.size())));
+    return html;
+}
+
+// Paints `html` from `top` on, page after page.
+void PaintPaged(QPainter& painter, QPdfWriter& writer, const QRectF& page, const QString& html, double top = 0)
+{
+    QTextDocument document;
+    document.documentLayout()->setPaintDevice(&writer);
+    QFont font(resources::RegisterFonts());
+    font.setPointSizeF(9.5);
+    document.setDefaultFont(font);
+    document.setPageSize(QSizeF(page.width(), page.height() - top));
+    document.setHtml(html);
+    const double height = page.height() - top;
+    for (int i = 0; i < document.pageCount(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        painter.save();
+        painter.translate(0, top - i * height);
+        document.drawContents(&painter, QRectF(0, i * height, page.width(), height));
+        painter.restore();
+        top = 0;
+    }
+}
+
+QString WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    files::SafeFile file;
+    int error = file.Open(QFile::encodeName(path).toStdString());
+    if (error == 0)
+        error = file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (error == 0)
+        error = file.Commit();
+    return error == 0 ? QString() : QString::fromStdString(files::SystemErrorText(error));
+}
+
+}  // namespace
+
+QString WorksheetWindow::SaveReport(const QString& pdfPath, const worksheet::ReportAuthor& author)
+{
+    const worksheet::Report report = worksheet::ReportOf(*run_, author);
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(20, 15, 15, 15), QPageLayout::Millimeter);
+        writer.setResolution(300);
+        writer.setTitle(QString::fromStdString(report.title));
+        writer.setCreator(QStringLiteral("Elektronenbeugung"));
+        const QRectF page(QPointF(0, 0), QSizeF(writer.pageLayout().paintRectPixels(writer.resolution()).size()));
+        QPainter painter(&writer);
+        PaintPaged(painter, writer, page, ReportHtml(report));
+        // The chosen series on a page of its own: the diagram as
+        // "Messkurve" saves it, then its maximum, Auswertung and table.
+        const CurveSession& session = curves_.Session();
+        if (session.Chosen() != nullptr) {
+            writer.newPage();
+            const QRectF diagram(page.topLeft(), QSizeF(page.width(), page.height() * 0.5));
+            plot::IntensityPlot(CurveSession::PictureContent(session.Content()), resources::RegisterFonts())
+                .paint(painter, diagram);
+            PaintPaged(painter, writer, page, SeriesHtml(session), diagram.height() + page.height() * 0.02);
+        }
+    }
+    if (QString error = WriteBytes(pdfPath, pdf); !error.isEmpty())
+        return error;
+    if (curves_.Recorder().PointCount() == 0)
+        return QString();
+    QString csv = pdfPath;
+    if (csv.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        csv.chop(4);
+    const std::string series = SeriesCsv(curves_.Recorder().AllSeries(), true);
+    return WriteBytes(csv + QStringLiteral(".csv"), QByteArray(series.data(), static_cast<qsizetype>(series.size())));
+}
+
+void WorksheetWindow::SaveReportWithDialog()
+{
+    QDialog dialog(this);
+    dialog.setWindowTitle(Q(texts::ReportDialogTitle));
+    auto* form = new QFormLayout(&dialog);
+    auto* name = new QLineEdit(QString::fromStdString(Author.name), &dialog);
+    auto* group = new QLineEdit(QString::fromStdString(Author.group), &dialog);
+    auto* date = new QLineEdit(QString::fromStdString(Author.date), &dialog);
+    form->addRow(Q(texts::ReportNameLabel), name);
+    form->addRow(Q(texts::ReportGroupLabel), group);
+    form->addRow(Q(texts::ReportDateLabel), date);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    Author = {name->text().toStdString(), group->text().toStdString(), date->text().toStdString()};
+    QString path = QFileDialog::getSaveFileName(this, Q(texts::ReportDialogTitle), lastFolder_, Q(texts::ReportFilter));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    const QString error = SaveReport(path, Author);
+    SetTextIfChanged(Status, error);
 }
 
 }  // namespace beugung

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "Lab.h"
+#include "Report.h"
 #include "WorksheetRun.h"
 #include "WorksheetShelf.h"
 
@@ -55,6 +56,14 @@ public:
     // text, one German line naming the place, says what is wrong; else it
     // is empty.
     QString OpenFile(const QString& path);
+    // The report as PDF on A4 (the worksheet with answers and verdicts,
+    // then the chosen series of "Messkurve" with its diagram, maximum and
+    // Auswertung), and beside it the series as German CSV ("x.pdf",
+    // "x.csv"). Both written as files::SafeFile writes. Returns an empty
+    // text, or what failed, in German.
+    QString SaveReport(const QString& pdfPath, const worksheet::ReportAuthor& author);
+    // Name, class and date, typed once per run.
+    worksheet::ReportAuthor Author;
 
     QLabel* SheetTitle = nullptr;
     QLabel* ProgressLabel = nullptr;   // "3 von 14 Aufgaben gelöst"
@@ -72,6 +81,7 @@ public:
     QPushButton* NextButton = nullptr;     // "Weiter"
     QPushButton* OpenButton = nullptr;     // "Aufgaben öffnen …"
     QPushButton* RestartButton = nullptr;  // "Neu beginnen", asks first
+    QPushButton* ReportButton = nullptr;   // "Protokoll …"
     QLabel* Status = nullptr;              // a file's error
     toolkit::TFocusFrame* FocusFrame = nullptr;
 
@@ -83,6 +93,8 @@ public slots:
     void OpenWithDialog();
     // Asks first.
     void Restart();
+    // Asks name, class and date, then where to save.
+    void SaveReportWithDialog();
 
 private:
     void Show(std::unique_ptr<worksheet::WorksheetRun> run);

@@ -206,6 +206,26 @@ std::string TaskHeading(std::size_t index, std::size_t total, const std::string&
            (solved ? " – gelöst" : "");
 }
 
+std::string ReportTitle(const std::string& sheet) { return "Protokoll: " + sheet; }
+std::string ReportName(const std::string& name) { return "Name: " + name; }
+std::string ReportGroup(const std::string& group) { return "Klasse: " + group; }
+std::string ReportDate(const std::string& date) { return "Datum: " + date; }
+std::string ReportHeading(std::size_t index, const std::string& title)
+{
+    const bool named = title != TaskNumber(index + 1);
+    return TaskNumber(index + 1) + (named ? ": " + title : "");
+}
+std::string ReportAnswer(const std::string& answer) { return "Antwort: " + answer; }
+std::string ReportTableCut(std::size_t shown, std::size_t all)
+{
+    return "Die ersten " + std::to_string(shown) + " von " + std::to_string(all) +
+           " Messpunkten; alle stehen in der CSV-Datei.";
+}
+std::string ReportSaved(const std::string& pdf, const std::string& csv)
+{
+    return "Gespeichert: " + Quoted(pdf) + (csv.empty() ? "" : " und " + Quoted(csv));
+}
+
 std::string HintLine(const std::string& hint) { return "Hinweis: " + hint; }
 
 std::string CannotRead(const std::string& file) { return "Die Datei " + Quoted(file) + " lässt sich nicht lesen."; }

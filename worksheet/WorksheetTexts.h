@@ -110,6 +110,25 @@ std::string SolvedOf(int solved, int total);  // "3 von 9 Aufgaben gelöst"
 std::string TaskHeading(std::size_t index, std::size_t total, const std::string& title, bool solved);
 std::string HintLine(const std::string& hint);  // "Hinweis: …"
 
+// --- The report ("Protokoll") ------------------------------------------------
+inline constexpr std::string_view NotWorkedOn = "nicht bearbeitet";
+inline constexpr std::string_view ReportButton = "Pro&tokoll …";
+inline constexpr std::string_view ReportDialogTitle = "Protokoll speichern";
+inline constexpr std::string_view ReportNameLabel = "&Name:";
+inline constexpr std::string_view ReportGroupLabel = "&Klasse:";
+inline constexpr std::string_view ReportDateLabel = "&Datum:";
+inline constexpr std::string_view ReportFilter = "PDF (*.pdf)";
+inline constexpr std::string_view ReportSeries = "Messreihen";
+inline constexpr std::string_view ReportSeriesNote = "Die Messreihen liegen als CSV bei:";
+std::string ReportTitle(const std::string& sheet);    // "Protokoll: …"
+std::string ReportName(const std::string& name);      // "Name: …"
+std::string ReportGroup(const std::string& group);    // "Klasse: …"
+std::string ReportDate(const std::string& date);      // "Datum: …"
+std::string ReportHeading(std::size_t index, const std::string& title);
+std::string ReportAnswer(const std::string& answer);  // "Antwort: …"
+std::string ReportTableCut(std::size_t shown, std::size_t all);
+std::string ReportSaved(const std::string& pdf, const std::string& csv);
+
 // --- The panel ---------------------------------------------------------------
 inline constexpr std::string_view WindowTitle = "Aufgaben";
 inline constexpr std::string_view Check = "&Prüfen";

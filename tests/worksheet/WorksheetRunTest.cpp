@@ -1,4 +1,5 @@
 #include "LabFixture.h"
+#include "Report.h"
 #include "WorksheetRun.h"
 
 #include <gtest/gtest.h>
@@ -165,4 +166,34 @@ TEST(WorksheetRun, ProgressSurvivesASaveAndOnlyForTheSameSheet)
     EXPECT_FALSE(again.Started());
     EXPECT_EQ(again.Current(), 0u);
     EXPECT_EQ(again.Solved(), 0);
+}
+
+TEST(WorksheetRun, TheReportNamesThePupilAndEachTasksAnswerAndVerdict)
+{
+    WorksheetRun run(BuiltInWorksheet());
+    LabState lab;
+    lab.series = {Measured(Model(), SettingKind::Voltage, At(54, 0, 507), 30, 80)};
+    run.Check("", lab, Model());
+    run.Next();
+    run.Check("54", lab, Model());  // a bare number: the unit beside the field
+    run.Next();
+    run.Check("0,1669 nm", lab, Model());
+    run.Next();
+    run.Next();
+    run.Check("2", lab, Model());
+    const Report report = ReportOf(run, {"Erika Mustermann", "Q1", "04.01.2027"});
+    EXPECT_EQ(report.title, "Protokoll: Elektronenbeugung am Nickel-Kristall");
+    EXPECT_EQ(report.author, (std::vector<std::string>{"Name: Erika Mustermann", "Klasse: Q1", "Datum: 04.01.2027"}));
+    EXPECT_EQ(report.progress, "3 von 14 Aufgaben gelöst");
+    ASSERT_EQ(report.tasks.size(), 14u);
+    EXPECT_EQ(report.tasks[0].heading, "Aufgabe 1: Messreihe über der Spannung");
+    EXPECT_EQ(report.tasks[0].answer, "");
+    EXPECT_EQ(report.tasks[0].verdict, "Richtig: deine Messreihe reicht von 30 V bis 80 V (51 Punkte).");
+    EXPECT_EQ(report.tasks[1].answer, "Antwort: 54 V");
+    EXPECT_EQ(report.tasks[2].answer, "Antwort: 0,1669 nm");
+    EXPECT_TRUE(report.tasks[2].solved);
+    EXPECT_EQ(report.tasks[3].verdict, "nicht bearbeitet");
+    EXPECT_EQ(report.tasks[4].answer, "Antwort: (2) " + BuiltInWorksheet().tasks[4].choices[1]);
+    EXPECT_EQ(report.tasks[4].verdict, "Noch nicht: diese Antwort trifft nicht zu.");
+    EXPECT_FALSE(report.tasks[4].solved);
 }
