@@ -145,23 +145,6 @@ protected:
     int rightAgain = 0;
 };
 
-// Asks a question's keys once it has the keyboard; it runs its own loop.
-void AnswerWithKeys(const char* keys, std::shared_ptr<QString> asked)
-{
-    auto* poll = new QTimer(QApplication::instance());
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, keys, asked] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isActiveWindow())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        *asked = box->text();
-        XDoTool({"key", QString::fromLatin1(keys)});
-    });
-    poll->start();
-}
-
 TEST_F(WorksheetRealInput, TheBuiltInWorksheetFromTheFirstTaskToTheLast)
 {
     ASSERT_NO_FATAL_FAILURE(ToWorksheet());
