@@ -746,7 +746,9 @@ TEST_F(CurveWindowTest, TheMapFillsAndAClickSetsVoltageThenDetector)
     ASSERT_TRUE(curves->SaveTo(dir.filePath("karte.csv"), CurveFileFormat::CsvGerman).isEmpty());
     QFile csv(dir.filePath("karte.csv"));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts);
+    const QByteArray bytes = csv.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBFSpannung in V;"));  // the German CSV's byte-order mark
+    const QStringList lines = QString::fromUtf8(bytes).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(static_cast<std::size_t>(lines.size()), curves->Map->pointsTotal() + 1);
     EXPECT_EQ(lines[0], QStringLiteral("Spannung in V;Detektorwinkel in Grad;zeitlich gemittelt"));
     EXPECT_EQ(lines[1].section(';', 0, 1), QStringLiteral("8;-90"));
