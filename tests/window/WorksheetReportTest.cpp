@@ -123,3 +123,52 @@ TEST(WorksheetReport, TheProtokollHoldsTheNameEveryTaskItsVerdictAndTheDiagram)
 }
 
 }  // namespace
+
+namespace {
+
+// A teacher's sheet from docs/ replaces the built-in one; a sheet with an
+// error is refused with one German line naming its place, and the sheet
+// shown, with the pupil's answers, stays.
+TEST(WorksheetFiles, ATeachersSheetLoadsAndABadOneChangesNothing)
+{
+    TForm1Desktop form;
+    beugung::CurveWindow curves(form);
+    beugung::WorksheetWindow sheet(form, curves);
+    sheet.ShowWorksheetWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    EXPECT_EQ(sheet.SheetTitle->text(), "Elektronenbeugung am Nickel-Kristall");
+
+    ASSERT_EQ(sheet.OpenFile(QStringLiteral(BEUGUNG_DOCS_DIR "/aufgaben-raumgitter.json")), QString());
+    EXPECT_EQ(sheet.SheetTitle->text(), "Schräger Einfall");
+    EXPECT_EQ(sheet.Heading->text(), "Aufgabe 1 von 5");
+    EXPECT_EQ(sheet.ProgressLabel->text(), "0 von 5 Aufgaben gelöst");
+    sheet.NextButton->click();
+    EXPECT_EQ(sheet.UnitLabel->text(), "V");
+    sheet.Answer->setText(QStringLiteral("99 V"));
+    sheet.CheckButton->click();
+    EXPECT_TRUE(sheet.VerdictLabel->text().startsWith("Noch nicht: ")) << sheet.VerdictLabel->text().toStdString();
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile bad(dir.filePath(QStringLiteral("blatt.json")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("{\n  \"titel\": \"Fehler\",\n  \"aufgaben\": [\n    {\"text\": \"t\", \"wert\": {\"groesse\": \"wellenlaenge\",\n"
+              "      \"spannung\": 700}}\n  ]\n}\n");
+    bad.close();
+    EXPECT_EQ(sheet.OpenFile(bad.fileName()),
+              QStringLiteral("blatt.json, Zeile 5: \"spannung\" liegt zwischen 8 und 640 V in ganzen Zahlen."));
+    EXPECT_EQ(sheet.SheetTitle->text(), "Schräger Einfall");
+    EXPECT_EQ(sheet.Run().Current(), 1u);
+    EXPECT_EQ(sheet.Run().Progress(1).tries, 1);
+    EXPECT_FALSE(sheet.OpenFile(dir.filePath(QStringLiteral("fehlt.json"))).isEmpty());
+
+    // Back to the built-in sheet and again to the teacher's: its answers
+    // are still there while the program runs.
+    ASSERT_EQ(sheet.OpenFile(QStringLiteral(BEUGUNG_DOCS_DIR "/aufgaben-spannung.json")), QString());
+    ASSERT_EQ(sheet.OpenFile(QStringLiteral(BEUGUNG_DOCS_DIR "/aufgaben-raumgitter.json")), QString());
+    EXPECT_EQ(sheet.Run().Current(), 1u);
+    EXPECT_EQ(sheet.Answer->text(), "99 V");
+    EXPECT_TRUE(sheet.VerdictLabel->text().startsWith("Noch nicht: "));
+}
+
+}  // namespace
