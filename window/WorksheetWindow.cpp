@@ -34,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace beugung {
 
@@ -63,14 +64,11 @@ WorksheetWindow::WorksheetWindow(TForm1Desktop& form, CurveWindow& curves) : for
     setWindowIcon(resources::ApplicationIcon());
     setAttribute(Qt::WA_QuitOnClose, false);
 
+    baseFont_ = font();
     SheetTitle = new QLabel(this);
-    QFont bold = SheetTitle->font();
-    bold.setBold(true);
-    SheetTitle->setFont(bold);
     SheetTitle->setWordWrap(true);
     ProgressLabel = new QLabel(this);
     Heading = new QLabel(this);
-    Heading->setFont(bold);
     Heading->setWordWrap(true);
     TaskText = new QLabel(this);
     TaskText->setWordWrap(true);
@@ -85,7 +83,6 @@ WorksheetWindow::WorksheetWindow(TForm1Desktop& form, CurveWindow& curves) : for
     CheckButton = new QPushButton(Q(texts::Check), this);
     VerdictLabel = new QLabel(this);
     VerdictLabel->setWordWrap(true);
-    VerdictLabel->setFont(bold);
     HintLabel = new QLabel(this);
     HintLabel->setWordWrap(true);
     BackButton = new QPushButton(Q(texts::Back), this);
@@ -153,6 +150,15 @@ WorksheetWindow::WorksheetWindow(TForm1Desktop& form, CurveWindow& curves) : for
     connect(watch_, &QTimer::timeout, this, &WorksheetWindow::Observe);
     connect(curves_.MapButton, &QPushButton::toggled, this, &WorksheetWindow::Observe);
 
+    // The classroom's zoom of the main window, as "Messkurve" follows it.
+    previousZoomWatcher_ = form_.OnZoomChanged;
+    form_.OnZoomChanged = [this] {
+        if (previousZoomWatcher_)
+            previousZoomWatcher_();
+        SetZoom(form_.FitsToWindow() ? std::max(1.0, form_.Zoom()) : form_.Zoom());
+    };
+    SetZoom(form_.Zoom());
+
     form_.SetWorksheetHandler([this] { ShowWorksheetWindow(); });
     Show(shelf_.Take(worksheet::BuiltInWorksheet()));
 }
@@ -161,6 +167,23 @@ WorksheetWindow::~WorksheetWindow()
 {
     form_.SetWorksheetHandler(nullptr);
     form_.OnIntensityComputed = previousWatcher_;
+    form_.OnZoomChanged = previousZoomWatcher_;
+}
+
+void WorksheetWindow::SetZoom(double zoom)
+{
+    zoom_ = zoom;
+    QFont font = baseFont_;
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(baseFont_.pointSizeF() * zoom_);
+    else
+        font.setPixelSize(std::max(1, static_cast<int>(std::lround(baseFont_.pixelSize() * zoom_))));
+    setFont(font);
+    QFont bold = font;
+    bold.setBold(true);
+    for (QLabel* label : {SheetTitle, Heading, VerdictLabel})
+        label->setFont(bold);
+    FocusFrame->SetWidth(std::max(3, static_cast<int>(std::lround(3 * zoom_))));
 }
 
 worksheet::LabState WorksheetWindow::Lab() const
@@ -306,6 +329,14 @@ void WorksheetWindow::Refresh()
     SetTextIfChanged(VerdictLabel, progress.verdict ? QString::fromStdString(progress.verdict->text) : QString());
     const std::string hint = run_->HintShown();
     SetTextIfChanged(HintLabel, hint.empty() ? QString() : QString::fromStdString(texts::HintLine(hint)));
+    // A screen reader stays in the answer field after "Prüfen": it finds
+    // the verdict and the hint there and on the button.
+    QString spoken = VerdictLabel->text();
+    if (!HintLabel->text().isEmpty())
+        spoken += QLatin1Char(' ') + HintLabel->text();
+    for (QWidget* control : {static_cast<QWidget*>(Answer), static_cast<QWidget*>(CheckButton)})
+        if (control->accessibleDescription() != spoken)
+            control->setAccessibleDescription(spoken);
 }
 
 void WorksheetWindow::Observe()

@@ -14,6 +14,7 @@
 #include "WorksheetRun.h"
 #include "WorksheetShelf.h"
 
+#include <QFont>
 #include <QString>
 #include <QWidget>
 
@@ -101,10 +102,13 @@ private:
     void ShowTask();
     void Refresh();
     void Observe();
+    void SetZoom(double zoom);
 
     TForm1Desktop& form_;
     CurveWindow& curves_;
     std::function<void()> previousWatcher_;
+    std::function<void()> previousZoomWatcher_;
+    QFont baseFont_;
     worksheet::WorksheetShelf shelf_;
     std::unique_ptr<worksheet::WorksheetRun> run_;
     worksheet::LatticeProbe model_;
@@ -112,6 +116,7 @@ private:
     QButtonGroup* choiceGroup_ = nullptr;
     QTimer* watch_ = nullptr;
     QString lastFolder_;
+    double zoom_ = 1;
     bool placed_ = false;
 };
 

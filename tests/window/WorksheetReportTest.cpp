@@ -147,6 +147,17 @@ TEST(WorksheetFiles, ATeachersSheetLoadsAndABadOneChangesNothing)
     sheet.Answer->setText(QStringLiteral("99 V"));
     sheet.CheckButton->click();
     EXPECT_TRUE(sheet.VerdictLabel->text().startsWith("Noch nicht: ")) << sheet.VerdictLabel->text().toStdString();
+    // Where a screen reader is after "Prüfen": the verdict and the hint.
+    EXPECT_EQ(sheet.Answer->accessibleDescription(), sheet.VerdictLabel->text() + " " + sheet.HintLabel->text());
+    EXPECT_TRUE(sheet.HintLabel->text().startsWith("Hinweis: "));
+
+    // The main window's zoom for the projector reaches this window too.
+    const int type = sheet.TaskText->fontInfo().pixelSize();
+    form.SetZoom(2.0);
+    EXPECT_EQ(sheet.TaskText->fontInfo().pixelSize(), 2 * type);
+    EXPECT_TRUE(sheet.Heading->font().bold());
+    form.ZoomReset();
+    EXPECT_EQ(sheet.TaskText->fontInfo().pixelSize(), type);
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
