@@ -210,12 +210,16 @@ private:
         Advance();  // [
         if (!SkipBlank())
             return std::nullopt;
+        if (Peek() == '}') {
+            Fail(std::string(texts::ArrayNotClosed));
+            return std::nullopt;
+        }
         if (Peek() == ']') {
             Advance();
             return array;
         }
         for (;;) {
-            if (AtEnd()) {
+            if (AtEnd() || Peek() == '}') {
                 Fail(std::string(texts::ArrayNotClosed));
                 return std::nullopt;
             }

@@ -74,6 +74,7 @@ TEST(SheetFormat, ABadFileGetsOneGermanLineNamingItsPlace)
         {"{\"titel\": \"A\", \"aufgaben\": [{\"text\": \"t\", \"handlung\": {\"art\": \"karte\"}}]}\n\n]",
          "Zeile 3: Nach dem Ende des Arbeitsblatts folgt noch Text."},
         {"{\"aufgaben\": []}", "Zeile 1: Hier fehlt der Eintrag \"titel\"."},
+        {"{\"titel\": \"x\",\n \"aufgaben\": [}", "Zeile 2: Eine eckige Klammer [ wird nicht mit ] geschlossen."},
         {"{\"titel\": \"A\",\n \"aufgaben\": []}", "Zeile 2: \"aufgaben\" ist eine Liste mit mindestens einer Aufgabe."},
         {"{\"titel\": \"A\", \"titel\": \"B\"}", "Zeile 1: \"titel\" steht zweimal im selben Abschnitt."},
         {"{\"titel\": \"A\", \"format\": 2, \"aufgaben\": [1]}", "Zeile 1: Dieses Programm kennt nur \"format\": 1."},
