@@ -187,21 +187,32 @@ private:
                 return std::nullopt;
             afterNumber = value->is_number();
             object[*key] = std::move(*value);
-            if (!SkipBlank())
-                return std::nullopt;
-            if (Peek() == ',') {
-                Advance();
-                if (!SkipBlank())
-                    return std::nullopt;
-                continue;
+            switch (AfterItem('}', texts::ObjectNotClosed)) {
+            case Next::Item: continue;
+            case Next::Closed: return object;
+            case Next::Failed: return std::nullopt;
             }
-            if (Peek() == '}') {
-                Advance();
-                return object;
-            }
-            Fail(AtEnd() ? std::string(texts::ObjectNotClosed) : std::string(texts::CommaExpected));
-            return std::nullopt;
         }
+    }
+
+    enum class Next { Item, Closed, Failed };
+
+    // After an entry of an object or an array: a comma and the next entry,
+    // or the closing bracket.
+    Next AfterItem(char close, std::string_view notClosed)
+    {
+        if (!SkipBlank())
+            return Next::Failed;
+        if (Peek() == ',') {
+            Advance();
+            return SkipBlank() ? Next::Item : Next::Failed;
+        }
+        if (Peek() == close) {
+            Advance();
+            return Next::Closed;
+        }
+        Fail(AtEnd() ? std::string(notClosed) : std::string(texts::CommaExpected));
+        return Next::Failed;
     }
 
     std::optional<Json> Array(const std::string& pointer)
@@ -231,20 +242,11 @@ private:
             if (!value)
                 return std::nullopt;
             array.push_back(std::move(*value));
-            if (!SkipBlank())
-                return std::nullopt;
-            if (Peek() == ',') {
-                Advance();
-                if (!SkipBlank())
-                    return std::nullopt;
-                continue;
+            switch (AfterItem(']', texts::ArrayNotClosed)) {
+            case Next::Item: continue;
+            case Next::Closed: return array;
+            case Next::Failed: return std::nullopt;
             }
-            if (Peek() == ']') {
-                Advance();
-                return array;
-            }
-            Fail(AtEnd() ? std::string(texts::ArrayNotClosed) : std::string(texts::CommaExpected));
-            return std::nullopt;
         }
     }
 
