@@ -137,14 +137,9 @@ WorksheetWindow::WorksheetWindow(TForm1Desktop& form, CurveWindow& curves) : for
     connect(escape, &QShortcut::activated, this, &QWidget::close);
     FocusFrame = new toolkit::TFocusFrame(this, [](const QWidget*) { return true; });
 
-    // Watching after "Messkurve" has recorded the reading, inside the same
-    // chain; it changes nothing of the main window.
-    previousWatcher_ = form_.OnIntensityComputed;
-    form_.OnIntensityComputed = [this] {
-        if (previousWatcher_)
-            previousWatcher_();
-        Observe();
-    };
+    // Watching after "Messkurve" (made before this window, so listening
+    // first) has recorded the reading; it changes nothing of the main window.
+    readingListener_ = form_.AddReadingListener([this] { Observe(); });
     watch_ = new QTimer(this);
     watch_->setInterval(WatchIntervalMs);
     connect(watch_, &QTimer::timeout, this, &WorksheetWindow::Observe);
@@ -166,7 +161,7 @@ WorksheetWindow::WorksheetWindow(TForm1Desktop& form, CurveWindow& curves) : for
 WorksheetWindow::~WorksheetWindow()
 {
     form_.SetWorksheetHandler(nullptr);
-    form_.OnIntensityComputed = previousWatcher_;
+    form_.RemoveReadingListener(readingListener_);
     form_.OnZoomChanged = previousZoomWatcher_;
 }
 

@@ -106,7 +106,7 @@ private:
 
     TForm1Desktop& form_;
     CurveWindow& curves_;
-    std::function<void()> previousWatcher_;
+    int readingListener_ = -1;
     std::function<void()> previousZoomWatcher_;
     QFont baseFont_;
     worksheet::WorksheetShelf shelf_;
