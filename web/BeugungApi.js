@@ -33,6 +33,9 @@
 //                              each drawing, drawingMs: the last drawing's
 //                              cost, current: [volts, tenths of a degree]}};
 //                              null before Beugung.ready
+//   Beugung.worksheetPanel()   "Aufgaben": {open, sheet, current, total,
+//                              solved, status, saved} (saved: the progress
+//                              as kept in local storage)
 //   Beugung.curvePanelMapPoint(voltage, detector)
 //                              where "Karte" draws that setting (volts,
 //                              tenths of a degree): [x, y] in CSS pixels of
@@ -144,6 +147,9 @@
         },
         curvePanel() {
             return instance ? instance.curvePanel() : null;
+        },
+        worksheetPanel() {
+            return instance ? instance.worksheetPanel() : null;
         },
         curvePanelMapPoint(voltage, detector) {
             return instance ? instance.curvePanelMapPoint(voltage, detector) : null;

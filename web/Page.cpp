@@ -4,6 +4,8 @@
 #include "FormLayout.h"
 #include "Settings.h"
 #include "Unit1.h"
+#include "WorksheetPanel.h"
+#include "WorksheetTexts.h"
 #include "ZoomSteps.h"
 
 #include <algorithm>
@@ -160,6 +162,11 @@ void Page::MakeBar()
     if (!Coarse())
         curveButton_.set("title", std::string("Messkurve (F2)"));
     curveButton_.set("disabled", true);
+    worksheetButton_ = button("AufgabenOeffnen", worksheet::texts::WindowTitle.data(), nullptr, [this] {
+        if (worksheetPanel_)
+            worksheetPanel_->Open();
+    });
+    worksheetButton_.set("disabled", true);
     val turn = Element("p", "Drehen", "Quer gehalten passt die Simulation auf den Bildschirm.");
     turn["classList"].call<void>("add", val("page-turn"));
     note_ = Element("p", "Hinweis", nullptr);
@@ -194,6 +201,12 @@ void Page::SetCurvePanel(CurvePanel* panel)
     curvePanel_ = panel;
     curveButton_.set("disabled", panel == nullptr);
     Layout();
+}
+
+void Page::SetWorksheetPanel(WorksheetPanel* panel)
+{
+    worksheetPanel_ = panel;
+    worksheetButton_.set("disabled", panel == nullptr);
 }
 
 void Page::SetZoom(double factor)

@@ -32,6 +32,7 @@ class TForm1;
 namespace beugung::web {
 
 class CurvePanel;
+class WorksheetPanel;
 
 class Page {
 public:
@@ -39,6 +40,8 @@ public:
 
     // The panel the bar's "Messkurve" opens; the page places it.
     void SetCurvePanel(CurvePanel* panel);
+    // The panel the bar's "Aufgaben" opens; it places itself.
+    void SetWorksheetPanel(WorksheetPanel* panel);
 
     double Zoom() const { return zoom_; }
     bool Fitting() const { return fitting_; }
@@ -75,6 +78,8 @@ private:
     emscripten::val shown_ = emscripten::val::undefined();
     emscripten::val curveButton_ = emscripten::val::undefined();
     CurvePanel* curvePanel_ = nullptr;
+    emscripten::val worksheetButton_ = emscripten::val::undefined();
+    WorksheetPanel* worksheetPanel_ = nullptr;
     double zoom_ = 1;
     std::optional<double> panelZoom_;  // the curve panel's own, once its Ctrl+Plus, Minus or 0 chose it
     bool fitting_ = true;

@@ -10,6 +10,7 @@
 #include "DiagramCanvas.h"
 #include "Page.h"
 #include "Unit1.h"
+#include "WorksheetPanel.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -19,6 +20,7 @@ namespace {
 using emscripten::val;
 
 beugung::web::CurvePanel* Panel = nullptr;
+beugung::web::WorksheetPanel* Worksheet = nullptr;
 
 // The bytes of a "data:…;base64," address as a Blob of its type.
 val BlobOfDataUrl(const std::string& address)
@@ -66,6 +68,10 @@ void ConnectDiagram(beugung::web::CurvePanel& panel)
 // The curve panel's texts, rows, readings and computation (CurvePanel::Describe);
 // null without a window.
 val CurvePanelState() { return Panel ? Panel->Describe() : val::null(); }
+
+// The worksheet panel's state (WorksheetPanel::Describe); null without a
+// window.
+val WorksheetPanelState() { return Worksheet ? Worksheet->Describe() : val::null(); }
 
 // Where the panel's map draws the setting (volts, tenths of a degree); null
 // without a window or before the map was drawn.
@@ -126,6 +132,7 @@ EMSCRIPTEN_BINDINGS(window)
     emscripten::function("clearWindowTrace", &ClearWindowTrace);
     emscripten::function("windowTone", &WindowTone);
     emscripten::function("curvePanel", &CurvePanelState);
+    emscripten::function("worksheetPanel", &WorksheetPanelState);
 #ifdef BEUGUNG_TEST_HOOKS
     emscripten::function("curvePanelRecord", &CurvePanelRecord);
     emscripten::function("curvePanelDrawAfresh", &CurvePanelDrawAfresh);
@@ -150,6 +157,8 @@ int main()
     Panel = new beugung::web::CurvePanel(*Form1);
     ConnectDiagram(*Panel);
     page->SetCurvePanel(Panel);
+    Worksheet = new beugung::web::WorksheetPanel(*Form1, *Panel);
+    page->SetWorksheetPanel(Worksheet);
     Form1->Show();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "SafeFile.h"
 #include "Resources.h"
 #include "TFocusFrame.h"
+#include "RecordedLab.h"
 #include "Unit1Desktop.h"
 #include "WorksheetTexts.h"
 
@@ -188,15 +189,7 @@ worksheet::LabState WorksheetWindow::Lab() const
     lab.setting.incidence = ValueAtPosition(IncidenceSetting, form_.ScrollBar3->Position());
     lab.setting.detector = form_.ScrollBar1->Position();
     lab.setting.surfaceOnly = form_.RadioButton4->Checked();
-    for (const Series& series : curves_.Recorder().AllSeries()) {
-        worksheet::LabSeries s{series.axis, series.fixed, {}};
-        s.points.reserve(series.measured.size() + series.computed.size());
-        for (const MeasuredPoint& p : series.measured)
-            s.points.push_back({p.value, p.intensity});
-        for (const ComputedPoint& p : series.computed)
-            s.points.push_back({p.value, p.intensity});
-        lab.series.push_back(std::move(s));
-    }
+    lab.series = worksheet::LabSeriesOf(curves_.Recorder().AllSeries());
     // The map follows the main window's incidence and crystal mode.
     lab.mapShown = curves_.isVisible() && curves_.MapButton->isChecked();
     lab.mapSetting = lab.setting;
@@ -317,10 +310,7 @@ void WorksheetWindow::Refresh()
     SetTextIfChanged(ProgressLabel, QString::fromStdString(run_->ProgressText()));
     SetTextIfChanged(Heading, QString::fromStdString(texts::TaskHeading(run_->Current(), run_->Sheet().tasks.size(),
                                                                          task.title, progress.solved)));
-    std::string work = worksheet::WorkDone(task, Lab());
-    if (work.empty() && task.kind == worksheet::TaskKind::Action)
-        work = std::string(texts::ActionPrompt);
-    SetTextIfChanged(WorkLabel, QString::fromStdString(work));
+    SetTextIfChanged(WorkLabel, QString::fromStdString(worksheet::WorkLine(task, Lab())));
     SetTextIfChanged(VerdictLabel, progress.verdict ? QString::fromStdString(progress.verdict->text) : QString());
     const std::string hint = run_->HintShown();
     SetTextIfChanged(HintLabel, hint.empty() ? QString() : QString::fromStdString(texts::HintLine(hint)));

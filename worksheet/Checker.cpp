@@ -308,4 +308,12 @@ std::string WorkDone(const Task& task, const LabState& lab)
     return std::string(lab.mapShown ? texts::MapIsShown : texts::MapNotShown);
 }
 
+std::string WorkLine(const Task& task, const LabState& lab)
+{
+    std::string work = WorkDone(task, lab);
+    if (work.empty() && task.kind == TaskKind::Action)
+        work = std::string(texts::ActionPrompt);
+    return work;
+}
+
 }  // namespace beugung::worksheet

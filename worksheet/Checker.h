@@ -31,6 +31,9 @@ Verdict CheckAction(const Task& task, const LabState& lab);
 // "Deine Messreihe: 30 V bis 60 V, 31 Punkte." Empty where nothing is to be
 // done at the apparatus.
 std::string WorkDone(const Task& task, const LabState& lab);
+// The line a panel shows under the task: WorkDone, or for an action task
+// with nothing done yet that the program sees it done itself.
+std::string WorkLine(const Task& task, const LabState& lab);
 
 // The value a value task expects, in its unit, where the model alone
 // decides it (for a measured maximum: the model's); none in the mirror

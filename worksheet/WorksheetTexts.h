@@ -142,6 +142,7 @@ inline constexpr std::string_view RestartQuestion = "Alle Antworten dieses Arbei
 inline constexpr std::string_view RestartYes = "&Neu beginnen";
 inline constexpr std::string_view Cancel = "&Abbrechen";
 inline constexpr std::string_view OpenFilter = "Arbeitsblätter (*.json);;Alle Dateien (*)";
+inline constexpr std::string_view ClosePanel = "Aufgaben schließen";
 inline constexpr std::string_view ActionPrompt = "Das Programm sieht selbst, wann diese Aufgabe erledigt ist.";
 std::string CannotRead(const std::string& file);  // "Die Datei … lässt sich nicht lesen."
 
