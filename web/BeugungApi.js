@@ -36,6 +36,9 @@
 //   Beugung.worksheetPanel()   "Aufgaben": {open, sheet, current, total,
 //                              solved, status, saved} (saved: the progress
 //                              as kept in local storage)
+//   Beugung.learningPlatform() {connected} outside a learning platform;
+//                              inside one also restored (the worksheet from
+//                              the suspend data), commits, lastError
 //   Beugung.curvePanelMapPoint(voltage, detector)
 //                              where "Karte" draws that setting (volts,
 //                              tenths of a degree): [x, y] in CSS pixels of
@@ -150,6 +153,9 @@
         },
         worksheetPanel() {
             return instance ? instance.worksheetPanel() : null;
+        },
+        learningPlatform() {
+            return instance ? instance.learningPlatform() : null;
         },
         curvePanelMapPoint(voltage, detector) {
             return instance ? instance.curvePanelMapPoint(voltage, detector) : null;

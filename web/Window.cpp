@@ -8,6 +8,7 @@
 // FormCreate and FormActivate included.
 #include "CurvePanel.h"
 #include "DiagramCanvas.h"
+#include "LearningPlatform.h"
 #include "Page.h"
 #include "Unit1.h"
 #include "WorksheetPanel.h"
@@ -21,6 +22,7 @@ using emscripten::val;
 
 beugung::web::CurvePanel* Panel = nullptr;
 beugung::web::WorksheetPanel* Worksheet = nullptr;
+beugung::web::LearningPlatform* Platform = nullptr;
 
 // The bytes of a "data:…;base64," address as a Blob of its type.
 val BlobOfDataUrl(const std::string& address)
@@ -72,6 +74,17 @@ val CurvePanelState() { return Panel ? Panel->Describe() : val::null(); }
 // The worksheet panel's state (WorksheetPanel::Describe); null without a
 // window.
 val WorksheetPanelState() { return Worksheet ? Worksheet->Describe() : val::null(); }
+
+// The learning platform the page reports to (LearningPlatform::Describe);
+// {connected: false} outside one.
+val LearningPlatformState()
+{
+    if (Platform)
+        return Platform->Describe();
+    val state = val::object();
+    state.set("connected", false);
+    return state;
+}
 
 // Where the panel's map draws the setting (volts, tenths of a degree); null
 // without a window or before the map was drawn.
@@ -133,6 +146,7 @@ EMSCRIPTEN_BINDINGS(window)
     emscripten::function("windowTone", &WindowTone);
     emscripten::function("curvePanel", &CurvePanelState);
     emscripten::function("worksheetPanel", &WorksheetPanelState);
+    emscripten::function("learningPlatform", &LearningPlatformState);
 #ifdef BEUGUNG_TEST_HOOKS
     emscripten::function("curvePanelRecord", &CurvePanelRecord);
     emscripten::function("curvePanelDrawAfresh", &CurvePanelDrawAfresh);
@@ -159,6 +173,7 @@ int main()
     page->SetCurvePanel(Panel);
     Worksheet = new beugung::web::WorksheetPanel(*Form1, *Panel);
     page->SetWorksheetPanel(Worksheet);
+    Platform = beugung::web::LearningPlatform::Connect(*Worksheet).release();
     Form1->Show();
     return 0;
 }

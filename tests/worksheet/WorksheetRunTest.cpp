@@ -1,8 +1,11 @@
 #include "LabFixture.h"
+#include "LearningRecord.h"
 #include "Report.h"
 #include "WorksheetRun.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -196,4 +199,48 @@ TEST(WorksheetRun, TheReportNamesThePupilAndEachTasksAnswerAndVerdict)
     EXPECT_EQ(report.tasks[4].answer, "Antwort: (2) " + BuiltInWorksheet().tasks[4].choices[1]);
     EXPECT_EQ(report.tasks[4].verdict, "Noch nicht: diese Antwort trifft nicht zu.");
     EXPECT_FALSE(report.tasks[4].solved);
+}
+
+// What a learning platform gets: the score as tasks right of tasks asked,
+// the status as the work stands, and the progress within SCORM 1.2's 4096
+// characters of suspend data even with every task tried, answered and
+// judged.
+TEST(WorksheetRun, TheLearningPlatformsScoreAndStatusFollowTheWork)
+{
+    WorksheetRun run(BuiltInWorksheet());
+    const LabState lab = LabOfTheWholeLesson();
+    struct Expected {
+        int score;
+        const char* status;
+    };
+    auto expect = [&](Expected expected, const char* when) {
+        const LearningRecord record = LearningRecordOf(run);
+        EXPECT_EQ(record.score, expected.score) << when;
+        EXPECT_EQ(record.status, expected.status) << when;
+        EXPECT_EQ(record.suspendData, run.Save()) << when;
+        EXPECT_LE(record.suspendData.size(), 4096u) << when;
+    };
+    expect({0, "incomplete"}, "at the start");
+    // Every task tried wrongly once: all worked on, none right.
+    do {
+        const Task& task = run.CurrentTask();
+        if (task.kind != TaskKind::Action)
+            run.Check(task.kind == TaskKind::Choice ? std::to_string((task.solution + 1) % 3 + 1) : "1", lab, Model());
+    } while (run.Next());
+    expect({0, "incomplete"}, "the action tasks not yet done");
+    // Then right, one after another: "completed" once the last action task
+    // is done too, the others tried.
+    std::size_t lastAction = 0;
+    for (std::size_t i = 0; i < run.Sheet().tasks.size(); ++i)
+        if (run.Sheet().tasks[i].kind == TaskKind::Action)
+            lastAction = i;
+    ASSERT_LT(lastAction + 1, run.Sheet().tasks.size());
+    for (std::size_t i = 0; i < run.Sheet().tasks.size(); ++i) {
+        run.Show(i);
+        run.Check(RightAnswer(run.CurrentTask(), lab), lab, Model());
+        const int score = static_cast<int>(std::lround(100.0 * static_cast<double>(i + 1) / run.Total()));
+        const char* status = i + 1 == run.Sheet().tasks.size() ? "passed" : i >= lastAction ? "completed" : "incomplete";
+        expect({score, status}, run.CurrentTask().id.c_str());
+    }
+    EXPECT_EQ(LearningRecordOf(run).score, 100);
 }
