@@ -1110,6 +1110,12 @@ void CurvePanel::BuildPrintedPage()
         paragraph(CurveSession::MorePointsText(table.size() - shown), nullptr);
 }
 
+val CurvePanel::PrintedSeries()
+{
+    BuildPrintedPage();
+    return printed_;
+}
+
 void CurvePanel::Download(val blob, const std::string& name)
 {
     const val url = val::global("URL").call<val>("createObjectURL", blob);

@@ -63,6 +63,10 @@ public:
     // The diagram as the panel shows it, drawn afresh in one pass into
     // `canvas`: what its two stacked canvases must add up to.
     void DrawAfresh(emscripten::val canvas) const;
+    // The printed page of the chosen series (its diagram, lines and table),
+    // built afresh; hidden without a chosen series. For the worksheet's
+    // Protokoll, which prints it after the tasks.
+    emscripten::val PrintedSeries();
 
     // The hooks of a drawing back end for plot::PlotContent.
     //

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace beugung::web {
@@ -166,9 +167,11 @@ void WorksheetPanel::Make()
     file_.set("hidden", true);
     toolkit::Listen(open, "click", [this](val) { file_.call<void>("click"); });
     toolkit::Listen(file_, "change", [this](val) { Pick(); });
+    reportButton_ = Button("AufgabenProtokoll", texts::ReportButton);
+    toolkit::Listen(reportButton_, "click", [this](val) { AskReport(); });
     val restart = Button("AufgabenNeu", texts::Restart);
     toolkit::Listen(restart, "click", [this](val) { AskRestart(); });
-    navigation.call<void>("append", back_, next_, open, restart, file_);
+    navigation.call<void>("append", back_, next_, reportButton_, open, restart, file_);
     statusLine_ = Element("p", "AufgabenMeldung");
     statusLine_.call<void>("setAttribute", val("role"), val("alert"));
     statusLine_.set("hidden", true);
@@ -192,10 +195,39 @@ void WorksheetPanel::Make()
     });
     toolkit::Listen(no, "click", [this](val) { restartDialog_.call<void>("close"); });
 
+    // "Protokoll …": name, class and date, then the print.
+    reportDialog_ = Element("dialog", "ProtokollDialog");
+    reportDialog_.call<void>("setAttribute", val("aria-labelledby"), val("ProtokollTitel"));
+    reportDialog_.call<void>("append", Element("h3", "ProtokollTitel", std::string(texts::ReportDialogTitle)));
+    for (const auto& [id, caption] : {std::pair{"ProtokollName", texts::ReportNameLabel},
+                                      std::pair{"ProtokollKlasse", texts::ReportGroupLabel},
+                                      std::pair{"ProtokollDatum", texts::ReportDateLabel}}) {
+        val label = Element("label", nullptr, Plain(caption) + " ");
+        val input = Element("input", id);
+        input.set("type", std::string("text"));
+        label.call<void>("append", input);
+        val row = Element("div", nullptr);
+        row["classList"].call<void>("add", val("curve-row"));
+        row.call<void>("append", label);
+        reportDialog_.call<void>("append", row);
+    }
+    val print = Button("ProtokollDrucken", texts::ReportPrint);
+    val dismiss = Button("ProtokollAbbrechen", texts::Cancel);
+    val reportAnswers = Element("div", nullptr);
+    reportAnswers["classList"].call<void>("add", val("curve-row"));
+    reportAnswers.call<void>("append", print, dismiss);
+    reportDialog_.call<void>("append", reportAnswers);
+    toolkit::Listen(print, "click", [this](val) { PrintReport(); });
+    toolkit::Listen(dismiss, "click", [this](val) { reportDialog_.call<void>("close"); });
+    report_ = Element("section", "Protokoll");
+    report_.call<void>("setAttribute", val("aria-hidden"), val("true"));
+    Document()["body"].call<void>("append", report_);
+
     panel_.call<void>("append", head, sheetTitle_, progress_, heading_, text_, work_, answerRow_);
-    panel_.call<void>("append", choices_, checkRow, judged, navigation, statusLine_, restartDialog_);
+    panel_.call<void>("append", choices_, checkRow, judged, navigation, statusLine_, restartDialog_, reportDialog_);
     toolkit::Listen(panel_, "keydown", [this](val event) {
-        if (event["key"].as<std::string>() == "Escape" && !restartDialog_["open"].as<bool>()) {
+        if (event["key"].as<std::string>() == "Escape" && !restartDialog_["open"].as<bool>() &&
+            !reportDialog_["open"].as<bool>()) {
             event.call<void>("preventDefault");
             event.call<void>("stopPropagation");
             Close();
@@ -460,6 +492,89 @@ void WorksheetPanel::Pick()
             " {detail: {file: picked.name, text}}));"
             "picked.text().then(tell, () => tell(null));"));
     readInto(panel_, file_);
+}
+
+void WorksheetPanel::AskReport()
+{
+    const auto set = [](const char* id, const std::string& value) {
+        Document().call<val>("getElementById", val(id)).set("value", value);
+    };
+    set("ProtokollName", author_.name);
+    set("ProtokollKlasse", author_.group);
+    // Today as a German date, "4.1.2027", until the pupil types another.
+    set("ProtokollDatum", author_.date.empty()
+                              ? val::global("Date").new_().call<std::string>("toLocaleDateString", val("de-DE"))
+                              : author_.date);
+    reportDialog_.call<void>("showModal");
+    Document().call<val>("getElementById", val("ProtokollName")).call<void>("focus");
+}
+
+void WorksheetPanel::BuildReport()
+{
+    report_.set("textContent", std::string());
+    const worksheet::Report report = worksheet::ReportOf(*run_, author_);
+    const auto add = [this](const char* tag, const std::string& text, const char* className = nullptr) {
+        if (text.empty())
+            return;
+        val element = Element(tag, nullptr, text);
+        if (className)
+            element["classList"].call<void>("add", val(className));
+        report_.call<void>("append", element);
+    };
+    add("h2", report.title);
+    for (const std::string& line : report.author)
+        add("p", line, "report-author");
+    add("p", report.progress);
+    for (const worksheet::ReportTask& task : report.tasks) {
+        val block = Element("div", nullptr);
+        block["classList"].call<void>("add", val("report-task"));
+        for (const auto& [tag, text, className] :
+             {std::tuple{"h3", task.heading, ""}, std::tuple{"p", task.text, ""}, std::tuple{"p", task.answer, ""},
+              std::tuple{"p", task.verdict, "report-verdict"}}) {
+            if (text.empty())
+                continue;
+            val element = Element(tag, nullptr, text);
+            if (*className)
+                element["classList"].call<void>("add", val(className));
+            block.call<void>("append", element);
+        }
+        report_.call<void>("append", block);
+    }
+    // The chosen series of "Messkurve" on a page of its own, as the curve
+    // panel prints it.
+    const val series = curves_.PrintedSeries();
+    if (!series["hidden"].as<bool>()) {
+        add("h2", std::string(texts::ReportSeries), "report-series");
+        val copy = series.call<val>("cloneNode", val(true));
+        copy.call<void>("removeAttribute", val("id"));
+        copy.call<void>("removeAttribute", val("hidden"));
+        copy.call<void>("removeAttribute", val("data-print-page"));
+        copy["classList"].call<void>("add", val("report-series-page"));
+        report_.call<void>("append", copy);
+    }
+}
+
+void WorksheetPanel::PrintReport()
+{
+    const auto get = [](const char* id) {
+        std::string value = Document().call<val>("getElementById", val(id))["value"].as<std::string>();
+        const auto first = value.find_first_not_of(' ');
+        const auto last = value.find_last_not_of(' ');
+        return first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
+    };
+    author_ = {get("ProtokollName"), get("ProtokollKlasse"), get("ProtokollDatum")};
+    reportDialog_.call<void>("close");
+    reportButton_.call<void>("focus");
+    BuildReport();
+    // The Protokoll alone and upright, until the browser has printed.
+    const val root = Document()["documentElement"];
+    root["classList"].call<void>("add", val("report-printing"));
+    val size = Element("style", "ProtokollSeite");
+    size.set("textContent", std::string("@page { size: A4 portrait; margin: 15mm 15mm 15mm 20mm; }"));
+    Document()["head"].call<void>("append", size);
+    val::global("window").call<void>("print");
+    root["classList"].call<void>("remove", val("report-printing"));
+    size.call<void>("remove");
 }
 
 val WorksheetPanel::Describe() const

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "Lab.h"
+#include "Report.h"
 #include "WorksheetRun.h"
 #include "WorksheetShelf.h"
 
@@ -70,6 +71,10 @@ private:
     void Watch();
     void Place();
     void SetStatus(const std::string& text);
+    void AskReport();
+    // The Protokoll as a page of its own, printed alone on A4 upright.
+    void PrintReport();
+    void BuildReport();
 
     TForm1& form_;
     CurvePanel& curves_;
@@ -97,6 +102,10 @@ private:
     emscripten::val statusLine_ = emscripten::val::undefined();
     emscripten::val file_ = emscripten::val::undefined();
     emscripten::val restartDialog_ = emscripten::val::undefined();
+    emscripten::val reportDialog_ = emscripten::val::undefined();
+    emscripten::val reportButton_ = emscripten::val::undefined();
+    emscripten::val report_ = emscripten::val::undefined();  // the printed page
+    worksheet::ReportAuthor author_;  // typed once per page
 };
 
 }  // namespace beugung::web

@@ -119,6 +119,7 @@ inline constexpr std::string_view ReportGroupLabel = "&Klasse:";
 inline constexpr std::string_view ReportDateLabel = "&Datum:";
 inline constexpr std::string_view ReportFilter = "PDF (*.pdf)";
 inline constexpr std::string_view ReportSeries = "Messreihen";
+inline constexpr std::string_view ReportPrint = "&Drucken";
 inline constexpr std::string_view ReportSeriesNote = "Die Messreihen liegen als CSV bei:";
 std::string ReportTitle(const std::string& sheet);    // "Protokoll: …"
 std::string ReportName(const std::string& name);      // "Name: …"

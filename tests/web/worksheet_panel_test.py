@@ -15,6 +15,7 @@ unless BEUGUNG_REQUIRE_WEB=1; the last line reads "N passed, N failed".
 """
 
 import argparse
+import base64
 import json
 import math
 import re
@@ -391,11 +392,83 @@ def test_a_bad_sheet_is_refused_with_one_german_line(context):
         shutil.rmtree(folder)
 
 
+def test_the_protokoll_prints_alone_on_a4_with_every_task_and_the_series(context):
+    page = context.page
+    tasks = builtin_sheet(context.builtin)["aufgaben"]
+    fresh(page, hash_="#spannung=40&einfall=0&detektor=50.7&kristall=oberflaeche")
+    step_to(page, "ScrollBar2", 70)
+    open_panel(page)
+    for index in range(2):
+        next_task(page, index + 1)
+    wrong = answer(page, "300")
+    next_task(page, 3)
+    next_task(page, 4)
+    right = choose(page, tasks[4])
+    # What the page is when the print dialog takes it.
+    page.eval("window.printed = 0; window.print = () => { window.printed += 1; "
+              "window.printedClass = document.documentElement.className; "
+              "const size = document.getElementById('ProtokollSeite'); "
+              "window.printedSize = size ? size.textContent : null; }")
+    click(page, "AufgabenProtokoll")
+    chromium.wait_for(lambda: page.eval("document.getElementById('ProtokollDialog').open"), 10, "the dialog")
+    today = page.eval("new Date().toLocaleDateString('de-DE')")
+    check(page.eval("document.getElementById('ProtokollDatum').value") == today, "the dialog does not offer today")
+    check(page.focused() == "ProtokollName", f"the focus is on {page.focused()!r}")
+    # A name long enough to wrap, typed once.
+    name = "Anna-Lena Beispiel-Mustermann-Schulze " * 4
+    page.type(name)
+    page.eval("document.getElementById('ProtokollKlasse').value = 'Q1 Physik'")
+    click(page, "ProtokollDrucken")
+    chromium.wait_for(lambda: page.eval("window.printed") == 1, 10, "the print")
+    check("report-printing" in page.eval("window.printedClass") and "A4" in page.eval("window.printedSize"),
+          "the Protokoll was not printed alone on A4")
+    check(not page.eval("document.documentElement.classList.contains('report-printing')"),
+          "after printing the page's own print is still the Protokoll")
+    printed = page.eval("document.getElementById('Protokoll').innerText")
+    for part in (f"Name: {name.strip()}", "Klasse: Q1 Physik", f"Datum: {today}", wrong, right,
+                 "Maximum", "Auswertung") + tuple(t["titel"] for t in tasks):
+        check(part in printed, f"the Protokoll lacks {part!r}")
+    # The series from 40 V to 70 V does not yet do the first task.
+    check(printed.count("nicht bearbeitet") == len(tasks) - 2, f"{printed.count('nicht bearbeitet')} tasks unworked")
+    check(page.eval("document.querySelector('#Protokoll svg') !== null"), "the Protokoll has no diagram")
+
+    # As the printer gets it: the Protokoll alone, 1 to 3 A4 pages, no line
+    # wider than the page.
+    page.eval("document.documentElement.classList.add('report-printing'); "
+              "const size = document.createElement('style'); size.id = 'AsPrinted'; "
+              "size.textContent = window.printedSize; document.head.append(size)")
+    page.browser.send("Emulation.setEmulatedMedia", {"media": "print"})
+    try:
+        shown = page.eval("Array.from(document.body.children).filter(e => getComputedStyle(e).display !== 'none')"
+                          ".map(e => e.id)")
+        check(shown == ["Protokoll"], f"printed besides the Protokoll: {shown}")
+        pdf = base64.b64decode(page.browser.send("Page.printToPDF", {"preferCSSPageSize": True})["data"])
+        pages = len(re.findall(rb"/Type\s*/Page(?![s\w])", pdf))
+        check(1 <= pages <= 3, f"the Protokoll takes {pages} pages")
+        box = re.search(rb"/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+)", pdf)
+        check(box and abs(float(box.group(1)) - 595.3) < 2 and abs(float(box.group(2)) - 841.9) < 2,
+              f"the page is not A4 upright: {box.groups() if box else None}")
+        wide = page.eval("(() => { const page = document.getElementById('Protokoll').getBoundingClientRect().right; "
+                         "return Array.from(document.querySelectorAll('#Protokoll *'))"
+                         ".filter(e => e.getBoundingClientRect().right > page + 0.5 || e.scrollWidth > e.clientWidth + 1)"
+                         ".map(e => e.tagName + ':' + e.textContent.slice(0, 30)); })()")
+        check(not wide, f"wider than the page: {wide}")
+        # The page as printed is white (the page's grey stays on screen).
+        background = page.eval("getComputedStyle(document.body).backgroundColor")
+        check(background == "rgb(255, 255, 255)", f"the printed page's background is {background}")
+    finally:
+        page.browser.send("Emulation.setEmulatedMedia", {"media": ""})
+        page.eval("document.documentElement.classList.remove('report-printing'); "
+                  "document.getElementById('AsPrinted').remove()")
+    return f"{pages} pages"
+
+
 TESTS = [
     test_the_built_in_worksheet_worked_through_from_first_to_last,
     test_progress_survives_a_reload_and_restarting_asks_first,
     test_a_docs_sheet_loads_from_the_address,
     test_a_bad_sheet_is_refused_with_one_german_line,
+    test_the_protokoll_prints_alone_on_a4_with_every_task_and_the_series,
 ]
 
 
