@@ -4,6 +4,7 @@
 #include "Geometry.h"
 #include "NumberFormat.h"
 #include "PhaseReduction.h"
+#include "Refraction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,7 +94,10 @@ struct Paths {
 // operations of the x87 unit, which is what limits the sum.
 // Runs are told apart by the bits, not by ==, which would join +0 and -0 and
 // part equal NaNs.
-Paths GatherPaths(const ModelState& model, IntensityWorkspace& work, int first, int last, int slot)
+//
+// With an inner potential (`ratio` = V0 / U > 0) both legs of each atom are
+// refracted, the terms formed once here for all twelve steps.
+Paths GatherPaths(const ModelState& model, IntensityWorkspace& work, int first, int last, int slot, Extended ratio)
 {
     int scattering = slot;
     int runs = slot;
@@ -103,7 +107,7 @@ Paths GatherPaths(const ModelState& model, IntensityWorkspace& work, int first, 
         const Atom& atom = model.AtomTable[n];
         if (atom.Amplitude == 0)
             continue;
-        const Extended path = Distance(atom, model.SourcePos) + Distance(atom, model.DetectorPos);
+        const Extended path = AtomPath(atom, model.SourcePos, model.DetectorPos, ratio);
         work.pathLength[scattering] = path;
         if (runs == slot || std::memcmp(&work.runAmplitude[runs - 1], &atom.Amplitude, ValueBytes) != 0) {
             std::memcpy(&work.runAmplitude[runs], &atom.Amplitude, sizeof(Extended));
@@ -267,6 +271,7 @@ struct Job {
     int atomCount = 0;
     int chunks = 1;
     Extended wavelength = 0;
+    Extended ratio = 0;  // V0 / U
     Extended* stepSums = nullptr;
     std::array<Paths, MaxChunks> gathered{};
 #ifndef BEUGUNG_SINGLE_THREAD
@@ -328,7 +333,7 @@ void TakePart(Job& job, bool caller)
 {
     for (int chunk = Take(job.nextChunk); chunk < job.chunks; chunk = Take(job.nextChunk)) {
         const int first = ChunkStart(job, chunk);
-        job.gathered[chunk] = GatherPaths(*job.model, *job.work, first, ChunkStart(job, chunk + 1), first);
+        job.gathered[chunk] = GatherPaths(*job.model, *job.work, first, ChunkStart(job, chunk + 1), first, job.ratio);
         ChunkGathered(job);
     }
     AwaitGathered(job);
@@ -509,6 +514,7 @@ void ComputeIntensitySums(ModelState& model, int voltagePosition, IntensityStepS
     job.work = &model.workspace;
     job.atomCount = std::clamp<int>(model.AtomCount, 0, AtomCapacity);
     job.wavelength = model.Wavelength;
+    job.ratio = InnerPotentialRatio(model, model.Voltage);
     job.stepSums = stepSums.data();
     bool done = false;
 #ifndef BEUGUNG_SINGLE_THREAD

@@ -58,6 +58,7 @@ struct ApparatusSetting {
     int incidence = IncidenceSetting.initial;  // degrees from the normal
     int detector = DetectorSetting.initial;    // tenths of a degree from the normal
     bool surfaceOnly = true;                   // only the top layer scatters: the 2D reflection grating
+    int innerPotential = 0;                    // tenths of a volt, 0 .. 300 (Refraction.h)
 
     bool operator==(const ApparatusSetting&) const = default;
 };
