@@ -5,6 +5,7 @@
 #include "Lattice.h"
 #include "MeanIntensity.h"
 #include "PhasorSum.h"
+#include "Refraction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -209,12 +210,14 @@ void MapComputation::Compute(const Unit& unit)
     ComputeRows(unit, 0, unit.rows.size(), AtomsOf(unit.column));
 }
 
-PhasorAtoms MapComputation::AtomsOf(int column) const
+MapComputation::ColumnAtoms MapComputation::AtomsOf(int column) const
 {
     // The paths as MeanIntensity forms them, measured from the middle of
     // their range (PhasorSum.h).
     const Position& detector = detectors_[static_cast<std::size_t>(column)];
     const int atomCount = std::clamp<int>(lattice_->AtomCount, 0, AtomCapacity);
+    const bool refracted = grid_.innerPotential != 0;
+    ColumnAtoms result;
     std::vector<Extended> paths;
     std::vector<double> amplitudes;
     paths.reserve(static_cast<std::size_t>(atomCount));
@@ -225,14 +228,21 @@ PhasorAtoms MapComputation::AtomsOf(int column) const
         const Atom& atom = lattice_->AtomTable[n];
         if (atom.Amplitude == 0)
             continue;
-        const Extended path = Distance(atom, source_) + Distance(atom, detector);
+        const Extended d1 = Distance(atom, source_);
+        const Extended d2 = Distance(atom, detector);
+        const Extended path = d1 + d2;
         paths.push_back(path);
         amplitudes.push_back(static_cast<double>(atom.Amplitude));
+        if (refracted) {
+            result.depth.push_back(static_cast<double>(-atom.Z));
+            result.sourceCosine.push_back(static_cast<double>(LegCosine(atom, source_, d1)));
+            result.detectorCosine.push_back(static_cast<double>(LegCosine(atom, detector, d2)));
+        }
         shortest = std::min(shortest, path);
         longest = std::max(longest, path);
     }
     const Extended middle = paths.empty() ? 0 : (shortest + longest) / 2;
-    PhasorAtoms atoms;
+    PhasorAtoms& atoms = result.atoms;
     const std::size_t padded = (paths.size() + PhasorPadding - 1) / PhasorPadding * PhasorPadding;
     atoms.deltaHi.assign(padded, 0.0);
     atoms.deltaLo.assign(padded, 0.0);
@@ -243,11 +253,49 @@ PhasorAtoms MapComputation::AtomsOf(int column) const
         atoms.deltaLo[n] = static_cast<double>(delta - atoms.deltaHi[n]);
         atoms.amplitude[n] = amplitudes[n];
     }
-    return atoms;
+    // The padding scatters nothing; its terms only need to be finite.
+    result.depth.resize(refracted ? padded : 0, 0.0);
+    result.sourceCosine.resize(refracted ? padded : 0, 1.0);
+    result.detectorCosine.resize(refracted ? padded : 0, 1.0);
+    return result;
 }
 
-void MapComputation::ComputeRows(const Unit& unit, std::size_t from, std::size_t to, const PhasorAtoms& atoms)
+namespace {
+
+// The paths of `column` at the voltage whose V0 / U is `ratio`: both legs'
+// refraction terms (Refraction.h) added to the straight paths. The terms, up
+// to some 3e4 pm, are formed in double: their rounding, below 1e-11 pm, turns
+// the phases by less than 1e-12 rad. The sum keeps the pair hi + lo (Knuth's
+// two-sum, exact).
+void AddRefraction(const PhasorAtoms& straight, const double* depth, const double* sourceCosine,
+                   const double* detectorCosine, double ratio, PhasorAtoms& out)
 {
+    const std::size_t count = straight.deltaHi.size();
+    out.deltaHi.resize(count);
+    out.deltaLo.resize(count);
+    out.amplitude = straight.amplitude;
+    const double* hi = straight.deltaHi.data();
+    const double* lo = straight.deltaLo.data();
+    double* outHi = out.deltaHi.data();
+    double* outLo = out.deltaLo.data();
+    for (std::size_t n = 0; n < count; ++n) {
+        const double c1 = sourceCosine[n];
+        const double c2 = detectorCosine[n];
+        const double term = depth[n] * ratio / (std::sqrt(c1 * c1 + ratio) + c1) +
+                            depth[n] * ratio / (std::sqrt(c2 * c2 + ratio) + c2);
+        const double sum = hi[n] + term;
+        const double back = sum - hi[n];
+        const double error = (hi[n] - (sum - back)) + (term - back);
+        outHi[n] = sum;
+        outLo[n] = lo[n] + error;
+    }
+}
+
+}  // namespace
+
+void MapComputation::ComputeRows(const Unit& unit, std::size_t from, std::size_t to, const ColumnAtoms& column)
+{
+    const PhasorAtoms& atoms = column.atoms;
     std::vector<Wave> waves;
     waves.reserve(to - from);
     for (std::size_t w = from; w < to; ++w) {
@@ -259,7 +307,28 @@ void MapComputation::ComputeRows(const Unit& unit, std::size_t from, std::size_t
     }
     std::vector<long double> re;
     std::vector<long double> im;
-    SumPhasors(atoms, waves, re, im);
+    if (grid_.innerPotential == 0) {
+        SumPhasors(atoms, waves, re, im);
+    } else {
+        // The paths depend on the voltage: one sum per wave, each over the
+        // atoms refracted for its voltage.
+        const Extended innerPotential = InnerPotentialVolts(grid_.innerPotential);
+        PhasorAtoms refracted;
+        std::vector<Wave> one(1);
+        std::vector<long double> oneRe;
+        std::vector<long double> oneIm;
+        re.assign(waves.size(), 0.0L);
+        im.assign(waves.size(), 0.0L);
+        for (std::size_t w = 0; w < waves.size(); ++w) {
+            const Extended voltage = static_cast<Extended>(grid_.voltage.at(unit.rows[from + w]));
+            AddRefraction(atoms, column.depth.data(), column.sourceCosine.data(), column.detectorCosine.data(),
+                          static_cast<double>(innerPotential / voltage), refracted);
+            one[0] = waves[w];
+            SumPhasors(refracted, one, oneRe, oneIm);
+            re[w] = oneRe[0];
+            im[w] = oneIm[0];
+        }
+    }
 
     std::vector<double> means(to - from);
     for (std::size_t w = 0; w < means.size(); ++w)

@@ -100,12 +100,22 @@ private:
         int column;
         std::vector<int> rows;
     };
+    // The atoms of a column: their straight paths, and with an inner
+    // potential per atom the depth and the cosines of both legs, which the
+    // refraction terms of each voltage need (Refraction.h).
+    struct ColumnAtoms {
+        PhasorAtoms atoms;
+        std::vector<double> depth;
+        std::vector<double> sourceCosine;
+        std::vector<double> detectorCosine;
+    };
     void Work();
     void Compute(const Unit& unit);
-    // The atoms' path differences for the arrangement of `column`.
-    PhasorAtoms AtomsOf(int column) const;
+    // The atoms' path differences for the arrangement of `column`, without
+    // the refraction terms.
+    ColumnAtoms AtomsOf(int column) const;
     // Sums and stores the points unit.rows[from, to).
-    void ComputeRows(const Unit& unit, std::size_t from, std::size_t to, const PhasorAtoms& atoms);
+    void ComputeRows(const Unit& unit, std::size_t from, std::size_t to, const ColumnAtoms& atoms);
     // Counts a unit of `level` done; the mutex held.
     void CountDone(int level);
 
@@ -116,6 +126,7 @@ private:
     Position source_;
     std::vector<Position> detectors_;        // per column
     std::vector<long double> normSquared_;  // |K|^2 per voltage
+
     std::array<std::vector<Unit>, LevelCount> units_;
     std::array<std::atomic<std::size_t>, LevelCount> nextUnit_{};
     std::array<std::size_t, LevelCount> unitsDone_{};
@@ -130,7 +141,7 @@ private:
     unsigned running_ = 0;
     int steppedLevel_ = 0;  // Stepped: the level Step works on
     // Stepped: the unit Step is inside of, its atoms and its next row.
-    std::optional<PhasorAtoms> steppedAtoms_;
+    std::optional<ColumnAtoms> steppedAtoms_;
     std::size_t steppedRow_ = 0;
     std::chrono::steady_clock::duration steppedPointCost_{};  // the last points', each
     std::vector<std::thread> workers_;

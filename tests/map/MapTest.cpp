@@ -4,6 +4,7 @@
 #include "MeanIntensity.h"
 #include "PhasorSum.h"
 #include "PreparedModel.h"
+#include "Refraction.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,7 @@ void ExpectSampleMatches(const MapComputation& map, int samples, unsigned seed)
         const int voltage = grid.voltage.at(r);
         const int detector = grid.detector.at(c);
         const auto model = Prepared({grid.surfaceOnly, ScrollPosition(IncidenceSetting, grid.incidence), detector, 0});
+        model->InnerPotential = InnerPotentialVolts(grid.innerPotential);
         const double expected = MeanIntensity(*model, voltage);
         const double got = values[static_cast<std::size_t>(c) * map.rows() + r];
         EXPECT_NEAR(got, expected, 1e-9 * expected)
@@ -77,6 +79,24 @@ TEST(MapTest, SpaceLatticeEqualsMeanIntensity)
     }
 }
 
+TEST(MapTest, RefractedSpaceLatticeEqualsMeanIntensity)
+{
+    // The paths then change with the voltage; the lowest voltage gives the
+    // largest terms (V0 / U = 3.75), the grazing detector the largest of a leg.
+    for (const int innerPotential : {1, 129, 300}) {
+        MapGrid grid;
+        grid.voltage = {8, 640, 79};
+        grid.detector = {-900, 900, 90};
+        grid.incidence = 20;
+        grid.surfaceOnly = false;
+        grid.innerPotential = innerPotential;
+        MapComputation map(grid);
+        RunToEnd(map);
+        ASSERT_EQ(map.done(), map.total());
+        ExpectSampleMatches(map, 24, 7 + innerPotential);
+    }
+}
+
 TEST(MapTest, RidgesOfTheSurfaceAndSpotsOfTheSpaceLattice)
 {
     // At normal incidence the surface's first order runs through 54 V at
@@ -109,6 +129,29 @@ TEST(MapTest, RidgesOfTheSurfaceAndSpotsOfTheSpaceLattice)
     const int voltage = grid.voltage.at(spot % space.rows());
     const double detector = grid.detector.at(spot / space.rows()) / 10.0;
     EXPECT_NEAR(detector, *OrderDetectorAngle(1, 0, voltage), 1.5) << voltage << " V";
+}
+
+TEST(MapTest, InnerPotentialMovesTheSpotOfNormalIncidenceTo54Volts)
+{
+    // Without refraction the space lattice's spot on the first-order ridge
+    // lies near 67 V; V0 = 12.9 V moves it down the ridge to the measured
+    // beam of 1927, 54 V (the ridge itself at 50.7 degrees there).
+    MapGrid grid;
+    grid.voltage = {40, 80, 1};
+    grid.detector = {400, 600, 5};
+    grid.incidence = 0;
+    grid.surfaceOnly = false;
+    for (const auto& [innerPotential, expectedVoltage] : {std::pair{0, 67}, std::pair{129, 54}}) {
+        grid.innerPotential = innerPotential;
+        MapComputation map(grid);
+        RunToEnd(map);
+        const std::vector<double> values = map.values();
+        const auto spot = static_cast<int>(std::max_element(values.begin(), values.end()) - values.begin());
+        const int voltage = grid.voltage.at(spot % map.rows());
+        const double detector = grid.detector.at(spot / map.rows()) / 10.0;
+        EXPECT_NEAR(voltage, expectedVoltage, 1) << "V0 " << innerPotential / 10.0;
+        EXPECT_NEAR(detector, *OrderDetectorAngle(1, 0, voltage), 1.0) << voltage << " V";
+    }
 }
 
 TEST(MapTest, OrdersOfTheSurfaceGrating)
