@@ -91,11 +91,11 @@ plot::PlotContent PlotOfScan(SettingKind axis, SettingKind curveAxis,
         for (const Reading& reading : readings)
             curve.points.push_back(plot::Point{ShownValue(axis, ValueOf(reading.setting, axis)),
                                       reading.intensityRaw / static_cast<double>(ReadoutDivisor)});
-        // The voltage whose first-order maximum meets the detector: where a
-        // voltage curve should peak at normal incidence.
-        if (axis == SettingKind::Voltage && readings.front().firstOrderVoltage) {
-            curve.markX = *readings.front().firstOrderVoltage;
-            curve.markLabel = QStringLiteral("1. Ordnung: %1 V").arg(*readings.front().firstOrderVoltage).toStdString();
+        // The voltage at which the surface grating's first order meets the
+        // detector at the curve's incidence: where the ridge crosses it.
+        if (axis == SettingKind::Voltage && readings.front().gratingVoltage) {
+            curve.markX = *readings.front().gratingVoltage;
+            curve.markLabel = QStringLiteral("1. Ordnung: %1 V").arg(*readings.front().gratingVoltage).toStdString();
         }
         content.curves.push_back(std::move(curve));
     }

@@ -140,4 +140,8 @@ std::string ValueText(const SettingDescription& setting, int value, std::string_
 // With its unit: "50,7°", "54 V".
 std::string ValueWithUnit(const SettingDescription& setting, int value, std::string_view decimalSeparator = ".");
 
+// The inner potential of ApparatusSetting::innerPotential (tenths of a volt)
+// in volts, without unit: 129 -> "12.9", 0 -> "0".
+std::string InnerPotentialText(int tenths, std::string_view decimalSeparator = ".");
+
 }  // namespace beugung
