@@ -48,6 +48,17 @@ int LevelOf(int voltageIndex, int detectorIndex);
 // constant of Geometry.h). Nothing where the order does not exist.
 std::optional<double> OrderDetectorAngle(int order, int incidenceDegrees, double voltage);
 
+// Per scattering atom of a column, in the order of its paths, for the
+// refraction terms h ((sqrt(c1^2 + v) + sqrt(c2^2 + v)) - (c1 + c2)) of each
+// voltage (model/Refraction.h): the depth h and the cosines c1, c2 of both
+// legs, kept once per column.
+struct RefractionFactors {
+    std::vector<double> depth;  // pm
+    std::vector<double> sourceCosineSquared;
+    std::vector<double> detectorCosineSquared;
+    std::vector<double> cosineSum;
+};
+
 class MapComputation {
 public:
     // No workers: the points are computed by Step on the caller's thread.
@@ -101,13 +112,10 @@ private:
         std::vector<int> rows;
     };
     // The atoms of a column: their straight paths, and with an inner
-    // potential per atom the depth and the cosines of both legs, which the
-    // refraction terms of each voltage need (Refraction.h).
+    // potential what the refraction terms of each voltage need.
     struct ColumnAtoms {
         PhasorAtoms atoms;
-        std::vector<double> depth;
-        std::vector<double> sourceCosine;
-        std::vector<double> detectorCosine;
+        RefractionFactors refraction;
     };
     void Work();
     void Compute(const Unit& unit);
@@ -126,6 +134,9 @@ private:
     Position source_;
     std::vector<Position> detectors_;        // per column
     std::vector<long double> normSquared_;  // |K|^2 per voltage
+    // An inner potential, and scattering atoms below the surface that it
+    // refracts (the surface grating's atoms gain nothing).
+    bool refracted_ = false;
 
     std::array<std::vector<Unit>, LevelCount> units_;
     std::array<std::atomic<std::size_t>, LevelCount> nextUnit_{};
