@@ -114,6 +114,15 @@ public:
     void UpdateMeter();
     void DrawApparatus();
 
+    // The crystal's inner potential in tenths of a volt (model/Refraction.h),
+    // 0 by default. Set from outside the designed controls (the desktop's
+    // menu, the browser's link and bar); while it is not 0 a line under
+    // "Nickel-Kristall" says it, and the intensity is computed anew.
+    void SetInnerPotential(int tenths);
+    int InnerPotential() const { return innerPotential_; }
+    // That line; hidden at 0, where the window is as designed.
+    toolkit::TLabel* InnerPotentialLabel = nullptr;
+
     // After every ComputeIntensity, its readout and meter done: lets another
     // window watch the readings without being part of any chain.
     std::function<void()> OnIntensityComputed;
@@ -180,6 +189,8 @@ private:
     std::unique_ptr<beugung::ModelState> model_;
     std::string decimalSeparator_ = ".";
     bool announceReadings_ = false;  // from the first reading after the start on
+    int innerPotential_ = 0;
+    void PlaceInnerPotentialLabel();
 };
 
 // The single instance, created by the program's main block.

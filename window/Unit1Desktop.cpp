@@ -6,6 +6,7 @@
 #include "Unit1Desktop.h"
 
 #include "FormLayout.h"
+#include "Refraction.h"
 #include "Resources.h"
 #include "Zoom.h"
 #include "TAccessible.h"
@@ -15,6 +16,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QFont>
 #include <QGuiApplication>
 #include <QLibraryInfo>
@@ -27,6 +35,7 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 using namespace toolkit;
@@ -276,6 +285,8 @@ void TForm1Desktop::CreateActions()
         ToneAction->setChecked(true);
     }
 
+    InnerPotentialAction = action("Inneres Potential …", {}, [this] { OpenInnerPotentialDialog(); });
+
     ContextMenu = new QMenu(this);
     ContextMenu->setFont(font());
     ContextMenu->addAction(MeasurementCurveAction);
@@ -285,6 +296,78 @@ void TForm1Desktop::CreateActions()
     ContextMenu->addActions({FullScreenAction, InfoAction});
     ContextMenu->addSeparator();
     ContextMenu->addAction(ToneAction);
+    ContextMenu->addSeparator();
+    ContextMenu->addAction(InnerPotentialAction);
+}
+
+void TForm1Desktop::OpenInnerPotentialDialog()
+{
+    if (InnerPotentialDialog) {
+        InnerPotentialDialog->raise();
+        InnerPotentialDialog->activateWindow();
+        return;
+    }
+    auto* dialog = new QDialog(this);
+    InnerPotentialDialog = dialog;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("Inneres Potential"));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setFont(font());
+
+    auto* explanation = new QLabel(QStringLiteral(
+        "Im Metall haben die Elektronen die um e\u00B7V\u2080 größere Energie e\u00B7(U + V\u2080): "
+        "Sie werden an der Oberfläche gebrochen, und die Maxima des Raumgitters rücken zu kleineren "
+        "Spannungen."));
+    explanation->setWordWrap(true);
+
+    auto* value = new QDoubleSpinBox;
+    value->setObjectName(QStringLiteral("InnerPotentialValue"));
+    value->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    value->setDecimals(1);
+    value->setRange(0.0, beugung::InnerPotentialMax / 10.0);
+    value->setSingleStep(0.1);
+    value->setSuffix(QStringLiteral(" V"));
+    value->setValue(InnerPotential() / 10.0);
+    value->setAccessibleName(QStringLiteral("Inneres Potential V\u2080 in Volt"));
+    auto* caption = new QLabel(QStringLiteral("Inneres &Potential V\u2080:"));
+    caption->setBuddy(value);
+
+    auto* off = new QPushButton(QStringLiteral("&aus"));
+    off->setAutoDefault(false);
+    connect(off, &QPushButton::clicked, value, [value] { value->setValue(0.0); });
+    auto* nickel = new QPushButton(QStringLiteral("&Nickel (Literatur)"));
+    nickel->setAutoDefault(false);
+    nickel->setToolTip(QStringLiteral("12,9 V: legt das Maximum des Raumgitters auf 54 V wie in der Messung von "
+                                      "1927; veröffentlichte Werte für Nickel liegen zwischen etwa 9 und 13,5 V"));
+    connect(nickel, &QPushButton::clicked, value,
+            [value] { value->setValue(beugung::NickelInnerPotential / 10.0); });
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    connect(dialog, &QDialog::accepted, this, [this, value] {
+        const int tenths = static_cast<int>(std::lround(value->value() * 10));
+        if (tenths != InnerPotential())
+            SetInnerPotential(tenths);
+    });
+    connect(dialog, &QObject::destroyed, this, [this] { InnerPotentialDialog = nullptr; });
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(caption);
+    row->addWidget(value, 1);
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(off);
+    choices->addWidget(nickel);
+    choices->addStretch(1);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(explanation);
+    layout->addLayout(row);
+    layout->addLayout(choices);
+    layout->addWidget(buttons);
+    dialog->resize(zoom::Edge(420, Zoom()), dialog->sizeHint().height());
+    dialog->open();
+    value->setFocus();
+    value->selectAll();
 }
 
 void TForm1Desktop::SetToneOn(bool on)

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QAction;
+class QDialog;
 class QMenu;
 
 namespace toolkit {
@@ -57,6 +58,13 @@ public:
     QAction* InfoAction = nullptr;              // F1, clicks Button4
     QAction* LeaveFullScreenAction = nullptr;   // Escape, only in full screen
     QAction* ToneAction = nullptr;              // F3, checkable; disabled without a sound device
+    QAction* InnerPotentialAction = nullptr;    // opens InnerPotentialDialog
+
+    // The small dialog of "Inneres Potential …" while it is open (window
+    // modal, not blocking): its value, "aus", "Nickel (Literatur)", OK and
+    // Abbrechen. OK sets the value through SetInnerPotential.
+    QDialog* InnerPotentialDialog = nullptr;
+    void OpenInnerPotentialDialog();
 
     // Where the frame of the focused control stands; nullptr without one.
     toolkit::TFocusFrame* FocusFrame = nullptr;
