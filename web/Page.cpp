@@ -2,6 +2,7 @@
 
 #include "CurvePanel.h"
 #include "FormLayout.h"
+#include "Refraction.h"
 #include "Settings.h"
 #include "Unit1.h"
 #include "ZoomSteps.h"
@@ -132,6 +133,30 @@ void Page::MakeBar()
     });
     curveButton_.set("title", std::string("Messkurve (F2)"));
     curveButton_.set("disabled", true);
+    // The crystal's inner potential, 0 to 30 V (0: none), as the desktop's
+    // menu sets it; the window says it while it is not 0.
+    val potential = Element("label", "InneresPotential", "V\u2080 (V) ");
+    potential.set("title", std::string("Inneres Potential des Kristalls: 0 = aus, 12,9 = Nickel"));
+    innerPotential_ = Element("input", "InneresPotentialWert", nullptr);
+    innerPotential_.set("type", std::string("number"));
+    innerPotential_.set("min", std::string("0"));
+    innerPotential_.set("max", std::string("30"));
+    innerPotential_.set("step", std::string("0.1"));
+    innerPotential_.set("value", std::string("0"));
+    innerPotential_["style"].set("width", std::string("5em"));
+    innerPotential_.call<void>("setAttribute", val("aria-label"), val(std::string("Inneres Potential V\u2080 in Volt")));
+    toolkit::Listen(innerPotential_, "change", [this](val) {
+        const double volts = innerPotential_["valueAsNumber"].as<double>();
+        if (!(volts >= 0 && volts <= InnerPotentialMax / 10.0)) {
+            innerPotential_.set("value", InnerPotentialText(form_.InnerPotential()));
+            return;
+        }
+        const int tenths = int(std::lround(volts * 10));
+        if (tenths != form_.InnerPotential())
+            form_.SetInnerPotential(tenths);
+    });
+    potential.call<void>("append", innerPotential_);
+    bar_.call<void>("append", potential);
     val turn = Element("p", "Drehen", "Quer gehalten passt die Simulation auf den Bildschirm.");
     turn["classList"].call<void>("add", val("page-turn"));
     note_ = Element("p", "Hinweis", nullptr);
@@ -265,6 +290,10 @@ void Page::ApplyLink()
         toolkit::TRadioButton* const buttons[] = {form_.RadioButton3, form_.RadioButton2, form_.RadioButton1};
         buttons[int(*s.sensitivity)]->SetChecked(true);
     }
+    if (s.innerPotential) {
+        form_.SetInnerPotential(*s.innerPotential);
+        innerPotential_.set("value", InnerPotentialText(*s.innerPotential));
+    }
     applying_ = false;
 
     if (!read.notes.empty()) {
@@ -283,7 +312,7 @@ void Page::WriteLink()
     const int incidence = (form_.ScrollBar3->Position() - IncidenceSetting.positionOffset) * IncidenceSetting.positionSign;
     const std::string fragment =
         link::Fragment(form_.ScrollBar2->Position(), incidence, form_.ScrollBar1->Position(),
-                       form_.RadioButton4->Checked(), sensitivity);
+                       form_.RadioButton4->Checked(), sensitivity, form_.InnerPotential());
     val history = val::global("history");
     history.call<void>("replaceState", history["state"], val(""), val("#" + fragment));
 }

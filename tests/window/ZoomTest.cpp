@@ -587,7 +587,8 @@ TEST_F(Zoomed, RightClickOffersTheGermanMenu)
     const QString tone = toolkit::TTone::DeviceAvailable() ? "Ton\tF3" : "Ton (kein Audiogerät)\tF3";
     EXPECT_EQ(Items(form->ContextMenu),
               (QStringList{"Messkurve …\tF2", "Vergrößern\tCtrl++", "Verkleinern\tCtrl+-", "Originalgröße\tCtrl+0",
-                           "An Fenster anpassen\tCtrl+F", "Vollbild\tF11", "Info\tF1", tone}));
+                           "An Fenster anpassen\tCtrl+F", "Vollbild\tF11", "Info\tF1", tone,
+                           "Inneres Potential …\t"}));
 
     // Info through the menu is the click of Button4.
     form->Button6->click();
