@@ -514,6 +514,36 @@ def test_a_link_carries_the_settings(context):
           page.eval("location.hash"))
 
 
+def test_a_link_carries_the_inner_potential(context):
+    page = context.page
+    load_link(page, "?zoom=100&trace#potential=12.9&kristall=raum")
+    line = "document.getElementById('InnerPotentialLabel')"
+    chromium.wait_for(lambda: page.eval(f"{line}.offsetParent !== null"), 10, "the inner potential's line")
+    check(page.eval(f"{line}.textContent") == "Inneres Potential V\u2080 = 12,9 V",
+          page.eval(f"{line}.textContent"))
+    check(page.eval("document.getElementById('InneresPotentialWert').value") == "12.9", "the bar's field")
+    reading = page.eval("Beugung.compute({voltage: 54, detector: 50.7, incidence: 0, lattice: 'space', "
+                        "potential: 12.9})")
+    check(reading["intensity"] == "2442.011", f"compute {reading['intensity']}")
+    check(page.value("Edit2") == reading["intensity"], f"Edit2 {page.value('Edit2')!r}")
+    # The bar's field sets it, and the address follows; 0 takes it away.
+    page.eval("(() => { const f = document.getElementById('InneresPotentialWert'); f.value = '0'; "
+              "f.dispatchEvent(new Event('change')); return true; })()")
+    chromium.wait_for(lambda: page.eval(f"{line}.offsetParent === null"), 10, "the line to go")
+    reading = page.eval("Beugung.compute({voltage: 54, detector: 50.7, incidence: 0, lattice: 'space'})")
+    check(page.value("Edit2") == reading["intensity"] == "2.401", f"Edit2 {page.value('Edit2')!r}")
+    check(page.eval("location.hash") == "#spannung=54&einfall=0&detektor=50.7&kristall=raum&empfindlichkeit=hoch",
+          page.eval("location.hash"))
+    page.eval("(() => { const f = document.getElementById('InneresPotentialWert'); f.value = '30'; "
+              "f.dispatchEvent(new Event('change')); return true; })()")
+    check(page.eval("location.hash").endswith("&potential=30"), page.eval("location.hash"))
+    # A refused value is said and leaves the window alone.
+    load_link(page, "?zoom=100&trace#potential=31")
+    note = page.eval("document.getElementById('Hinweis').textContent")
+    check("potential=31" in note and "ignoriert" in note, f"note {note!r}")
+    check(page.eval(f"{line}.offsetParent === null"), "a refused value was applied")
+
+
 def test_a_bad_link_starts_normally_with_a_note(context):
     page = context.page
     load_link(page, "?zoom=100&trace#spannung=9999&detektor=12.3&kristall=quer")
@@ -766,7 +796,8 @@ TESTS = [test_every_tab_stop_is_in_view, test_zur_simulation_passes_the_focus_to
          test_f1_shows_the_info_page, test_the_beam_is_crisp_at_every_pixel_ratio, test_a_failed_load_says_why,
          test_the_loading_note_names_no_file_while_loading, test_a_missing_picture_is_said_in_its_place,
          test_the_window_fits_the_viewport, test_the_start_zoom_in_the_address, test_a_phone_held_upright,
-         test_a_link_carries_the_settings, test_a_bad_link_starts_normally_with_a_note,
+         test_a_link_carries_the_settings, test_a_link_carries_the_inner_potential,
+         test_a_bad_link_starts_normally_with_a_note,
          test_offline_after_one_visit, test_the_site_installs_as_an_app, test_what_screen_readers_get, test_print_is_a4_landscape_with_the_whole_window,
          test_a_diagram_drawn_through_the_canvas_has_its_curves_colours,
          test_the_map_drawn_through_the_canvas_keeps_its_cells_sharp]
