@@ -6,6 +6,7 @@
 #include "Unit1Desktop.h"
 
 #include "FormLayout.h"
+#include "InnerPotentialPage.h"
 #include "Refraction.h"
 #include "Resources.h"
 #include "Zoom.h"
@@ -22,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QFont>
 #include <QGuiApplication>
@@ -286,6 +288,8 @@ void TForm1Desktop::CreateActions()
     }
 
     InnerPotentialAction = action("Inneres Potential …", {}, [this] { OpenInnerPotentialDialog(); });
+    InnerPotentialPageAction =
+        action("Raumgitter und inneres Potential", {}, [this] { OpenInnerPotentialPage(); });
 
     ContextMenu = new QMenu(this);
     ContextMenu->setFont(font());
@@ -298,6 +302,45 @@ void TForm1Desktop::CreateActions()
     ContextMenu->addAction(ToneAction);
     ContextMenu->addSeparator();
     ContextMenu->addAction(InnerPotentialAction);
+    ContextMenu->addAction(InnerPotentialPageAction);
+}
+
+void TForm1Desktop::OpenInnerPotentialPage()
+{
+    if (InnerPotentialPageWindow) {
+        InnerPotentialPageWindow->raise();
+        InnerPotentialPageWindow->activateWindow();
+        return;
+    }
+    using namespace beugung::resources;
+    const auto q = [](std::string_view text) {
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toHtmlEscaped();
+    };
+    QString html = "<h2>" + q(InnerPotentialPageTitle) + "</h2>";
+    for (const PageSection& section : InnerPotentialPage) {
+        html += "<h3>" + q(section.heading) + "</h3>";
+        for (std::string_view paragraph : section.paragraphs)
+            if (!paragraph.empty())
+                html += "<p>" + q(paragraph) + "</p>";
+    }
+    auto* page = new QDialog(this);
+    InnerPotentialPageWindow = page;
+    page->setAttribute(Qt::WA_DeleteOnClose);
+    page->setWindowTitle(q(InnerPotentialPageTitle));
+    page->setFont(font());
+    auto* text = new QTextBrowser;
+    text->setObjectName(QStringLiteral("InnerPotentialText"));
+    text->setHtml(html);
+    text->setAccessibleName(q(InnerPotentialPageTitle));
+    auto* close = new QDialogButtonBox(QDialogButtonBox::Close);
+    connect(close, &QDialogButtonBox::rejected, page, &QDialog::reject);
+    connect(page, &QObject::destroyed, this, [this] { InnerPotentialPageWindow = nullptr; });
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(text);
+    layout->addWidget(close);
+    page->resize(zoom::Edge(640, Zoom()), zoom::Edge(620, Zoom()));
+    page->show();
+    text->setFocus();
 }
 
 void TForm1Desktop::OpenInnerPotentialDialog()

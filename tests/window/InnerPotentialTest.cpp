@@ -11,6 +11,7 @@
 #include <QDoubleSpinBox>
 #include <QImage>
 #include <QPushButton>
+#include <QTextBrowser>
 
 namespace {
 
@@ -124,6 +125,33 @@ TEST_F(InnerPotentialTest, TheDialogTakesATypedValueInTenthsAndShowsTheCurrentOn
     dialog->reject();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->InnerPotentialDialog == nullptr; }, 5000));
     EXPECT_EQ(form->InnerPotential(), 108);
+}
+
+TEST_F(InnerPotentialTest, TheSecondInfoPageExplainsTheBeamOf1927)
+{
+    const QImage before = Simulation();
+    form->InnerPotentialPageAction->trigger();
+    QDialog* page = form->InnerPotentialPageWindow;
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+    EXPECT_EQ(page->windowTitle(), "Raumgitter und inneres Potential");
+    const auto* text = page->findChild<QTextBrowser*>("InnerPotentialText");
+    ASSERT_NE(text, nullptr);
+    const QString words = text->toPlainText();
+    for (const char* part : {"Raumgitter und inneres Potential", "d · (sin β − sin α)", "50,7°",
+                             "Originalveröffentlichung von 1927", "54 V und 50°", "67 V und 44,3°",
+                             "λ′ = h / √(2 · m · e · (U + V₀))", "V₀ = 12,9 V", "10,75 ± 0,5 eV", "{111}-Azimut"})
+        EXPECT_TRUE(words.contains(QString::fromUtf8(part))) << part;
+    // Asked again, the same window; the simulation and the designed info
+    // page beneath are untouched, and no handler ran.
+    form->Trace.clear();
+    form->InnerPotentialPageAction->trigger();
+    EXPECT_EQ(form->InnerPotentialPageWindow, page);
+    EXPECT_TRUE(form->Trace.empty());
+    EXPECT_EQ(Simulation(), before);
+    EXPECT_TRUE(form->Panel7->isVisibleTo(form.get()));
+    page->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->InnerPotentialPageWindow == nullptr; }, 5000));
 }
 
 }  // namespace

@@ -588,7 +588,7 @@ TEST_F(Zoomed, RightClickOffersTheGermanMenu)
     EXPECT_EQ(Items(form->ContextMenu),
               (QStringList{"Messkurve …\tF2", "Vergrößern\tCtrl++", "Verkleinern\tCtrl+-", "Originalgröße\tCtrl+0",
                            "An Fenster anpassen\tCtrl+F", "Vollbild\tF11", "Info\tF1", tone,
-                           "Inneres Potential …\t"}));
+                           "Inneres Potential …\t", "Raumgitter und inneres Potential\t"}));
 
     // Info through the menu is the click of Button4.
     form->Button6->click();
