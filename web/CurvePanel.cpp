@@ -330,6 +330,7 @@ void CurvePanel::Record(int voltage)
     setting.incidence = ValueAtPosition(IncidenceSetting, form_.ScrollBar3->Position());
     setting.detector = form_.ScrollBar1->Position();
     setting.surfaceOnly = form_.RadioButton4->Checked();
+    setting.innerPotential = form_.InnerPotential();
     const double intensity = form_.Model().Intensity;
     readings_.push_back({setting, intensity});
     if (session_.Record(setting, intensity) == CurveRecorder::Change::Series)

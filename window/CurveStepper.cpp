@@ -3,6 +3,7 @@
 #include "Geometry.h"
 #include "Lattice.h"
 #include "MeanIntensity.h"
+#include "Refraction.h"
 
 #include <utility>
 
@@ -48,6 +49,7 @@ int CurveStepper::Step(int points)
         SetValue(setting, axis_, value);
         SetIncidenceAngle(*model_, ScrollPosition(IncidenceSetting, setting.incidence));
         SetDetectorAngle(*model_, setting.detector);
+        model_->InnerPotential = InnerPotentialVolts(setting.innerPotential);
         ComputeIntensitySums(*model_, setting.voltage, sums_);
         points_.push_back({value, model_->Intensity, MeanIntensity(*model_, setting.voltage)});
         ++done_;

@@ -517,6 +517,7 @@ void CurveWindow::OnIntensityComputed()
     setting.incidence = ValueAtPosition(IncidenceSetting, form_.ScrollBar3->Position());
     setting.detector = form_.ScrollBar1->Position();
     setting.surfaceOnly = form_.RadioButton4->Checked();
+    setting.innerPotential = form_.InnerPotential();
     if (session_.Record(setting, form_.Model().Intensity) == CurveRecorder::Change::Series)
         staticPending_ = true;
     if (!refreshTimer_->isActive())
