@@ -711,8 +711,8 @@ void CurvePanel::FollowMap()
 {
     const int incidence = ValueAtPosition(IncidenceSetting, form_.ScrollBar3->Position());
     const bool surfaceOnly = form_.RadioButton4->Checked();
-    if (mapFor_ != std::pair{incidence, surfaceOnly}) {
-        mapFor_ = std::pair{incidence, surfaceOnly};
+    if (mapFor_ != std::tuple{incidence, surfaceOnly, form_.InnerPotential()}) {
+        mapFor_ = std::tuple{incidence, surfaceOnly, form_.InnerPotential()};
         if (mapTimer_ != 0) {
             toolkit::Cancel(mapTimer_);
             mapTimer_ = 0;
@@ -720,6 +720,7 @@ void CurvePanel::FollowMap()
         map::MapGrid grid;
         grid.incidence = incidence;
         grid.surfaceOnly = surfaceOnly;
+        grid.innerPotential = form_.InnerPotential();
         // The lattice is built in the first slice, after the handler that
         // changed the setting has returned.
         map_.reset();

@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -160,7 +161,7 @@ private:
     emscripten::val mapCanvas_ = emscripten::val::undefined();
     bool mapShown_ = false;
     std::unique_ptr<map::MapComputation> map_;
-    std::optional<std::pair<int, bool>> mapFor_;  // incidence, surface only
+    std::optional<std::tuple<int, bool, int>> mapFor_;  // incidence, surface only, inner potential
     plot::MapPicture mapPicture_;
     std::optional<draw::Rect> mapPlot_;  // where the last drawing put the cells
     std::size_t mapShownDone_ = 0;       // the points in mapPicture_.values

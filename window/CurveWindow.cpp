@@ -531,9 +531,13 @@ void CurveWindow::FollowMap()
 {
     const int incidence = ValueAtPosition(IncidenceSetting, form_.ScrollBar3->Position());
     const bool surfaceOnly = form_.RadioButton4->Checked();
-    if (mapFor_ != std::pair{incidence, surfaceOnly}) {
-        mapFor_ = std::pair{incidence, surfaceOnly};
-        Map->showMap(incidence, surfaceOnly);
+    if (mapFor_ != std::tuple{incidence, surfaceOnly, form_.InnerPotential()}) {
+        mapFor_ = std::tuple{incidence, surfaceOnly, form_.InnerPotential()};
+        map::MapGrid grid;
+        grid.incidence = incidence;
+        grid.surfaceOnly = surfaceOnly;
+        grid.innerPotential = form_.InnerPotential();
+        Map->showMap(grid);
     }
     Map->setCurrent(form_.ScrollBar2->Position(), form_.ScrollBar1->Position());
     UpdateButtons();

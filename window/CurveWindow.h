@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <tuple>
 
 class QCheckBox;
 class QComboBox;
@@ -170,7 +171,7 @@ private:
     QSplitter* splitter_ = nullptr;
     QStackedWidget* views_ = nullptr;
     // The incidence (degrees) and mode the map was computed for.
-    std::optional<std::pair<int, bool>> mapFor_;
+    std::optional<std::tuple<int, bool, int>> mapFor_;  // incidence, surface only, inner potential
     QTimer* progressTimer_ = nullptr;
     QTimer* refreshTimer_ = nullptr;
     bool staticPending_ = false;
