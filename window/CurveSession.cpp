@@ -1,6 +1,7 @@
 #include "CurveSession.h"
 
 #include "CurveAnalysis.h"
+#include "Experiment1927.h"
 #include "Intensity.h"
 #include "Scale.h"
 
@@ -180,6 +181,13 @@ plot::PlotContent CurveSession::Content() const
             measured.points.push_back({Shown(description, p.value), Readout(p.intensity)});
         if (const auto peak = MeasuredPeak(*series))
             measured.peak = plot::Point{Shown(description, peak->value), Readout(peak->intensity)};
+        // A voltage series where the beam of 1927 was measured: its voltage
+        // as a reference line.
+        if (series->axis == SettingKind::Voltage && series->fixed.detector == MeasuredBeamDetector &&
+            series->fixed.incidence == MeasuredBeamIncidence) {
+            measured.markX = MeasuredBeamVoltage;
+            measured.markLabel = MeasuredBeamLabel;
+        }
         content.curves.push_back(std::move(measured));
     }
 

@@ -178,6 +178,31 @@ TEST(CurveSessionTest, ContentShowsTheChosenAxis)
     }
 }
 
+TEST(CurveSessionTest, AVoltageSeriesAt50DegreesShowsTheBeamOf1927)
+{
+    // Normal incidence, the detector at 50 degrees: the measured beam's
+    // voltage as a reference line; anywhere else none.
+    const struct {
+        int incidence;
+        int detector;
+        bool marked;
+    } cases[] = {{0, 500, true}, {0, 507, false}, {10, 500, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.incidence << " " << c.detector);
+        CurveSession session;
+        session.Record(At(53, c.incidence, c.detector, false), 1.0e7);
+        session.Record(At(54, c.incidence, c.detector, false), 2.0e7);
+        const plot::PlotContent content = session.Content();
+        ASSERT_EQ(content.curves.size(), 1u);
+        const plot::PlotCurve& curve = content.curves[0];
+        EXPECT_EQ(curve.markX.has_value(), c.marked);
+        if (c.marked) {
+            EXPECT_EQ(*curve.markX, 54.0);
+            EXPECT_EQ(curve.markLabel, "Messung 1927: 54 V, 50\u00B0");
+        }
+    }
+}
+
 TEST(CurveSessionTest, ClearAsksCountsAndUndoes)
 {
     CurveSession session;
