@@ -62,6 +62,15 @@ TEST(MapTest, DefaultGridOfTheSurfaceEqualsMeanIntensity)
     SCOPED_TRACE(PhasorInstructionSet());
 }
 
+// The whole map of `grid`, computed to the end, sampled against MeanIntensity.
+void ExpectMapMatches(const MapGrid& grid, int samples, unsigned seed)
+{
+    MapComputation map(grid);
+    RunToEnd(map);
+    ASSERT_EQ(map.done(), map.total());
+    ExpectSampleMatches(map, samples, seed);
+}
+
 TEST(MapTest, SpaceLatticeEqualsMeanIntensity)
 {
     // A coarser grid of the same plane, at two incidences, with the ends off
@@ -72,10 +81,7 @@ TEST(MapTest, SpaceLatticeEqualsMeanIntensity)
         grid.detector = {-897, 900, 57};
         grid.incidence = incidence;
         grid.surfaceOnly = false;
-        MapComputation map(grid);
-        RunToEnd(map);
-        ASSERT_EQ(map.done(), map.total());
-        ExpectSampleMatches(map, 40, 2 + incidence);
+        ExpectMapMatches(grid, 40, 2 + incidence);
     }
 }
 
@@ -90,10 +96,7 @@ TEST(MapTest, RefractedSpaceLatticeEqualsMeanIntensity)
         grid.incidence = 20;
         grid.surfaceOnly = false;
         grid.innerPotential = innerPotential;
-        MapComputation map(grid);
-        RunToEnd(map);
-        ASSERT_EQ(map.done(), map.total());
-        ExpectSampleMatches(map, 24, 7 + innerPotential);
+        ExpectMapMatches(grid, 24, 7 + innerPotential);
     }
 }
 
