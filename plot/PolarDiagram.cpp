@@ -345,6 +345,26 @@ void PaintBeam(draw::Canvas& canvas, const PolarLayout& layout, double incidence
     canvas.Restore();
 }
 
+// A dashed ray from the crystal to the rim in the reference direction, its
+// label along it near the rim.
+void PaintReference(draw::Canvas& canvas, const PolarLayout& layout, double angle, const std::string& text,
+                    const Font& smallFont)
+{
+    const double unit = layout.unit;
+    const double radius = layout.radius;
+    canvas.SetPen(Pen(Ink, 0.12 * unit, draw::Dash::Dashed, draw::Cap::Flat));
+    canvas.DrawLine(layout.At(angle, 0.03 * radius), layout.At(angle, radius));
+    canvas.SetFont(smallFont);
+    canvas.SetPen(Pen(Ink));
+    canvas.Save();
+    const Point label = layout.At(angle, radius * 0.7);
+    canvas.Translate(label.x, label.y);
+    // Along the ray, reading from the centre outwards on the right half.
+    canvas.Rotate(angle - 90);
+    DrawText(canvas, Point{0, -0.3 * unit}, draw::AlignHCenter | draw::AlignBottom, text);
+    canvas.Restore();
+}
+
 }  // namespace
 
 Placement PolarDiagram::paint(draw::Canvas& canvas, const PlotContent& content, const DiagramArea& frame, Layer layer,
@@ -373,6 +393,8 @@ Placement PolarDiagram::paint(draw::Canvas& canvas, const PlotContent& content, 
     PaintAxisTitles(canvas, content, layout, type);
     if (content.beamAngle && -*content.beamAngle >= layout.from && -*content.beamAngle <= layout.to)
         PaintBeam(canvas, layout, *content.beamAngle, smallFont);
+    if (content.referenceAngle && *content.referenceAngle >= layout.from && *content.referenceAngle <= layout.to)
+        PaintReference(canvas, layout, *content.referenceAngle, content.referenceLabel, smallFont);
     PaintCurvesInDisc(canvas, content, layout, false);
     PaintLegend(canvas, content, layout.legend, type.legend, layout.legendTopLeft, frame.unit);
     if (layer == Layer::All)

@@ -113,8 +113,14 @@ plot::PlotContent CurveSession::Content() const
     content.yLabel = "Intensit\u00E4t";
     content.logarithmic = Logarithmic;
     content.segmentStrokes = true;
-    if (chosen && axis == SettingKind::Detector)
+    if (chosen && axis == SettingKind::Detector) {
         content.beamAngle = chosen->fixed.incidence;
+        // A detector series where the beam of 1927 was measured: its direction.
+        if (chosen->fixed.voltage == MeasuredBeamVoltage && chosen->fixed.incidence == MeasuredBeamIncidence) {
+            content.referenceAngle = MeasuredBeamDetector / 10.0;
+            content.referenceLabel = MeasuredBeamLabel;
+        }
+    }
 
     // The axes span what is shown.
     double low = INFINITY;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <string>
 
 namespace beugung {
@@ -199,6 +201,24 @@ TEST(CurveSessionTest, AVoltageSeriesAt50DegreesShowsTheBeamOf1927)
         if (c.marked) {
             EXPECT_EQ(*curve.markX, 54.0);
             EXPECT_EQ(curve.markLabel, "Messung 1927: 54 V, 50\u00B0");
+        }
+    }
+}
+
+TEST(CurveSessionTest, ADetectorSeriesAt54VoltsShowsTheDirectionOf1927)
+{
+    for (const auto& [voltage, incidence, marked] :
+         {std::tuple{54, 0, true}, std::tuple{55, 0, false}, std::tuple{54, 10, false}}) {
+        SCOPED_TRACE(::testing::Message() << voltage << " V, incidence " << incidence);
+        CurveSession session;
+        session.Record(At(voltage, incidence, 507), 1.0e7);
+        session.Record(At(voltage, incidence, 508), 2.0e7);
+        const plot::PlotContent content = session.Content();
+        EXPECT_EQ(content.kind, plot::PlotKind::Polar);
+        EXPECT_EQ(content.referenceAngle.has_value(), marked);
+        if (marked) {
+            EXPECT_EQ(*content.referenceAngle, 50.0);
+            EXPECT_EQ(content.referenceLabel, "Messung 1927: 54 V, 50\u00B0");
         }
     }
 }
