@@ -2,6 +2,7 @@
 
 #include "CurvePanel.h"
 #include "FormLayout.h"
+#include "InnerPotentialPage.h"
 #include "Refraction.h"
 #include "Settings.h"
 #include "Unit1.h"
@@ -157,6 +158,24 @@ void Page::MakeBar()
     });
     potential.call<void>("append", innerPotential_);
     bar_.call<void>("append", potential);
+    // The second info page, for the teacher: a dialog of the page's own.
+    val page = Element("dialog", "RaumgitterSeite", nullptr);
+    page.call<void>("setAttribute", val("aria-labelledby"), val(std::string("RaumgitterTitel")));
+    page["style"].set("max-width", std::string("42em"));
+    page.call<void>("append", Element("h2", "RaumgitterTitel", std::string(resources::InnerPotentialPageTitle).c_str()));
+    for (const resources::PageSection& section : resources::InnerPotentialPage) {
+        page.call<void>("append", Element("h3", nullptr, std::string(section.heading).c_str()));
+        for (std::string_view paragraph : section.paragraphs)
+            if (!paragraph.empty())
+                page.call<void>("append", Element("p", nullptr, std::string(paragraph).c_str()));
+    }
+    val closePage = Element("button", "RaumgitterSchliessen", "Schlie\u00DFen");
+    closePage.set("type", std::string("button"));
+    toolkit::Listen(closePage, "click", [page](val) mutable { page.call<void>("close"); });
+    page.call<void>("append", closePage);
+    Document()["body"].call<void>("append", page);
+    button("RaumgitterInfo", "Raumgitter und V\u2080", nullptr, [page]() mutable { page.call<void>("showModal"); })
+        .set("title", std::string(resources::InnerPotentialPageTitle));
     val turn = Element("p", "Drehen", "Quer gehalten passt die Simulation auf den Bildschirm.");
     turn["classList"].call<void>("add", val("page-turn"));
     note_ = Element("p", "Hinweis", nullptr);

@@ -537,6 +537,16 @@ def test_a_link_carries_the_inner_potential(context):
     page.eval("(() => { const f = document.getElementById('InneresPotentialWert'); f.value = '30'; "
               "f.dispatchEvent(new Event('change')); return true; })()")
     check(page.eval("location.hash").endswith("&potential=30"), page.eval("location.hash"))
+    # The second info page, from the bar: a dialog over the page, closed again.
+    page.click(*page.centre("RaumgitterInfo"))
+    chromium.wait_for(lambda: page.eval("document.getElementById('RaumgitterSeite').open"), 5, "the info page")
+    text = page.eval("document.getElementById('RaumgitterSeite').textContent")
+    for part in ("Raumgitter und inneres Potential", "Originalveröffentlichung von 1927", "54 V und 50°",
+                 "V₀ = 12,9 V"):
+        check(part in text, f"the info page lacks {part!r}")
+    page.click(*page.centre("RaumgitterSchliessen"))
+    chromium.wait_for(lambda: not page.eval("document.getElementById('RaumgitterSeite').open"), 5,
+                      "the info page to close")
     # A refused value is said and leaves the window alone.
     load_link(page, "?zoom=100&trace#potential=31")
     note = page.eval("document.getElementById('Hinweis').textContent")
