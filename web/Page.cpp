@@ -162,7 +162,11 @@ void Page::MakeBar()
     val page = Element("dialog", "RaumgitterSeite", nullptr);
     page.call<void>("setAttribute", val("aria-labelledby"), val(std::string("RaumgitterTitel")));
     page["style"].set("max-width", std::string("42em"));
-    page.call<void>("append", Element("h2", "RaumgitterTitel", std::string(resources::InnerPotentialPageTitle).c_str()));
+    // Opened at its top, the heading focused (not the button at the end).
+    val heading = Element("h2", "RaumgitterTitel", std::string(resources::InnerPotentialPageTitle).c_str());
+    heading.call<void>("setAttribute", val("tabindex"), val(std::string("-1")));
+    heading.call<void>("setAttribute", val("autofocus"), val(std::string("")));
+    page.call<void>("append", heading);
     for (const resources::PageSection& section : resources::InnerPotentialPage) {
         page.call<void>("append", Element("h3", nullptr, std::string(section.heading).c_str()));
         for (std::string_view paragraph : section.paragraphs)
