@@ -145,7 +145,8 @@ void Page::MakeBar()
     innerPotential_.set("step", std::string("0.1"));
     innerPotential_.set("value", std::string("0"));
     innerPotential_["style"].set("width", std::string("5em"));
-    innerPotential_.call<void>("setAttribute", val("aria-label"), val(std::string("Inneres Potential V\u2080 in Volt")));
+    innerPotential_.call<void>("setAttribute", val("aria-label"),
+                               val(std::string("Inneres Potential V\u2080 in Volt")));
     toolkit::Listen(innerPotential_, "change", [this](val) {
         const double volts = innerPotential_["valueAsNumber"].as<double>();
         if (!(volts >= 0 && volts <= InnerPotentialMax / 10.0)) {

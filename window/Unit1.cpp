@@ -251,7 +251,8 @@ void TForm1::SetInnerPotential(int tenths)
     if (innerPotential_ == 0) {
         InnerPotentialLabel->Hide();
     } else {
-        const std::string text = "Inneres Potential V\u2080 = " + beugung::InnerPotentialText(innerPotential_, ",") + " V";
+        const std::string text =
+            "Inneres Potential V\u2080 = " + beugung::InnerPotentialText(innerPotential_, ",") + " V";
         InnerPotentialLabel->SetCaption(text);
         InnerPotentialLabel->SetAccessibleName(text);
         InnerPotentialLabel->Show();
