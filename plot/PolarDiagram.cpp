@@ -315,6 +315,21 @@ void PaintAxisTitles(draw::Canvas& canvas, const PlotContent& content, const Pol
                   content.xLabel, whole ? 0.0 : (layout.from + layout.to) / 2 * std::numbers::pi / 180);
 }
 
+// `text` along the line from the centre at `angle` degrees from the normal,
+// centred at `fraction` of the radius, just beside the line.
+void LabelAlong(draw::Canvas& canvas, const PolarLayout& layout, double angle, double fraction, const std::string& text,
+                const Pen& pen, const Font& font)
+{
+    canvas.SetFont(font);
+    canvas.SetPen(pen);
+    canvas.Save();
+    const Point label = layout.At(angle, layout.radius * fraction);
+    canvas.Translate(label.x, label.y);
+    canvas.Rotate(angle - 90);
+    DrawText(canvas, Point{0, -0.3 * layout.unit}, draw::AlignHCenter | draw::AlignBottom, text);
+    canvas.Restore();
+}
+
 // The incoming electrons: a dashed line with an arrowhead from the source's
 // side, `incidence` degrees from the normal, towards the crystal.
 void PaintBeam(draw::Canvas& canvas, const PolarLayout& layout, double incidence, const Font& smallFont)
@@ -334,15 +349,8 @@ void PaintBeam(draw::Canvas& canvas, const PolarLayout& layout, double incidence
     canvas.SetBrush(Beam);
     canvas.DrawPolygon({to, to + along * head + across * head * 0.4, to + along * head - across * head * 0.4});
     canvas.SetBrush(std::nullopt);
-    canvas.SetFont(smallFont);
-    canvas.SetPen(Pen(Beam));
-    canvas.Save();
-    const Point label = layout.At(beam, radius * 0.62);
-    canvas.Translate(label.x, label.y);
     // Along the beam, reading from the rim inwards on the left half.
-    canvas.Rotate(beam - 90);
-    DrawText(canvas, Point{0, -0.3 * unit}, draw::AlignHCenter | draw::AlignBottom, "Elektronenstrahl");
-    canvas.Restore();
+    LabelAlong(canvas, layout, beam, 0.62, "Elektronenstrahl", Pen(Beam), smallFont);
 }
 
 // A dashed ray from the crystal to the rim in the reference direction, its
@@ -354,15 +362,8 @@ void PaintReference(draw::Canvas& canvas, const PolarLayout& layout, double angl
     const double radius = layout.radius;
     canvas.SetPen(Pen(Ink, 0.12 * unit, draw::Dash::Dashed, draw::Cap::Flat));
     canvas.DrawLine(layout.At(angle, 0.03 * radius), layout.At(angle, radius));
-    canvas.SetFont(smallFont);
-    canvas.SetPen(Pen(Ink));
-    canvas.Save();
-    const Point label = layout.At(angle, radius * 0.7);
-    canvas.Translate(label.x, label.y);
     // Along the ray, reading from the centre outwards on the right half.
-    canvas.Rotate(angle - 90);
-    DrawText(canvas, Point{0, -0.3 * unit}, draw::AlignHCenter | draw::AlignBottom, text);
-    canvas.Restore();
+    LabelAlong(canvas, layout, angle, 0.7, text, Pen(Ink), smallFont);
 }
 
 }  // namespace
