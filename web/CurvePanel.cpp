@@ -3,6 +3,7 @@
 #include "CurveCursor.h"
 #include "CurveTexts.h"
 #include "CurveZoom.h"
+#include "GermanCsv.h"
 
 #include "MapCsv.h"
 #include "Settings.h"
@@ -16,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace beugung::web {
@@ -136,6 +138,25 @@ val Row(const char* className)
 }
 
 double Now() { return emscripten_get_now(); }
+
+// A CSV file for the browser to save. The text reaches JavaScript through
+// a TextDecoder, which drops a leading byte-order mark, so the German CSV's
+// mark goes in as bytes of its own.
+val CsvBlob(std::string text)
+{
+    val parts = val::array();
+    if (std::string_view(text).substr(0, Utf8ByteOrderMark.size()) == Utf8ByteOrderMark) {
+        text.erase(0, Utf8ByteOrderMark.size());
+        val mark = val::global("Uint8Array").new_(3);
+        for (int i = 0; i < 3; ++i)
+            mark.set(i, static_cast<unsigned char>(Utf8ByteOrderMark[static_cast<std::size_t>(i)]));
+        parts.call<void>("push", mark);
+    }
+    parts.call<void>("push", val(text));
+    val options = val::object();
+    options.set("type", std::string("text/csv;charset=utf-8"));
+    return val::global("Blob").new_(parts, options);
+}
 
 }  // namespace
 
@@ -979,21 +1000,13 @@ void CurvePanel::Save(int format)
                 return;
             }
             const bool german = &type == &CsvGermanFile;
-            val parts = val::array();
-            parts.call<void>("push", val(map::MapCsv(mapPicture_.grid, map_->values(), german,
-                                                     german ? map::CsvHeads::German : map::CsvHeads::English)));
-            val options = val::object();
-            options.set("type", std::string("text/csv;charset=utf-8"));
-            blob = val::global("Blob").new_(parts, options);
+            blob = CsvBlob(map::MapCsv(mapPicture_.grid, map_->values(), german,
+                                       german ? map::CsvHeads::German : map::CsvHeads::English));
         } else if (MapBlob) {
             blob = MapBlob(mapPicture_, format == SvgIndex);
         }
     } else if (csv) {
-        val parts = val::array();
-        parts.call<void>("push", val(session_.Csv(&type == &CsvGermanFile)));
-        val options = val::object();
-        options.set("type", std::string("text/csv;charset=utf-8"));
-        blob = val::global("Blob").new_(parts, options);
+        blob = CsvBlob(session_.Csv(&type == &CsvGermanFile));
     } else if (PictureBlob) {
         blob = PictureBlob(CurveSession::PictureContent(session_.Content()), format == SvgIndex);
     }
