@@ -1,12 +1,14 @@
 // The loop of SumPhasors for one vector width, included by one source file
 // per instruction set (each compiled for its set); V is a GCC vector of
-// doubles, L the vector of unsigned 64-bit integers of its size, Fma its fused
-// multiply-add (needed for the exact product), MulAdd a * b + c fused where
-// the processor does it in one step, else rounded twice (either is accurate
-// enough for the rest).
+// doubles, L the vector of unsigned 64-bit integers of its size,
+// ProductError(a, b, p) the exact a b - p for p = a b rounded (a fused
+// multiply-add where the processor has one, else DekkerProductError), MulAdd
+// a * b + c fused where the processor does it in one step, else rounded twice
+// (either is accurate enough for the rest), Sum the extended sums'
+// arithmetic.
 //
 // Per atom and wave, with p + t = theta delta:
-//   p = thetaHi deltaHi, t = (fma(thetaHi, deltaHi, -p) + thetaHi deltaLo) + thetaLo deltaHi
+//   p = thetaHi deltaHi, t = (thetaHi deltaHi - p + thetaHi deltaLo) + thetaLo deltaHi
 //   k = nearest integer to p / (pi / 2), found by adding and subtracting 1.5 * 2^52
 //   r = ((p - k C1) - k C2) + (t - k C3), C1 + C2 + C3 = pi / 2 in 33, 33 and 53 bits,
 //       so that k C1 and k C2 are exact for |k| < 2^20 and p - k C1 is exact
@@ -18,6 +20,7 @@
 
 #include "PhasorSum.h"
 
+#include <cfloat>
 #include <cstdint>
 #include <cstring>
 
@@ -42,16 +45,74 @@ inline constexpr double K4 = -2.75573143513906633035e-07;
 inline constexpr double K5 = 2.08757232129817482790e-09;
 inline constexpr double K6 = -1.13596475577881948265e-11;
 
+// The exact a b - p for p = a b rounded to nearest, without a fused
+// multiply-add: a and b split into halves of 26 and 27 bits (Veltkamp's
+// split by 2^27 + 1), whose four products are exact, added from the largest
+// on, each sum exact as well (Dekker). Bit for bit std::fma(a, b, -p), the
+// sign of a zero included, as long as nothing overflows (|a|, |b| below
+// 2^995) and a b - p is not subnormal (|a b| above 2^-969, or 0); the
+// kernel's products lie below 3000. T is double or a GCC vector of doubles.
+template <class T>
+inline T DekkerProductError(T a, T b, T p)
+{
+    constexpr double Splitter = 0x1p27 + 1;
+    const T ca = a * Splitter;
+    const T aHi = ca - (ca - a);
+    const T aLo = a - aHi;
+    const T cb = b * Splitter;
+    const T bHi = cb - (cb - b);
+    const T bLo = b - bHi;
+    return ((aHi * bHi - p) + aHi * bLo + aLo * bHi) + aLo * bLo;
+}
+
+// A sum of many doubles in two doubles: hi, and in lo the exact rounding
+// errors of hi's additions (Knuth's two-sum), some 100 bits in all.
+struct DoubleDoubleSum {
+    double hi = 0;
+    double lo = 0;
+    void Add(double x)
+    {
+        const double s = hi + x;
+        const double back = s - hi;
+        lo += (hi - (s - back)) + (x - back);
+        hi = s;
+    }
+    void Add(const DoubleDoubleSum& other)
+    {
+        Add(other.hi);
+        lo += other.lo;
+    }
+    long double Value() const { return static_cast<long double>(hi) + lo; }
+};
+
+struct LongDoubleSum {
+    long double value = 0;
+    void Add(double x) { value += x; }
+    void Add(const LongDoubleSum& other) { value += other.value; }
+    long double Value() const { return value; }
+};
+
+// The x87 format where it is the processor's own; else two doubles, since a
+// long double of 113 bits is a software type there (WebAssembly, AArch64),
+// many times slower than the few additions of the two-sum.
+#if LDBL_MANT_DIG == 64
+using ExtendedSum = LongDoubleSum;
+#else
+using ExtendedSum = DoubleDoubleSum;
+#endif
+
 // Atoms per run summed in doubles before the lanes join the extended sums:
 // each lane adds Run / width terms of size <= 1.
 inline constexpr std::size_t Run = 64;
 
-template <class V, class L, int Width, V (*Fma)(V, V, V), V (*MulAdd)(V, V, V)>
+template <class V, class L, int Width, V (*ProductError)(V, V, V), V (*MulAdd)(V, V, V), class Sum = ExtendedSum>
 void SumPhasorsWith(const PhasorAtoms& atoms, const std::vector<Wave>& waves, std::vector<long double>& re,
                     std::vector<long double>& im)
 {
     static_assert(Run % Width == 0 && PhasorPadding % Run == 0);
     const std::size_t count = atoms.amplitude.size();
+    std::vector<Sum> sumsRe(waves.size());
+    std::vector<Sum> sumsIm(waves.size());
     const auto load = [](const double* p) {
         V v;
         std::memcpy(&v, p, sizeof v);
@@ -77,8 +138,8 @@ void SumPhasorsWith(const PhasorAtoms& atoms, const std::vector<Wave>& waves, st
         for (std::size_t w = 0; w < waves.size(); ++w) {
             const V thetaHi = splat(waves[w].thetaHi);
             const V thetaLo = splat(waves[w].thetaLo);
-            long double sumRe = 0;
-            long double sumIm = 0;
+            Sum sumRe;
+            Sum sumIm;
             for (std::size_t runStart = blockStart; runStart < blockEnd; runStart += Run) {
                 V accRe = splat(0.0);
                 V accIm = splat(0.0);
@@ -87,7 +148,7 @@ void SumPhasorsWith(const PhasorAtoms& atoms, const std::vector<Wave>& waves, st
                     const V dLo = load(&atoms.deltaLo[n]);
                     const V a = load(&atoms.amplitude[n]);
                     const V p = thetaHi * dHi;
-                    const V t = MulAdd(thetaLo, dHi, MulAdd(thetaHi, dLo, Fma(thetaHi, dHi, -p)));
+                    const V t = MulAdd(thetaLo, dHi, MulAdd(thetaHi, dLo, ProductError(thetaHi, dHi, p)));
                     const V shifted = MulAdd(p, twoOverPi, shift);
                     const V k = shifted - shift;
                     const V r = MulAdd(-k, c2, MulAdd(-k, c1, p)) + MulAdd(-k, c3, t);
@@ -111,13 +172,17 @@ void SumPhasorsWith(const PhasorAtoms& atoms, const std::vector<Wave>& waves, st
                     accIm = MulAdd(a, (V)sinPhi, accIm);
                 }
                 for (int i = 0; i < Width; ++i) {
-                    sumRe += accRe[i];
-                    sumIm += accIm[i];
+                    sumRe.Add(accRe[i]);
+                    sumIm.Add(accIm[i]);
                 }
             }
-            re[w] += sumRe;
-            im[w] += sumIm;
+            sumsRe[w].Add(sumRe);
+            sumsIm[w].Add(sumIm);
         }
+    }
+    for (std::size_t w = 0; w < waves.size(); ++w) {
+        re[w] = sumsRe[w].Value();
+        im[w] = sumsIm[w].Value();
     }
 }
 
