@@ -537,7 +537,7 @@ void CurvePanel::Compute()
     SetStatus(CurveSession::ComputingText(*session_.Chosen()));
     UpdateButtons();
     cancelButton_.call<void>("focus");
-    computeTimer_ = toolkit::Later(0, [this] { ComputeSlice(); });
+    computeTimer_ = toolkit::Soon([this] { ComputeSlice(); });
 }
 
 void CurvePanel::ComputeSlice()
@@ -558,7 +558,7 @@ void CurvePanel::ComputeSlice()
         return;
     }
     progress_.set("value", session_.Stepper().Done());
-    computeTimer_ = toolkit::Later(0, [this] { ComputeSlice(); });
+    computeTimer_ = toolkit::Soon([this] { ComputeSlice(); });
 }
 
 // "Abbrechen" stops the map first where it runs, as on the desktop.
@@ -728,7 +728,7 @@ void CurvePanel::FollowMap()
         mapDrawings_.clear();
         progress_.set("max", static_cast<double>(grid.points()));
         progress_.set("value", 0);
-        mapTimer_ = toolkit::Later(0, [this] { MapSlice(); });
+        mapTimer_ = toolkit::Soon([this] { MapSlice(); });
     }
     mapPicture_.currentVoltage = form_.ScrollBar2->Position();
     mapPicture_.currentDetector = form_.ScrollBar1->Position();
@@ -754,7 +754,7 @@ void CurvePanel::MapSlice()
         PaintMapNow();
     }
     if (more)
-        mapTimer_ = toolkit::Later(0, [this] { MapSlice(); });
+        mapTimer_ = toolkit::Soon([this] { MapSlice(); });
     else
         UpdateButtons();
 }
