@@ -63,11 +63,16 @@
 // into the console.
 //
 // This file is appended to the module's loader, outside its factory; the
-// loader's beugung.wasm is fetched beside it.
+// loader's beugung.wasm is fetched beside it. In the map's workers
+// (beugung-worker.js), which load the same file without a document, it does
+// nothing.
 (function () {
     'use strict';
+    if (typeof document === 'undefined')
+        return;
     const script = document.currentScript;
-    const wasmAddress = new URL('beugung.wasm', script && script.src ? script.src : document.baseURI).href;
+    const base = script && script.src ? script.src : document.baseURI;
+    const wasmAddress = new URL('beugung.wasm', base).href;
     const failure = (reason, message) => Object.assign(new Error(message), {reason: reason});
     const notLoaded = 'Die Simulation konnte nicht geladen werden: ';
 
@@ -103,6 +108,9 @@
     let rejectStart;
     const stopped = new Promise((resolve, reject) => { rejectStart = reject; });
     const started = compiled().then((module) => Promise.race([stopped, BeugungModule({
+        // For the map's workers (web/MapWorkers.h).
+        beugungWasm: module,
+        beugungWorker: new URL('beugung-worker.js', base).href,
         instantiateWasm(imports, receive) {
             WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module), () => {
                 rejectStart(failure('beschaedigt', notLoaded + 'beugung.wasm passt nicht zu beugung.js. ' +

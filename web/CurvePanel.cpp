@@ -721,6 +721,7 @@ void CurvePanel::FollowMap()
         grid.surfaceOnly = surfaceOnly;
         // The lattice is built in the first slice, after the handler that
         // changed the setting has returned.
+        mapWorkers_.Release();
         map_.reset();
         mapPicture_.grid = grid;
         mapPicture_.values.assign(grid.points(), std::nan(""));
@@ -744,7 +745,27 @@ void CurvePanel::MapSlice()
         map_ = std::make_unique<map::MapComputation>(mapPicture_.grid, map::MapComputation::Stepped);
     if (!MapComputing())
         return;
+    // On workers where the page can start them: each column they send back
+    // brings MapArrived, and this thread stays free.
+    if (map_->done() == 0 && mapWorkers_.Take(*map_, [this] { MapArrived(); }))
+        return;
     const bool more = map_->Step(std::chrono::microseconds(static_cast<long long>(SliceMs * 1000)));
+    MapShow(more);
+    if (more)
+        mapTimer_ = toolkit::Soon([this] { MapSlice(); });
+}
+
+void CurvePanel::MapArrived()
+{
+    const bool more = !map_->finished();
+    MapShow(more);
+    // The workers gave up: the rest in slices here.
+    if (more && !mapWorkers_.Busy() && mapTimer_ == 0)
+        mapTimer_ = toolkit::Soon([this] { MapSlice(); });
+}
+
+void CurvePanel::MapShow(bool more)
+{
     const std::size_t done = map_->done();
     progress_.set("value", static_cast<double>(done));
     const double pause = std::max(MapDrawIntervalMs, mapDrawCost_ * (1 - MapDrawShare) / MapDrawShare);
@@ -753,9 +774,7 @@ void CurvePanel::MapSlice()
         mapShownDone_ = done;
         PaintMapNow();
     }
-    if (more)
-        mapTimer_ = toolkit::Soon([this] { MapSlice(); });
-    else
+    if (!more)
         UpdateButtons();
 }
 
@@ -766,6 +785,7 @@ void CurvePanel::CancelMap()
         toolkit::Cancel(mapTimer_);
         mapTimer_ = 0;
     }
+    mapWorkers_.Release();
     if (MapComputing() && map_) {
         map_->cancel();
         mapPicture_.values = map_->picture();
@@ -862,6 +882,7 @@ val CurvePanel::Describe() const
     mapState.set("total", static_cast<double>(mapPicture_.grid.points()));
     mapState.set("levels", map_ ? map_->completedLevels() : 0);
     mapState.set("drawingMs", mapDrawCost_);
+    mapState.set("workers", mapWorkers_.Count());
     mapState.set("incidence", mapPicture_.grid.incidence);
     mapState.set("surfaceOnly", mapPicture_.grid.surfaceOnly);
     val drawings = val::array();

@@ -20,6 +20,7 @@
 #include "CurveSession.h"
 #include "Diagram.h"
 #include "MapDiagram.h"
+#include "MapWorkers.h"
 #include "MeanIntensityMap.h"
 #include "Placement.h"
 
@@ -100,6 +101,9 @@ private:
     void ShowMap(bool on);
     void FollowMap();
     void MapSlice();
+    // The picture and progress after new points; `more`: points remain.
+    void MapShow(bool more);
+    void MapArrived();
     void CancelMap();
     void PaintMapNow();
     void PickOnMap(emscripten::val event);
@@ -160,6 +164,7 @@ private:
     emscripten::val mapCanvas_ = emscripten::val::undefined();
     bool mapShown_ = false;
     std::unique_ptr<map::MapComputation> map_;
+    MapWorkers mapWorkers_;  // declared after map_: gone first
     std::optional<std::pair<int, bool>> mapFor_;  // incidence, surface only
     plot::MapPicture mapPicture_;
     std::optional<draw::Rect> mapPlot_;  // where the last drawing put the cells

@@ -18,6 +18,7 @@ unless BEUGUNG_REQUIRE_WEB=1; the last line reads "N passed, N failed".
 
 import argparse
 import json
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -338,6 +339,35 @@ def command_line_map(context, incidence, surface_only, *extra):
     return done.stdout
 
 
+def check_map_csv(saved, expected):
+    if saved != expected:
+        wrong = [f"line {n}: {b!r}, the command line {d!r}"
+                 for n, (b, d) in enumerate(zip(saved.splitlines(), expected.splitlines()), start=1) if b != d]
+        raise Failure(f"the map's CSV ({len(saved.splitlines())} lines) differs from beugung --map's "
+                      f"({len(expected.splitlines())}): " + "; ".join(wrong[:5]))
+
+
+def test_map_without_workers_is_computed_on_the_page_alike(context):
+    # A browser that starts no worker (here: a server without its script):
+    # the map in slices on the page's thread, the same points.
+    with tempfile.TemporaryDirectory(prefix="beugung-site-") as folder:
+        site = Path(folder) / "site"
+        shutil.copytree(context.site, site)
+        (site / "beugung-worker.js").unlink()
+        with chromium.Server(site) as server:
+            page = window_test.Page(context.browser, server.origin)
+            open_with_f2(page)
+            show_map(page)
+            chromium.wait_for(lambda: not map_state(page)["computing"], 300, "the map to be computed")
+            shown = map_state(page)
+            check(shown["workers"] == 0, f"{shown['workers']} workers run without their script")
+            check(shown["done"] == shown["total"], f"{shown['done']} of {shown['total']} points")
+            expected = command_line_map(context, shown["incidence"], shown["surfaceOnly"]).decode("utf-8")
+            check_map_csv(download(page, Path(folder) / "csv", "csv").decode("utf-8"), expected)
+    # The missing script is the only complaint.
+    context.browser.problems[:] = [p for p in context.browser.problems if "beugung-worker.js" not in p]
+
+
 def test_map_fills_coarse_to_fine_and_saves_what_the_command_line_writes(context):
     page = context.page
     open_with_f2(page)
@@ -348,6 +378,7 @@ def test_map_fills_coarse_to_fine_and_saves_what_the_command_line_writes(context
           "the map's name and description for screen readers differ from the desktop's")
     chromium.wait_for(lambda: not map_state(page)["computing"], 300, "the map to be computed")
     shown = map_state(page)
+    check(shown["workers"] >= 1, "the map was not computed on workers")
     expected = command_line_map(context, shown["incidence"], shown["surfaceOnly"]).decode("utf-8")
     total = len(expected.splitlines()) - 1
     check(shown["done"] == shown["total"] == total, f"{shown['done']} of {shown['total']} points, the command line "
@@ -368,12 +399,7 @@ def test_map_fills_coarse_to_fine_and_saves_what_the_command_line_writes(context
     check(colours > 50, f"the map shows {colours} colours")
 
     with tempfile.TemporaryDirectory() as folder:
-        saved = download(page, Path(folder) / "csv", "csv").decode("utf-8")
-        if saved != expected:
-            wrong = [f"line {n}: {b!r}, the command line {d!r}"
-                     for n, (b, d) in enumerate(zip(saved.splitlines(), expected.splitlines()), start=1) if b != d]
-            raise Failure(f"the map's CSV ({len(saved.splitlines())} lines) differs from beugung --map's "
-                          f"({len(expected.splitlines())}): " + "; ".join(wrong[:5]))
+        check_map_csv(download(page, Path(folder) / "csv", "csv").decode("utf-8"), expected)
         german = download(page, Path(folder) / "csv-de", "csv-de").decode("utf-8")
         check(len(german.splitlines()) == len(expected.splitlines()) and ";" in german.splitlines()[1],
               f"the German CSV begins {german[:120]!r}")
@@ -406,6 +432,8 @@ def test_map_leaves_the_scroll_bars_answering_and_a_click_sets_both(context):
     page.key("ArrowDown")
     chromium.wait_for(lambda: page.checked("RadioButton5"), 10, "the space lattice")
     chromium.wait_for(lambda: not map_state(page)["surfaceOnly"], 10, "the map of the space lattice")
+    # Its first points: on workers they come later than the keys' readouts.
+    chromium.wait_for(lambda: map_state(page)["done"] > 0, 30, "the first points of the space lattice's map")
     page.focus("ScrollBar1")
     readouts = [page.value("Edit1")]
     for _ in range(3):
@@ -473,6 +501,7 @@ TESTS = [test_f2_and_the_button_open_the_panel_beside_an_unchanged_window,
          test_ten_voltage_steps_read_as_on_the_desktop, test_saved_files_equal_the_desktops,
          test_computing_leaves_the_scroll_bars_answering, test_leaving_the_page_asks_while_series_are_unsaved,
          test_map_fills_coarse_to_fine_and_saves_what_the_command_line_writes,
+         test_map_without_workers_is_computed_on_the_page_alike,
          test_map_leaves_the_scroll_bars_answering_and_a_click_sets_both]
 
 

@@ -560,7 +560,7 @@ def test_offline_after_one_visit(context):
             browser.send("Emulation.setFocusEmulationEnabled", {"enabled": True})
             browser.open(url, "document.getElementById('Edit2') && document.getElementById('Edit2').value !== ''")
             browser.evaluate("navigator.serviceWorker.ready.then(() => true)", timeout=30)
-            needed = ["index.html", "beugung.js", "beugung.wasm", "crystal.svg", "info.svg",
+            needed = ["index.html", "beugung.js", "beugung-worker.js", "beugung.wasm", "crystal.svg", "info.svg",
                       "fonts/LiberationSans-Regular.ttf", "fonts/LiberationSans-Bold.ttf"]
             chromium.wait_for(lambda: settled(
                 "caches.keys().then((k) => Promise.all(k.map((n) => caches.open(n).then((c) => c.keys()))))"
@@ -581,6 +581,12 @@ def test_offline_after_one_visit(context):
             check(browser.evaluate("Beugung.ready.then(() => true)") is True, "Beugung.ready offline")
             chromium.wait_for(lambda: settled(
                 "document.querySelectorAll('#Image1 svg, #Image2 svg').length === 2"), 10, "the pictures offline")
+            # "Karte" on its workers, their script from the kept copy.
+            browser.evaluate("document.getElementById('MesskurveOeffnen').click(), "
+                             "document.getElementById('Karte').click(), true")
+            chromium.wait_for(lambda: settled(
+                "Beugung.curvePanel().map.workers > 0 && Beugung.curvePanel().map.done > 0"), 30,
+                "the map's workers offline")
         finally:
             browser.send("Network.emulateNetworkConditions", {"offline": False, "latency": 0,
                                                               "downloadThroughput": -1, "uploadThroughput": -1})
