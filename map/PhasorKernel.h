@@ -20,7 +20,9 @@
 
 #include "PhasorSum.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -105,9 +107,13 @@ using ExtendedSum = DoubleDoubleSum;
 // each lane adds Run / width terms of size <= 1.
 inline constexpr std::size_t Run = 64;
 
-template <class V, class L, int Width, V (*ProductError)(V, V, V), V (*MulAdd)(V, V, V), class Sum = ExtendedSum>
-void SumPhasorsWith(const PhasorAtoms& atoms, const std::vector<Wave>& waves, std::vector<long double>& re,
-                    std::vector<long double>& im)
+// WithLo false: every deltaLo and thetaLo is +0, as where the paths are formed
+// in doubles (the browser), and the two products with them are left out. They
+// would add +0 to the product's error, which is never -0 (a rounded product's
+// exact error is +0 when it is zero), so the bits are the same.
+template <class V, class L, int Width, V (*ProductError)(V, V, V), V (*MulAdd)(V, V, V), class Sum, bool WithLo>
+void SumPhasorsFor(const PhasorAtoms& atoms, const std::vector<Wave>& waves, std::vector<long double>& re,
+                   std::vector<long double>& im)
 {
     static_assert(Run % Width == 0 && PhasorPadding % Run == 0);
     const std::size_t count = atoms.amplitude.size();
@@ -137,7 +143,7 @@ void SumPhasorsWith(const PhasorAtoms& atoms, const std::vector<Wave>& waves, st
         const std::size_t blockEnd = blockStart + Block < count ? blockStart + Block : count;
         for (std::size_t w = 0; w < waves.size(); ++w) {
             const V thetaHi = splat(waves[w].thetaHi);
-            const V thetaLo = splat(waves[w].thetaLo);
+            [[maybe_unused]] const V thetaLo = splat(waves[w].thetaLo);
             Sum sumRe;
             Sum sumIm;
             for (std::size_t runStart = blockStart; runStart < blockEnd; runStart += Run) {
@@ -145,10 +151,12 @@ void SumPhasorsWith(const PhasorAtoms& atoms, const std::vector<Wave>& waves, st
                 V accIm = splat(0.0);
                 for (std::size_t n = runStart; n < runStart + Run; n += Width) {
                     const V dHi = load(&atoms.deltaHi[n]);
-                    const V dLo = load(&atoms.deltaLo[n]);
+                    [[maybe_unused]] const V dLo = load(&atoms.deltaLo[n]);
                     const V a = load(&atoms.amplitude[n]);
                     const V p = thetaHi * dHi;
-                    const V t = MulAdd(thetaLo, dHi, MulAdd(thetaHi, dLo, ProductError(thetaHi, dHi, p)));
+                    V t = ProductError(thetaHi, dHi, p);
+                    if constexpr (WithLo)
+                        t = MulAdd(thetaLo, dHi, MulAdd(thetaHi, dLo, t));
                     const V shifted = MulAdd(p, twoOverPi, shift);
                     const V k = shifted - shift;
                     const V r = MulAdd(-k, c2, MulAdd(-k, c1, p)) + MulAdd(-k, c3, t);
@@ -184,6 +192,19 @@ void SumPhasorsWith(const PhasorAtoms& atoms, const std::vector<Wave>& waves, st
         re[w] = sumsRe[w].Value();
         im[w] = sumsIm[w].Value();
     }
+}
+
+template <class V, class L, int Width, V (*ProductError)(V, V, V), V (*MulAdd)(V, V, V), class Sum = ExtendedSum>
+void SumPhasorsWith(const PhasorAtoms& atoms, const std::vector<Wave>& waves, std::vector<long double>& re,
+                    std::vector<long double>& im)
+{
+    const auto positiveZero = [](double x) { return x == 0 && !std::signbit(x); };
+    const bool withLo = !std::all_of(atoms.deltaLo.begin(), atoms.deltaLo.end(), positiveZero) ||
+                        !std::all_of(waves.begin(), waves.end(), [&](const Wave& w) { return positiveZero(w.thetaLo); });
+    if (withLo)
+        SumPhasorsFor<V, L, Width, ProductError, MulAdd, Sum, true>(atoms, waves, re, im);
+    else
+        SumPhasorsFor<V, L, Width, ProductError, MulAdd, Sum, false>(atoms, waves, re, im);
 }
 
 }  // namespace beugung::map::kernel

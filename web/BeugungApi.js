@@ -31,7 +31,9 @@
 //                              computing, done, total, levels, incidence,
 //                              surfaceOnly, drawings: the points computed at
 //                              each drawing, drawingMs: the last drawing's
-//                              cost, current: [volts, tenths of a degree]}};
+//                              cost, workers: the web workers computing it (0:
+//                              the page's own thread), current: [volts,
+//                              tenths of a degree]}};
 //                              null before Beugung.ready
 //   Beugung.curvePanelMapPoint(voltage, detector)
 //                              where "Karte" draws that setting (volts,

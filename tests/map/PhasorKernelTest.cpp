@@ -195,5 +195,30 @@ TEST(PhasorKernelTest, TwoLaneLoopOfTheBrowserAgreesWithTheProcessorsKernel)
     }
 }
 
+// Paths and wavelengths in doubles, as the browser forms them: every lo part
+// +0, the two products with them left out, the same bits; an atom at the
+// middle path (delta 0) and a negative zero among them included.
+TEST(PhasorKernelTest, LeavingOutZeroLowPartsKeepsEveryBit)
+{
+    Column column = MakeColumn(11, 5000);
+    std::fill(column.atoms.deltaLo.begin(), column.atoms.deltaLo.end(), 0.0);
+    for (Wave& wave : column.waves)
+        wave.thetaLo = 0;
+    column.atoms.deltaHi[17] = 0;
+    column.atoms.deltaHi[18] = -0.0;
+    const std::size_t n = column.waves.size();
+    std::vector<long double> withRe(n), withIm(n), re(n), im(n);
+    kernel::SumPhasorsFor<V2, L2, 2, Dekker2, MulAdd2, kernel::ExtendedSum, true>(column.atoms, column.waves, withRe,
+                                                                                 withIm);
+    kernel::SumPhasorsWith<V2, L2, 2, Dekker2, MulAdd2>(column.atoms, column.waves, re, im);
+    for (std::size_t w = 0; w < n; ++w)
+        EXPECT_TRUE(SameBits(re[w], withRe[w]) && SameBits(im[w], withIm[w])) << "wave " << w;
+    // A single -0 low part takes the products along.
+    column.atoms.deltaLo[3] = -0.0;
+    kernel::SumPhasorsWith<V2, L2, 2, Dekker2, MulAdd2>(column.atoms, column.waves, re, im);
+    for (std::size_t w = 0; w < n; ++w)
+        EXPECT_TRUE(SameBits(re[w], withRe[w]) && SameBits(im[w], withIm[w])) << "wave " << w;
+}
+
 }  // namespace
 }  // namespace beugung::map
