@@ -537,7 +537,10 @@ void CurvePanel::Compute()
     SetStatus(CurveSession::ComputingText(*session_.Chosen()));
     UpdateButtons();
     cancelButton_.call<void>("focus");
-    computeTimer_ = toolkit::Soon([this] { ComputeSlice(); });
+    // On workers where the page can start them, this thread free.
+    curveOnWorkers_ = mapWorkers_.TakeCurve(session_, [this] { ComputeArrived(); });
+    if (!curveOnWorkers_)
+        computeTimer_ = toolkit::Soon([this] { ComputeSlice(); });
 }
 
 void CurvePanel::ComputeSlice()
@@ -551,14 +554,36 @@ void CurvePanel::ComputeSlice()
         finished = session_.Step(1);
     while (!finished && Now() - start < SliceMs);
     if (finished) {
-        progress_.set("value", progress_["max"]);
-        staticChanged_ = true;
-        Refresh();
-        computeButton_.call<void>("focus");
+        ComputeFinished();
         return;
     }
     progress_.set("value", session_.Stepper().Done());
     computeTimer_ = toolkit::Soon([this] { ComputeSlice(); });
+}
+
+void CurvePanel::ComputeArrived()
+{
+    if (!curveOnWorkers_)
+        return;
+    if (!session_.Computing()) {
+        curveOnWorkers_ = false;
+        ComputeFinished();
+        return;
+    }
+    progress_.set("value", session_.Stepper().Done());
+    // The workers gave up: the rest in slices here.
+    if (!mapWorkers_.CurveBusy()) {
+        curveOnWorkers_ = false;
+        computeTimer_ = toolkit::Soon([this] { ComputeSlice(); });
+    }
+}
+
+void CurvePanel::ComputeFinished()
+{
+    progress_.set("value", progress_["max"]);
+    staticChanged_ = true;
+    Refresh();
+    computeButton_.call<void>("focus");
 }
 
 // "Abbrechen" stops the map first where it runs, as on the desktop.
@@ -575,6 +600,8 @@ void CurvePanel::Cancel()
 
 void CurvePanel::CancelCurve()
 {
+    mapWorkers_.ReleaseCurve();
+    curveOnWorkers_ = false;
     if (computeTimer_ != 0) {
         toolkit::Cancel(computeTimer_);
         computeTimer_ = 0;
@@ -852,6 +879,7 @@ val CurvePanel::Describe() const
     state.set("computing", session_.Computing());
     state.set("done", session_.Stepper().Done());
     state.set("total", session_.Stepper().Total());
+    state.set("computingOnWorkers", curveOnWorkers_);
     state.set("unsaved", session_.Unsaved());
     // A refresh still to come may yet change the panel's text and layout.
     state.set("refreshPending", refreshTimer_ != 0);

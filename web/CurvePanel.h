@@ -92,6 +92,9 @@ private:
     void ComputeSlice();
     void Cancel();
     void CancelCurve();
+    // A run of the curve's points from the workers.
+    void ComputeArrived();
+    void ComputeFinished();
     void AskClear();
     void Undo();
     void AskSave();
@@ -123,6 +126,7 @@ private:
     bool tableShown_ = false;
     int refreshTimer_ = 0;
     int computeTimer_ = 0;
+    bool curveOnWorkers_ = false;
     int savedFormat_ = 0;
     std::string status_;
     // What the page shows now: a refresh touches only what changed, since

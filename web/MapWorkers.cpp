@@ -5,6 +5,7 @@
 #include <emscripten/bind.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -48,11 +49,47 @@ val MapUnit(val gridNumbers, int level, double index)
     return val(emscripten::typed_memory_view(values.size(), values.data())).call<val>("slice");
 }
 
+// Points per run of the curve: some 20 ms each in the space lattice, few
+// enough messages, small enough that both workers share the last ones.
+constexpr int CurveRun = 8;
+
+val CurveMessage(SettingKind axis, const ApparatusSetting& fixed)
+{
+    val message = val::array();
+    for (const int number : {static_cast<int>(axis), fixed.voltage, fixed.incidence, fixed.detector,
+                             fixed.surfaceOnly ? 1 : 0})
+        message.call<void>("push", number);
+    return message;
+}
+
+// In the worker: the curve's points [first, first + count) as value,
+// intensity and time-averaged intensity each, a Float64Array. The stepper
+// (and its lattice) is kept for the next run.
+val CurvePoints(val numbers, int first, int count)
+{
+    static CurveStepper stepper;
+    const auto axis = static_cast<SettingKind>(numbers[0].as<int>());
+    ApparatusSetting fixed;
+    fixed.voltage = numbers[1].as<int>();
+    fixed.incidence = numbers[2].as<int>();
+    fixed.detector = numbers[3].as<int>();
+    fixed.surfaceOnly = numbers[4].as<int>() != 0;
+    if (!stepper.Running() || stepper.Axis() != axis || !(stepper.Fixed() == fixed))
+        stepper.Start(axis, fixed);
+    std::vector<double> values;
+    for (int index = first; index < first + count; ++index) {
+        const ComputedPoint point = stepper.PointAt(index);
+        values.insert(values.end(), {static_cast<double>(point.value), point.intensity, point.meanIntensity});
+    }
+    return val(emscripten::typed_memory_view(values.size(), values.data())).call<val>("slice");
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(map_workers)
 {
     emscripten::function("mapUnit", &MapUnit);
+    emscripten::function("curvePoints", &CurvePoints);
 }
 
 MapWorkers::~MapWorkers()
@@ -124,26 +161,73 @@ void MapWorkers::Release()
     changed_ = nullptr;
 }
 
+bool MapWorkers::TakeCurve(CurveSession& session, std::function<void()> changed)
+{
+    if (!started_)
+        Start();
+    if (Count() == 0 || !session.Computing() || session.Stepper().Done() != 0)
+        return false;
+    session_ = &session;
+    ++curveGeneration_;
+    curveChanged_ = std::move(changed);
+    curveAxis_ = session.Stepper().Axis();
+    curveFixed_ = session.Stepper().Fixed();
+    curveTotal_ = session.Stepper().Total();
+    curveNext_ = 0;
+    curveWaiting_.clear();
+    Feed();
+    return true;
+}
+
+void MapWorkers::ReleaseCurve()
+{
+    session_ = nullptr;
+    curveChanged_ = nullptr;
+    curveWaiting_.clear();
+}
+
+std::optional<MapWorkers::Job> MapWorkers::NextJob(bool curveFirst)
+{
+    for (const bool curve : {curveFirst, !curveFirst}) {
+        if (curve && session_ && curveNext_ < curveTotal_) {
+            Job job{true, curveGeneration_, {}, curveNext_, std::min(CurveRun, curveTotal_ - curveNext_)};
+            curveNext_ += job.count;
+            return job;
+        }
+        if (!curve && map_)
+            if (const auto ticket = map_->TakeUnit())
+                return Job{false, generation_, *ticket, 0, 0};
+    }
+    return std::nullopt;
+}
+
+void MapWorkers::Post(Worker& worker, const Job& job)
+{
+    val message = val::object();
+    message.set("generation", job.generation);
+    if (job.curve) {
+        message.set("curve", CurveMessage(curveAxis_, curveFixed_));
+        message.set("first", job.first);
+        message.set("count", job.count);
+    } else {
+        message.set("grid", GridMessage(map_->grid()));
+        message.set("level", job.ticket.level);
+        message.set("index", static_cast<double>(job.ticket.index));
+    }
+    worker.handle.call<void>("postMessage", message);
+    worker.out.push_back(job);
+}
+
 void MapWorkers::Feed()
 {
-    if (!map_)
-        return;
-    const val grid = GridMessage(map_->grid());
-    for (std::size_t i = 0; i < workers_.size(); ++i) {
-        Worker& worker = workers_[i];
+    for (Worker& worker : workers_)
         while (worker.alive && worker.out.size() < InFlight) {
-            const std::optional<map::MapComputation::UnitTicket> ticket = map_->TakeUnit();
-            if (!ticket)
+            const std::optional<Job> job = NextJob(curveFirst_);
+            if (!job)
                 return;
-            val message = val::object();
-            message.set("grid", grid);
-            message.set("generation", generation_);
-            message.set("level", ticket->level);
-            message.set("index", static_cast<double>(ticket->index));
-            worker.handle.call<void>("postMessage", message);
-            worker.out.emplace_back(generation_, *ticket);
+            curveFirst_ = !job->curve;
+            Post(worker, *job);
         }
-    }
 }
 
 void MapWorkers::Received(std::size_t at, val message)
@@ -153,22 +237,37 @@ void MapWorkers::Received(std::size_t at, val message)
         Failed(at);
         return;
     }
-    if (message["values"].isUndefined())
+    const bool curve = !message["points"].isUndefined();
+    if (!curve && message["values"].isUndefined())
         return;  // started
     const unsigned generation = message["generation"].as<unsigned>();
-    const map::MapComputation::UnitTicket ticket{message["level"].as<int>(),
-                                                 static_cast<std::size_t>(message["index"].as<double>())};
-    const auto found = std::find_if(worker.out.begin(), worker.out.end(), [&](const auto& out) {
-        return out.first == generation && out.second.level == ticket.level && out.second.index == ticket.index;
+    const int level = curve ? 0 : message["level"].as<int>();
+    const std::size_t index = curve ? 0 : static_cast<std::size_t>(message["index"].as<double>());
+    const int first = curve ? message["first"].as<int>() : 0;
+    const auto found = std::find_if(worker.out.begin(), worker.out.end(), [&](const Job& job) {
+        return job.curve == curve && job.generation == generation &&
+               (curve ? job.first == first : job.ticket.level == level && job.ticket.index == index);
     });
     if (found == worker.out.end())
         return;
+    const Job job = *found;
     worker.out.erase(found);
+    if (curve) {
+        if (session_ && generation == curveGeneration_) {
+            const std::vector<double> numbers = emscripten::convertJSArrayToNumberVector<double>(message["points"]);
+            std::vector<ComputedPoint> points;
+            for (std::size_t i = 0; i + 2 < numbers.size(); i += 3)
+                points.push_back({static_cast<int>(numbers[i]), numbers[i + 1], numbers[i + 2]});
+            CurvePoints(job.first, std::move(points));
+        }
+        Feed();
+        return;
+    }
     if (!map_ || generation != generation_) {
         Feed();  // the worker is free for the present map
         return;
     }
-    map_->StoreUnit(ticket, emscripten::convertJSArrayToNumberVector<double>(message["values"]));
+    map_->StoreUnit(job.ticket, emscripten::convertJSArrayToNumberVector<double>(message["values"]));
     Feed();
     const std::function<void()> changed = changed_;
     if (map_->finished())
@@ -177,8 +276,36 @@ void MapWorkers::Received(std::size_t at, val message)
         changed();
 }
 
-// A worker that did not start or stopped: the columns it had are computed
-// here; with none left the caller steps the rest.
+void MapWorkers::CurvePoints(int first, std::vector<ComputedPoint> points)
+{
+    if (!session_->Computing()) {
+        ReleaseCurve();  // stopped by the session itself
+        return;
+    }
+    curveWaiting_[first] = std::move(points);
+    bool appended = false;
+    bool complete = false;
+    for (auto next = curveWaiting_.find(session_->Stepper().Done()); next != curveWaiting_.end() && !complete;
+         next = curveWaiting_.find(session_->Stepper().Done())) {
+        const std::vector<ComputedPoint> run = std::move(next->second);
+        curveWaiting_.erase(next);
+        const int before = session_->Stepper().Done();
+        complete = session_->Append(run);
+        appended = true;
+        if (!complete && session_->Stepper().Done() == before)
+            break;
+    }
+    if (!appended)
+        return;
+    const std::function<void()> changed = curveChanged_;
+    if (complete)
+        ReleaseCurve();
+    if (changed)
+        changed();
+}
+
+// A worker that did not start or stopped: what it had is computed here;
+// with none left the caller steps the rest.
 void MapWorkers::Failed(std::size_t at)
 {
     Worker& worker = workers_[at];
@@ -186,20 +313,40 @@ void MapWorkers::Failed(std::size_t at)
         return;
     worker.alive = false;
     worker.handle.call<void>("terminate");
-    const auto out = std::move(worker.out);
+    const std::vector<Job> out = std::move(worker.out);
     worker.out.clear();
-    if (!map_)
-        return;
-    for (const auto& [generation, ticket] : out)
-        if (generation == generation_)
-            map_->StoreUnit(ticket, map_->ComputeUnit(ticket));
     const std::function<void()> changed = changed_;
-    if (Count() == 0 || map_->finished())
+    const std::function<void()> curveChanged = curveChanged_;
+    bool curveOut = false;
+    for (const Job& job : out) {
+        if (job.curve && session_ && job.generation == curveGeneration_) {
+            if (!here_.Running() || here_.Axis() != curveAxis_ || !(here_.Fixed() == curveFixed_))
+                here_.Start(curveAxis_, curveFixed_);
+            std::vector<ComputedPoint> points;
+            for (int index = job.first; index < job.first + job.count; ++index)
+                points.push_back(here_.PointAt(index));
+            CurvePoints(job.first, std::move(points));
+            curveOut = true;
+        } else if (!job.curve && map_ && job.generation == generation_) {
+            map_->StoreUnit(job.ticket, map_->ComputeUnit(job.ticket));
+        }
+    }
+    const bool hadMap = map_ != nullptr;
+    const bool hadCurve = session_ != nullptr;
+    if (Count() == 0) {
+        // The points not handed out yet are the caller's to step; those
+        // handed out are all appended by now.
         Release();
-    else
+        ReleaseCurve();
+    } else {
+        if (map_ && map_->finished())
+            Release();
         Feed();
-    if (changed)
+    }
+    if (hadMap && changed)
         changed();
+    if ((hadCurve || curveOut) && curveChanged)
+        curveChanged();
 }
 
 }  // namespace beugung::web

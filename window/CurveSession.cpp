@@ -357,6 +357,15 @@ bool CurveSession::Step(int points)
     if (!stepper_.Running())
         return false;
     stepper_.Step(points);
+    return Append({});
+}
+
+bool CurveSession::Append(const std::vector<ComputedPoint>& points)
+{
+    if (!stepper_.Running())
+        return false;
+    for (const ComputedPoint& point : points)
+        stepper_.Append(point);
     if (!stepper_.Complete())
         return false;
     const SettingKind axis = stepper_.Axis();

@@ -266,6 +266,8 @@ def test_computing_leaves_the_scroll_bars_answering(context):
     chromium.wait_for(lambda: state(page)["computing"], 10, "the computation to start")
     total = state(page)["total"]
     check(total == 640 - 8 + 1, f"{total} points along the voltage")
+    check(state(page)["computingOnWorkers"], "the curve is not computed on workers")
+    chromium.wait_for(lambda: state(page)["done"] > 0, 30, "the curve's first points")
     page.focus("ScrollBar2")
     readouts = [page.value("Edit2")]
     for _ in range(3):
@@ -364,6 +366,20 @@ def test_map_without_workers_is_computed_on_the_page_alike(context):
             check(shown["done"] == shown["total"], f"{shown['done']} of {shown['total']} points")
             expected = command_line_map(context, shown["incidence"], shown["surfaceOnly"]).decode("utf-8")
             check_map_csv(download(page, Path(folder) / "csv", "csv").decode("utf-8"), expected)
+            # "Kurve berechnen" likewise.
+            page.click_control("Karte")
+            chromium.wait_for(lambda: not map_state(page)["shown"], 10, "Karte to hide the map")
+            page.focus("ScrollBar2")
+            page.key("ArrowRight")
+            chromium.wait_for(lambda: state(page)["rows"] and len(state(page)["rows"]) == 2, 10, "a voltage series")
+            page.click_control("KurveBerechnen")
+            chromium.wait_for(lambda: state(page)["computing"], 10, "the computation to start")
+            check(not state(page)["computingOnWorkers"], "the curve went to workers without their script")
+            chromium.wait_for(lambda: not state(page)["computing"], 300, "the computation to end")
+            desktop = reference(context, state(page)["readings"], compute=True)
+            saved = download(page, Path(folder) / "curve", "csv").decode("utf-8")
+            wrong = csv_problems(saved, desktop["csv_en"], False)
+            check(not wrong, "the computed curve against the desktop's: " + "; ".join(wrong))
     # The missing script is the only complaint.
     context.browser.problems[:] = [p for p in context.browser.problems if "beugung-worker.js" not in p]
 
