@@ -208,15 +208,29 @@ TEST(MapTest, CancelStopsTheWorkersWithThePointsDoneKept)
     EXPECT_NEAR(values[0], MeanIntensity(*model, grid.voltage.at(0)), 1e-9 * values[0]);
 }
 
-TEST(MapTest, SteppedOnTheCallersThreadEqualsTheWorkers)
+// A coarse grid of the space lattice, at an incidence off the normal.
+MapGrid CoarseSpaceGrid()
 {
-    // The browser edition has no threads: the same points, coarse to fine,
-    // in slices it computes between frames.
     MapGrid grid;
     grid.incidence = 20;
     grid.surfaceOnly = false;
     grid.voltage = {8, 640, 8};
     grid.detector = {-900, 900, 30};
+    return grid;
+}
+
+void ExpectSameValues(const std::vector<double>& a, const std::vector<double>& b)
+{
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        ASSERT_EQ(a[i], b[i]) << i;
+}
+
+TEST(MapTest, SteppedOnTheCallersThreadEqualsTheWorkers)
+{
+    // The browser edition without workers: the same points, coarse to fine,
+    // in slices it computes between frames.
+    const MapGrid grid = CoarseSpaceGrid();
     MapComputation workers(grid);
     MapComputation stepped(grid, MapComputation::Stepped);
     EXPECT_EQ(stepped.done(), 0u);
@@ -235,11 +249,7 @@ TEST(MapTest, SteppedOnTheCallersThreadEqualsTheWorkers)
     // a step never holds the page for a whole column.
     EXPECT_EQ(static_cast<std::size_t>(steps) + 1, stepped.total());
     workers.wait();
-    const std::vector<double> a = workers.values();
-    const std::vector<double> b = stepped.values();
-    ASSERT_EQ(a.size(), b.size());
-    for (std::size_t i = 0; i < a.size(); ++i)
-        ASSERT_EQ(a[i], b[i]) << i;
+    ExpectSameValues(workers.values(), stepped.values());
 
     MapComputation cancelled(grid, MapComputation::Stepped);
     EXPECT_TRUE(cancelled.Step(std::chrono::milliseconds(0)));
@@ -255,11 +265,7 @@ TEST(MapTest, UnitsComputedByHelpersEqualTheWorkers)
     // computed by a helper's own computation of the same grid, out of order,
     // and stored back; the last ones of a column finish on the page's
     // thread by Step.
-    MapGrid grid;
-    grid.incidence = 20;
-    grid.surfaceOnly = false;
-    grid.voltage = {8, 640, 8};
-    grid.detector = {-900, 900, 30};
+    const MapGrid grid = CoarseSpaceGrid();
     MapComputation workers(grid);
     MapComputation page(grid, MapComputation::Stepped);
     MapComputation helper(grid, MapComputation::Stepped);
@@ -291,11 +297,8 @@ TEST(MapTest, UnitsComputedByHelpersEqualTheWorkers)
     EXPECT_EQ(page.done(), page.total());
     EXPECT_FALSE(page.Step(std::chrono::milliseconds(0)));
     workers.wait();
-    const std::vector<double> a = workers.values();
     const std::vector<double> b = page.values();
-    ASSERT_EQ(a.size(), b.size());
-    for (std::size_t i = 0; i < a.size(); ++i)
-        ASSERT_EQ(a[i], b[i]) << i;
+    ExpectSameValues(workers.values(), b);
 
     // Handed out, then the rest stepped once every unit taken is back.
     MapComputation mixed(grid, MapComputation::Stepped);
