@@ -110,9 +110,18 @@
     let rejectStart;
     const stopped = new Promise((resolve, reject) => { rejectStart = reject; });
     const started = compiled().then((module) => Promise.race([stopped, BeugungModule({
-        // For the map's workers (web/MapWorkers.h).
-        beugungWasm: module,
-        beugungWorker: new URL('beugung-worker.js', base).href,
+        // A worker for the map and the curve (web/MapWorkers.h), given the
+        // compiled module rather than fetching and compiling it again; null
+        // where the browser or the page's policy refuses one.
+        beugungStartWorker() {
+            try {
+                const worker = new Worker(new URL('beugung-worker.js', base).href);
+                worker.postMessage({wasm: module});
+                return worker;
+            } catch (error) {
+                return null;
+            }
+        },
         instantiateWasm(imports, receive) {
             WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module), () => {
                 rejectStart(failure('beschaedigt', notLoaded + 'beugung.wasm passt nicht zu beugung.js. ' +

@@ -107,26 +107,20 @@ int MapWorkers::Count() const
     return static_cast<int>(std::count_if(workers_.begin(), workers_.end(), [](const Worker& w) { return w.alive; }));
 }
 
-// The workers get the page's compiled module rather than fetching and
-// compiling it again; the loader (BeugungApi.js) leaves it and the worker's
-// address with the module.
 void MapWorkers::Start()
 {
     started_ = true;
-    const val address = val::module_property("beugungWorker");
-    const val wasm = val::module_property("beugungWasm");
-    if (val::global("Worker").isUndefined() || !address.isString() || wasm.isUndefined())
-        return;
+    const val start = val::module_property("beugungStartWorker");
+    if (start.isUndefined())
+        return;  // a page of one's own without the loader
     const val navigator = val::global("navigator");
     const int cores = navigator["hardwareConcurrency"].isNumber() ? navigator["hardwareConcurrency"].as<int>() : 1;
     const int count = std::clamp(cores, 1, MostWorkers);
     for (int i = 0; i < count; ++i) {
         Worker worker;
-        try {
-            worker.handle = val::global("Worker").new_(address);
-        } catch (...) {
-            break;  // refused (a policy of the page or the browser)
-        }
+        worker.handle = start();
+        if (worker.handle.isNull())
+            break;
         const std::size_t at = workers_.size();
         worker.listeners.push_back(toolkit::Listen(worker.handle, "message", [this, at](val event) {
             Received(at, event["data"]);
@@ -135,9 +129,6 @@ void MapWorkers::Start()
             event.call<void>("preventDefault");
             Failed(at);
         }));
-        val start = val::object();
-        start.set("wasm", wasm);
-        worker.handle.call<void>("postMessage", start);
         workers_.push_back(std::move(worker));
     }
 }
