@@ -18,6 +18,7 @@
 //   the quadrant k mod 4 from the low bits of the rounded sum.
 #pragma once
 
+#include "PairedSine.h"
 #include "PhasorSum.h"
 
 #include <algorithm>
@@ -28,24 +29,7 @@
 
 namespace beugung::map::kernel {
 
-inline constexpr double TwoOverPi = 0x1.45f306dc9c883p-1;
-inline constexpr double C1 = 0x1.921fb544p+0;            // pi / 2 to 33 bits
-inline constexpr double C2 = 0x1.0b4611a6p-34;           // the next 33 bits
-inline constexpr double C3 = 0x1.3198a2e037073p-69;      // the rest
-inline constexpr double RoundingShift = 0x1.8p52;
-
-inline constexpr double S1 = -1.66666666666666324348e-01;
-inline constexpr double S2 = 8.33333333332248946124e-03;
-inline constexpr double S3 = -1.98412698298579493134e-04;
-inline constexpr double S4 = 2.75573137070700676789e-06;
-inline constexpr double S5 = -2.50507602534068634195e-08;
-inline constexpr double S6 = 1.58969099521155010221e-10;
-inline constexpr double K1 = 4.16666666666666019037e-02;
-inline constexpr double K2 = -1.38888888888741095749e-03;
-inline constexpr double K3 = 2.48015872894767294178e-05;
-inline constexpr double K4 = -2.75573143513906633035e-07;
-inline constexpr double K5 = 2.08757232129817482790e-09;
-inline constexpr double K6 = -1.13596475577881948265e-11;
+using namespace paired_sine;  // the reduction's constants and the polynomials
 
 // The exact a b - p for p = a b rounded to nearest, without a fused
 // multiply-add: a and b split into halves of 26 and 27 bits (Veltkamp's
