@@ -349,39 +349,66 @@ def check_map_csv(saved, expected):
                       f"({len(expected.splitlines())}): " + "; ".join(wrong[:5]))
 
 
-def test_map_without_workers_is_computed_on_the_page_alike(context):
-    # A browser that starts no worker (here: a server without its script):
-    # the map in slices on the page's thread, the same points.
+def map_and_curve_on_a_site_of_their_own(context, change_site, map_workers, curve_workers):
+    """"Karte" of the surface and "Kurve berechnen" along the voltage in a copy
+    of the site changed by change_site(folder): the points as the command line
+    and the desktop compute them, with map_workers running after the map and
+    curve_workers after the curve (None: any number)."""
     with tempfile.TemporaryDirectory(prefix="beugung-site-") as folder:
         site = Path(folder) / "site"
         shutil.copytree(context.site, site)
-        (site / "beugung-worker.js").unlink()
+        change_site(site)
         with chromium.Server(site) as server:
             page = window_test.Page(context.browser, server.origin)
             open_with_f2(page)
             show_map(page)
             chromium.wait_for(lambda: not map_state(page)["computing"], 300, "the map to be computed")
             shown = map_state(page)
-            check(shown["workers"] == 0, f"{shown['workers']} workers run without their script")
+            check(map_workers is None or shown["workers"] == map_workers,
+                  f"{shown['workers']} workers run after the map, not {map_workers}")
             check(shown["done"] == shown["total"], f"{shown['done']} of {shown['total']} points")
             expected = command_line_map(context, shown["incidence"], shown["surfaceOnly"]).decode("utf-8")
             check_map_csv(download(page, Path(folder) / "csv", "csv").decode("utf-8"), expected)
-            # "Kurve berechnen" likewise.
             page.click_control("Karte")
             chromium.wait_for(lambda: not map_state(page)["shown"], 10, "Karte to hide the map")
             page.focus("ScrollBar2")
             page.key("ArrowRight")
             chromium.wait_for(lambda: state(page)["rows"] and len(state(page)["rows"]) == 2, 10, "a voltage series")
             page.click_control("KurveBerechnen")
-            chromium.wait_for(lambda: state(page)["computing"], 10, "the computation to start")
-            check(not state(page)["computingOnWorkers"], "the curve went to workers without their script")
             chromium.wait_for(lambda: not state(page)["computing"], 300, "the computation to end")
+            check(state(page)["computedPoints"] == 640 - 8 + 1, f"{state(page)['computedPoints']} points computed")
+            after = map_state(page)["workers"]
+            check(curve_workers is None or after == curve_workers,
+                  f"{after} workers run after the curve, not {curve_workers}")
             desktop = reference(context, state(page)["readings"], compute=True)
             saved = download(page, Path(folder) / "curve", "csv").decode("utf-8")
             wrong = csv_problems(saved, desktop["csv_en"], False)
             check(not wrong, "the computed curve against the desktop's: " + "; ".join(wrong))
+
+
+def test_without_workers_the_page_computes_alike(context):
+    # A browser that starts no worker (here: a server without its script):
+    # the map and the curve in slices on the page's thread, the same points.
+    map_and_curve_on_a_site_of_their_own(context, lambda site: (site / "beugung-worker.js").unlink(), 0, 0)
     # The missing script is the only complaint.
     context.browser.problems[:] = [p for p in context.browser.problems if "beugung-worker.js" not in p]
+
+
+def test_workers_failing_midway_leave_the_same_points(context):
+    # Each worker fails at its seventh column of the map, or at its third run
+    # of the curve's points: what it had is computed on the page, the rest
+    # stepped there once none is left.
+    def failing(kind, after):
+        def change(site):
+            worker = site / "beugung-worker.js"
+            worker.write_text(worker.read_text(encoding="utf-8") + (
+                "\nconst answer = self.onmessage;\nlet seen = 0;\nself.onmessage = (event) => {\n"
+                f"    if (event.data.{kind} && ++seen > {after})\n"
+                "        throw new Error('a worker fails');\n    answer(event);\n};\n"), encoding="utf-8")
+        return change
+    map_and_curve_on_a_site_of_their_own(context, failing("grid", 6), 0, 0)
+    map_and_curve_on_a_site_of_their_own(context, failing("curve", 2), None, 0)
+    context.browser.problems[:] = [p for p in context.browser.problems if "a worker fails" not in p]
 
 
 def test_map_fills_coarse_to_fine_and_saves_what_the_command_line_writes(context):
@@ -517,7 +544,7 @@ TESTS = [test_f2_and_the_button_open_the_panel_beside_an_unchanged_window,
          test_ten_voltage_steps_read_as_on_the_desktop, test_saved_files_equal_the_desktops,
          test_computing_leaves_the_scroll_bars_answering, test_leaving_the_page_asks_while_series_are_unsaved,
          test_map_fills_coarse_to_fine_and_saves_what_the_command_line_writes,
-         test_map_without_workers_is_computed_on_the_page_alike,
+         test_without_workers_the_page_computes_alike, test_workers_failing_midway_leave_the_same_points,
          test_map_leaves_the_scroll_bars_answering_and_a_click_sets_both]
 
 
