@@ -26,7 +26,8 @@
 //                              in Hz; null before Beugung.ready
 //   Beugung.curvePanel()       "Messkurve": {open, maximum, evaluation,
 //                              status, rows, readings, computing, done,
-//                              total, computedPoints, unsaved,
+//                              total, computingOnWorkers (the curve on web
+//                              workers), computedPoints, unsaved,
 //                              refreshPending (a refresh yet to come), map: {shown,
 //                              computing, done, total, levels, incidence,
 //                              surfaceOnly, drawings: the points computed at
