@@ -81,10 +81,10 @@ Page::Page(TForm1& form) : form_(form)
         ApplyLink();
         started_ = true;
     };
-    form_.OnIntensityComputed = [this] {
+    form_.AddReadingListener([this] {
         if (started_ && !applying_)
             WriteLink();
-    };
+    });
     // A link typed into the address bar of the open page.
     toolkit::Listen(val::global("window"), "hashchange", [this](val) {
         if (started_)
