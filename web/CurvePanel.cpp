@@ -3,6 +3,7 @@
 #include "CurveCursor.h"
 #include "CurveTexts.h"
 #include "CurveZoom.h"
+#include "GermanCsv.h"
 
 #include "MapCsv.h"
 #include "Settings.h"
@@ -16,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace beugung::web {
@@ -136,6 +138,25 @@ val Row(const char* className)
 }
 
 double Now() { return emscripten_get_now(); }
+
+// A CSV file for the browser to save. The text reaches JavaScript through
+// a TextDecoder, which drops a leading byte-order mark, so the German CSV's
+// mark goes in as bytes of its own.
+val CsvBlob(std::string text)
+{
+    val parts = val::array();
+    if (std::string_view(text).substr(0, Utf8ByteOrderMark.size()) == Utf8ByteOrderMark) {
+        text.erase(0, Utf8ByteOrderMark.size());
+        val mark = val::global("Uint8Array").new_(3);
+        for (int i = 0; i < 3; ++i)
+            mark.set(i, static_cast<unsigned char>(Utf8ByteOrderMark[static_cast<std::size_t>(i)]));
+        parts.call<void>("push", mark);
+    }
+    parts.call<void>("push", val(text));
+    val options = val::object();
+    options.set("type", std::string("text/csv;charset=utf-8"));
+    return val::global("Blob").new_(parts, options);
+}
 
 }  // namespace
 
@@ -453,11 +474,22 @@ void CurvePanel::MakePrintDialog()
     toolkit::Listen(printNo, "click", [this](val) { printDialog_.call<void>("close"); });
 }
 
-void CurvePanel::Place(double left, double top, double width)
+void CurvePanel::Place(double left, double top, double width, double zoom)
 {
-    panel_["style"].set("left", std::to_string(left) + "px");
-    panel_["style"].set("top", std::to_string(top) + "px");
-    panel_["style"].set("width", std::to_string(std::max(0.0, width)) + "px");
+    // A zoomed element's own lengths are zoomed too: given in its pixels.
+    const double ownWidth = std::max(0.0, width) / zoom;
+    const bool resized = zoom != placedZoom_ || ownWidth != placedWidth_;
+    placedZoom_ = zoom;
+    placedWidth_ = ownWidth;
+    panel_["style"].call<void>("setProperty", val("zoom"), val(std::to_string(zoom)));
+    panel_["style"].set("left", std::to_string(left / zoom) + "px");
+    panel_["style"].set("top", std::to_string(top / zoom) + "px");
+    panel_["style"].set("width", std::to_string(ownWidth) + "px");
+    if (resized && open_) {
+        // The canvases' pixels follow their new size now, not at the next reading.
+        staticChanged_ = true;
+        Refresh();
+    }
 }
 
 void CurvePanel::Open()
@@ -995,21 +1027,13 @@ void CurvePanel::Save(int format)
                 return;
             }
             const bool german = &type == &CsvGermanFile;
-            val parts = val::array();
-            parts.call<void>("push", val(map::MapCsv(mapPicture_.grid, map_->values(), german,
-                                                     german ? map::CsvHeads::German : map::CsvHeads::English)));
-            val options = val::object();
-            options.set("type", std::string("text/csv;charset=utf-8"));
-            blob = val::global("Blob").new_(parts, options);
+            blob = CsvBlob(map::MapCsv(mapPicture_.grid, map_->values(), german,
+                                       german ? map::CsvHeads::German : map::CsvHeads::English));
         } else if (MapBlob) {
             blob = MapBlob(mapPicture_, format == SvgIndex);
         }
     } else if (csv) {
-        val parts = val::array();
-        parts.call<void>("push", val(session_.Csv(&type == &CsvGermanFile)));
-        val options = val::object();
-        options.set("type", std::string("text/csv;charset=utf-8"));
-        blob = val::global("Blob").new_(parts, options);
+        blob = CsvBlob(session_.Csv(&type == &CsvGermanFile));
     } else if (PictureBlob) {
         blob = PictureBlob(CurveSession::PictureContent(session_.Content()), format == SvgIndex);
     }
@@ -1255,17 +1279,9 @@ void CurvePanel::PickOnMap(val event)
 {
     if (!mapPlot_)
         return;
-    // The box as laid out, against the CSS pixels the map was drawn in: the
-    // two differ by any CSS zoom around the panel.
-    const val box = mapCanvas_.call<val>("getBoundingClientRect");
-    const double width = box["width"].as<double>();
-    const double height = box["height"].as<double>();
-    if (!(width > 0) || !(height > 0))
-        return;
-    const draw::Point at{(event["clientX"].as<double>() - box["left"].as<double>()) *
-                             mapCanvas_["clientWidth"].as<double>() / width,
-                         (event["clientY"].as<double>() - box["top"].as<double>()) *
-                             mapCanvas_["clientHeight"].as<double>() / height};
+    // In the CSS pixels the map was drawn in, whatever zoom lies around it.
+    const toolkit::TPointerPosition pointer = toolkit::PointerPosition(mapCanvas_, event);
+    const draw::Point at{pointer.x, pointer.y};
     const auto setting = plot::MapDiagram::settingAt(at, *mapPlot_, mapPicture_.grid);
     if (!setting)
         return;

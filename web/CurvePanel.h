@@ -46,8 +46,10 @@ public:
     void Open();
     void Close();
     bool IsOpen() const { return open_; }
-    // Where the page lays it: left and top edge and width in CSS pixels.
-    void Place(double left, double top, double width);
+    // Where the page lays it: left and top edge and width in CSS pixels of
+    // the page, at the window's zoom (its type, controls and diagram at the
+    // window's scale); a new size redraws the diagram at once.
+    void Place(double left, double top, double width, double zoom = 1);
 
     const CurveSession& Session() const { return session_; }
     // The panel's state for the tests: texts, rows, readings, computation.
@@ -189,6 +191,7 @@ private:
     emscripten::val background_ = emscripten::val::undefined();  // the static layer
     bool staticChanged_ = true;
     plot::StaticLayer staticLayer_;
+    double placedZoom_ = 1, placedWidth_ = 0;  // as last placed
     emscripten::val table_ = emscripten::val::undefined();
     emscripten::val seriesBox_ = emscripten::val::undefined();
     emscripten::val maximum_ = emscripten::val::undefined();
