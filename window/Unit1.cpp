@@ -10,6 +10,7 @@
 #include "Lattice.h"
 #include "Meter.h"
 #include "NumberFormat.h"
+#include "Settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,6 +123,9 @@ TForm1::TForm1(bool tracing)
     ProgressBar1->SetRange(layout::MeterMin, layout::MeterMax);
     ProgressBar1->SetPosition(layout::MeterDesignLevel);
     Panel3->SetBevelRaised(false);
+    // What is measured and what follows from the voltage are only read.
+    Edit2->SetReadOnly(true);
+    Edit4->SetReadOnly(true);
     RadioButton3->SetChecked(true);
     RadioButton4->SetChecked(true);
     Button5->Hide();
@@ -239,6 +243,22 @@ void TForm1::BindHandlers()
     RadioButton5->OnClick = [this](TObject* s) { RadioButton5Click(s); };
     Button5->OnClick = [this](TObject* s) { Button5Click(s); };
     Button6->OnClick = [this](TObject* s) { Button6Click(s); };
+    Edit5->OnAccept = [this](TObject*) { TypeSetting(Edit5, ScrollBar3, beugung::IncidenceSetting); };
+    Edit1->OnAccept = [this](TObject*) { TypeSetting(Edit1, ScrollBar1, beugung::DetectorSetting); };
+    Edit3->OnAccept = [this](TObject*) { TypeSetting(Edit3, ScrollBar2, beugung::VoltageSetting); };
+}
+
+void TForm1::TypeSetting(TEdit* edit, TScrollBar* bar, const beugung::SettingDescription& setting)
+{
+    const beugung::TypedValue typed = beugung::ReadTypedValue(edit->Text(), setting, decimalSeparator_);
+    if (typed.value) {
+        // The bar's OnChange runs its chain; the value it already has runs
+        // nothing, and the field shows it again.
+        bar->SetPosition(beugung::ScrollPosition(setting, *typed.value));
+        return;
+    }
+    edit->ShowNote(typed.note);
+    Announce(typed.spokenNote);
 }
 
 void TForm1::SetTabOrder()

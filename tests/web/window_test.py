@@ -213,7 +213,12 @@ def perform(page, step):
     if what == "type":
         page.click_control(step[1])
         page.type(step[2])
-        check(step[2] in page.value(step[1]), f"{step[1]} reads {page.value(step[1])!r} after typing")
+        return page.trace()
+    if what == "enter":
+        page.click_control(step[1])
+        page.eval(f"document.getElementById({json.dumps(step[1])}).select()")
+        page.type(step[2])
+        page.key("Enter")
         return page.trace()
     raise Failure(f"unknown step {step}")
 

@@ -23,6 +23,8 @@ constexpr const char* StyleSheet = R"css(
 .tk-button:active { background: rgb(208, 208, 208); }
 .tk-edit { border: 1px solid rgb(0, 0, 0); background: rgb(255, 255, 255); color: rgb(0, 0, 0);
   padding: 0 1px; outline-offset: 1px; }
+.tk-note { position: absolute; z-index: 10; white-space: nowrap; background: rgb(255, 255, 225);
+  color: rgb(0, 0, 0); border: 1px solid rgb(0, 0, 0); padding: 1px 3px; pointer-events: none; }
 .tk-radio { white-space: pre; line-height: normal; user-select: none; cursor: default; }
 .tk-radio .tk-indicator { position: absolute; left: 1px; top: 50%; width: 13px; height: 13px;
   margin-top: -7px; box-sizing: border-box; border-radius: 50%; border: 1px solid rgb(118, 118, 118);

@@ -24,6 +24,7 @@ TForm::TForm(int clientWidth, int clientHeight, TColor color)
     client_->setFixedSize(clientWidth, clientHeight);
     client_->setAutoFillBackground(true);
     client_->setPalette(grey);
+    client_->setProperty("tkClientArea", true);  // where a readout's note lies (TEdit)
 
     scrollArea_ = new QScrollArea(this);
     scrollArea_->setFrameShape(QFrame::NoFrame);
