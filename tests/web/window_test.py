@@ -44,7 +44,7 @@ KEYS = {
     "ArrowLeft": ("ArrowLeft", 37), "ArrowUp": ("ArrowUp", 38), "ArrowRight": ("ArrowRight", 39),
     "ArrowDown": ("ArrowDown", 40), "PageUp": ("PageUp", 33), "PageDown": ("PageDown", 34),
     "Home": ("Home", 36), "End": ("End", 35), "Tab": ("Tab", 9), "Enter": ("Enter", 13), " ": ("Space", 32),
-    "F3": ("F3", 114),
+    "F3": ("F3", 114), "Escape": ("Escape", 27), "Backspace": ("Backspace", 8),
 }
 SHIFT = 8
 
@@ -858,9 +858,79 @@ def test_tone_follows_the_level(context):
     return f"AudioContext {context_state}, {pitches[0]:.1f} to {pitches[-1]:.1f} Hz"
 
 
+def test_typed_values_go_through_the_bars(context):
+    """A value typed over a setting's readout moves its bar on Enter or when
+    Tab leaves the field; one the bar cannot take is refused with a note
+    beside the field, which shows the value again; Esc puts it back; the
+    measured readouts take no typing; a tablet gets the number keyboard for
+    the settings only."""
+    page = context.page
+    page.load()
+    page.click_control("Button6")
+
+    def type_over(name, text, then="Enter"):
+        page.click_control(name)
+        page.eval(f"document.getElementById({json.dumps(name)}).select()")
+        page.type(text)
+        if then:
+            page.key(then)
+
+    page.clear_trace()
+    type_over("Edit3", "30")
+    check((page.position("ScrollBar2"), page.value("Edit3"), page.value("Edit2")) == (30, "30", "0.002"),
+          f"30 V typed: bar {page.position('ScrollBar2')}, readouts {page.value('Edit3')!r}, {page.value('Edit2')!r}")
+    check(page.trace() == ["ScrollBar2Change", "ComputeIntensity"], f"30 V typed ran {page.trace()}")
+    check(page.focused() == "Edit3", f"the focus went to {page.focused()!r}")
+    check(page.eval("document.getElementById('Edit3Note')") is None, "a note for an accepted value")
+
+    page.clear_trace()
+    type_over("Edit3", "700")
+    check((page.position("ScrollBar2"), page.value("Edit3"), page.trace()) == (30, "30", []),
+          f"700 V typed: bar {page.position('ScrollBar2')}, readout {page.value('Edit3')!r}, ran {page.trace()}")
+    note = page.eval("(() => { const n = document.getElementById('Edit3Note'); if (!n) return null; "
+                     "const r = n.getBoundingClientRect(), s = getComputedStyle(n); "
+                     "return {text: n.textContent, top: r.top, bottom: r.bottom, left: r.left, "
+                     "shown: r.width > 0 && s.visibility === 'visible'}; })()")
+    field = page.rect("Edit3")
+    check(note is not None and note["text"] == "Erlaubt: 8 bis 640 V" and note["shown"], f"the note {note}")
+    check(note["left"] == field["left"] and 0 < field["top"] - note["bottom"] <= 6,
+          f"the note at {note}, not just above the field at {field}")
+    check(page.attribute("Edit3", "aria-description") == "Erlaubt: 8 bis 640 V",
+          f"the field's description {page.attribute('Edit3', 'aria-description')!r}")
+    chromium.wait_for(lambda: page.eval("document.getElementById('Ansage').textContent")
+                      == "Erlaubt: 8 bis 640 Volt", 5, "the note announced in words")
+    page.type("4")
+    check(page.eval("document.getElementById('Edit3Note')") is None, "the note stays after the next typing")
+    page.key("Escape")
+    check((page.value("Edit3"), page.trace()) == ("30", []), f"Esc: {page.value('Edit3')!r}, ran {page.trace()}")
+
+    type_over("Edit3", "45", then="Tab")
+    check((page.position("ScrollBar2"), page.focused()) == (45, "Edit4"),
+          f"45 and Tab: bar {page.position('ScrollBar2')}, focus {page.focused()!r}")
+    type_over("Edit1", "-12,3")
+    check((page.position("ScrollBar1"), page.value("Edit1")) == (-123, "-12.3"),
+          f"-12,3 degrees: {page.position('ScrollBar1')}, {page.value('Edit1')!r}")
+    type_over("Edit5", "10")
+    check((page.position("ScrollBar3"), page.checked("RadioButton5")) == (80, True), "10 degrees of incidence")
+
+    wrong = []
+    for name in ("Edit2", "Edit4"):
+        before = page.value(name)
+        page.clear_trace()
+        type_over(name, "5")
+        page.key("Backspace")
+        if (page.value(name), page.trace(), page.focused()) != (before, [], name):
+            wrong.append(f"{name}: {page.value(name)!r} (was {before!r}), ran {page.trace()}, focus {page.focused()!r}")
+    modes = page.eval("['Edit5', 'Edit1', 'Edit3', 'Edit2', 'Edit4'].map((id) => { "
+                      "const e = document.getElementById(id); return [e.readOnly, e.getAttribute('inputmode')]; })")
+    if modes != [[False, "decimal"]] * 3 + [[True, None]] * 2:
+        wrong.append(f"readOnly and inputmode of Edit5, Edit1, Edit3, Edit2, Edit4: {modes}")
+    check(not wrong, "\n  " + "\n  ".join(wrong))
+
+
 TESTS = [test_every_control_stands_where_the_definition_puts_it, test_accessible_names_and_roles,
          test_first_readout_within_two_seconds_and_one_activation, test_activation_waits_for_the_focus,
-         test_each_user_action_runs_its_chain, test_scroll_bar_keys, test_radio_button_keys,
+         test_each_user_action_runs_its_chain, test_typed_values_go_through_the_bars, test_scroll_bar_keys, test_radio_button_keys,
          test_tab_order_with_the_info_page_shown_and_hidden, test_scroll_bar_mouse, test_scroll_bar_touch_and_pen,
          test_drawing_at_the_start, test_drawing_follows_the_pixel_ratio, test_what_the_description_shows, test_end_shows_the_ended_page_and_starts_again,
          test_tone_follows_the_level]

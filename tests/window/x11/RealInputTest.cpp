@@ -265,7 +265,7 @@ TEST_F(RealInput, TypedValuesGoThroughTheBars)
     EXPECT_EQ(note->geometry().left(), field.left());
     EXPECT_LT(note->geometry().bottom(), field.top());
     EXPECT_GT(field.top() - note->geometry().bottom(), 0);
-    EXPECT_LE(field.top() - note->geometry().bottom(), 4);
+    EXPECT_LE(field.top() - note->geometry().bottom(), 6);
     EXPECT_EQ(form->Edit3->accessibleDescription(), note->text());
     // The next typing takes it away.
     Press("4");

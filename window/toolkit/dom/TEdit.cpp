@@ -101,7 +101,7 @@ void TEdit::ShowNote(const std::string& note)
     area->Element().call<void>("append", note_);
     const int height = note_["offsetHeight"].as<int>();
     const int width = note_["offsetWidth"].as<int>();
-    const int gap = 2;
+    const int gap = 4;  // clear of the focus frame
     const bool below = top + Height() / 2 < area->Height() / 2;
     note_["style"].set("top", std::to_string(below ? top + Height() + gap : top - gap - height) + "px");
     note_["style"].set("left", std::to_string(std::max(0, std::min(left, area->Width() - width))) + "px");

@@ -105,7 +105,7 @@ void TEdit::ShowNote(const std::string& note)
                                         " border: 1px solid rgb(0, 0, 0); padding: 1px 3px; }"));
     note_->adjustSize();
     const QPoint at = mapTo(area, QPoint(0, 0));
-    const int gap = 2;
+    const int gap = 4;  // clear of the focus frame
     const bool below = at.y() + height() / 2 < area->height() / 2;
     const int top = below ? at.y() + height() + gap : at.y() - gap - note_->height();
     const int left = std::max(0, std::min(at.x(), area->width() - note_->width()));
