@@ -495,14 +495,14 @@ std::string Side(double degrees, const std::string& separator, const char* posit
 
 void TForm1::SpeakValues()
 {
-    // The bars in degrees and volts as the readouts show them, the meter in
-    // its levels. The texts are made when told, so that they follow the
-    // number format the window has by then.
-    const auto setting = [this](const beugung::SettingDescription& d) {
+    // The bars in degrees and volts, the meter in its levels.
+    const auto setting = [](const beugung::SettingDescription& d) {
         toolkit::TSpokenValue spoken{d.positionOffset, d.positionSign, d.unitsPerShown, {}};
-        spoken.text = [this, &d](int position) {
+        // With the German comma whatever the readouts show: a German voice
+        // reads "50.7" as "fünfzig Punkt sieben".
+        spoken.text = [&d](int position) {
             const long double value = (long double)((position - d.positionOffset) * d.positionSign) / d.unitsPerShown;
-            return beugung::FormatGeneral(value, decimalSeparator_) + " " + std::string(d.spokenUnit);
+            return beugung::FormatGeneral(value, ",") + " " + std::string(d.spokenUnit);
         };
         return spoken;
     };
@@ -518,11 +518,10 @@ void TForm1::SpeakValues()
 
 void TForm1::DescribeValues()
 {
-    // Where gun and detector stand, in the readouts' number format.
+    // Where gun and detector stand, with the German comma as the bars' values.
     const long double detector = ScrollBar1->Position() / 10.0L;
     const int incidence = 90 - ScrollBar3->Position();
-    PaintBox2->SetAccessibleDescription("Elektronenquelle " + Side(incidence, decimalSeparator_, "links", "rechts") +
-                                        ", Detektor " +
-                                        Side(double(detector), decimalSeparator_, "rechts", "links"));
+    PaintBox2->SetAccessibleDescription("Elektronenquelle " + Side(incidence, ",", "links", "rechts") +
+                                        ", Detektor " + Side(double(detector), ",", "rechts", "links"));
     Panel3->SetAccessibleDescription("Höchstwert bei Stufe " + std::to_string(layout::MarkerBaseTop - markerTop_));
 }

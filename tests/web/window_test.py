@@ -339,7 +339,7 @@ def test_accessible_names_and_roles(context):
     # volts, following them; the text once, as the value's, not again as a
     # description.
     values = {"ScrollBar2": ("54", "8", "640", "54 Volt"), "ScrollBar3": ("0", "0", "90", "0 Grad"),
-              "ScrollBar1": ("50.7", "-90", "90", "50.7 Grad")}
+              "ScrollBar1": ("50.7", "-90", "90", "50,7 Grad")}
     for control, (now, low, high, text) in values.items():
         spoken = tuple(page.attribute(control, a) for a in
                        ("aria-valuenow", "aria-valuemin", "aria-valuemax", "aria-valuetext"))
