@@ -14,6 +14,7 @@
 #include <QDBusVariant>
 #include <QTimer>
 
+#include <algorithm>
 #include <type_traits>
 #include <vector>
 
@@ -83,6 +84,7 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
 struct WaitingText {
     QString text;
     const void* kind;
+    bool last;
 };
 
 std::vector<WaitingText>& Waiting()
@@ -93,6 +95,7 @@ std::vector<WaitingText>& Waiting()
 
 void SayWaiting()
 {
+    std::stable_partition(Waiting().begin(), Waiting().end(), [](const WaitingText& w) { return !w.last; });
     QStringList parts;
     for (const WaitingText& waiting : Waiting())
         parts.append(waiting.text);
@@ -136,7 +139,7 @@ void Forward(QAccessibleEvent* event)
 
 }  // namespace
 
-void Speak(const QString& text, const void* kind)
+void Speak(const QString& text, const void* kind, bool last)
 {
     if (text.isEmpty())
         return;
@@ -145,7 +148,7 @@ void Speak(const QString& text, const void* kind)
         QTimer::singleShot(0, qApp, &SayWaiting);
     if (kind != nullptr)
         std::erase_if(waiting, [kind](const WaitingText& w) { return w.kind == kind; });
-    waiting.push_back({text, kind});
+    waiting.push_back({text, kind, last});
 }
 
 bool SpeechWaiting() { return !Waiting().empty(); }

@@ -22,8 +22,9 @@ void InstallAccessibility();
 // the event loop are said as one, in their order: the bar's new value, then
 // what it set off. A text of a `kind` (non-null) replaces the one of that
 // kind still waiting, and goes last: a reading computed twice in one chain
-// is said once, the newer.
-void Speak(const QString& text, const void* kind = nullptr);
+// is said once, the newer. A text told `last` goes after the others told in
+// the same turn: the reading after the choice that set it off.
+void Speak(const QString& text, const void* kind = nullptr, bool last = false);
 // Whether a text waits for the end of this turn.
 bool SpeechWaiting();
 

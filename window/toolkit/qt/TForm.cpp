@@ -66,7 +66,7 @@ void TForm::Announce(const std::string& text)
 void TForm::SayPending()
 {
     lastSaidMs_ = clock_.elapsed();
-    Speak(pending_, this);
+    Speak(pending_, this, true);
 }
 
 bool TForm::event(QEvent* e)
