@@ -288,7 +288,7 @@ void CurvePanel::Make()
     panel_.call<void>("append", head, top, view, body, chooser, maximum_, evaluation_, statusLine_, bottom,
                       clearDialog_, saveDialog_);
     toolkit::Listen(panel_, "keydown", [this](val event) { Key(event); });
-    Document()["body"].call<void>("append", panel_);
+    toolkit::PageMain().call<void>("append", panel_);
 }
 
 void CurvePanel::Place(double left, double top, double width)

@@ -137,7 +137,7 @@ void Page::MakeBar()
     note_ = Element("p", "Hinweis", nullptr);
     note_.call<void>("setAttribute", val("role"), val("status"));
     bar_.call<void>("append", turn, note_);
-    Document()["body"].call<void>("append", bar_);
+    toolkit::PageMain().call<void>("append", bar_);
 }
 
 double Page::FitFactor() const

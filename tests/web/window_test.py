@@ -325,11 +325,19 @@ def test_accessible_names_and_roles(context):
     page, layout = context.page, context.layout
     page.load()
     wrong = []
+    # Where the words differ from what the button shows, the name begins with
+    # what it shows, for voice control.
+    in_the_browser = {"Button1": "\u03B2 = \u03B1, Beta gleich Alpha"}
     for control, (name, description) in layout.accessible.items():
+        name = in_the_browser.get(control, name)
         if page.attribute(control, "aria-label") != name:
             wrong.append(f"{control}: aria-label {page.attribute(control, 'aria-label')!r}, not {name!r}")
         if description and page.attribute(control, "aria-description") != description:
             wrong.append(f"{control}: aria-description {page.attribute(control, 'aria-description')!r}")
+    mismatched = page.eval("[...document.querySelectorAll('.tk-button')].filter((b) => b.getAttribute('aria-label') "
+                           "&& !b.getAttribute('aria-label').startsWith(b.textContent.trim())).map((b) => b.id)")
+    if mismatched:
+        wrong.append(f"names that do not begin with the button's text: {mismatched}")
     roles = {"ScrollBar1": "slider", "RadioButton4": "radio", "ProgressBar1": "progressbar", "Panel2": "group",
              "Image1": "img", "PaintBox2": "img", "Shape2": "separator"}
     for control, role in roles.items():
@@ -928,12 +936,51 @@ def test_typed_values_go_through_the_bars(context):
     check(not wrong, "\n  " + "\n  ".join(wrong))
 
 
+def test_a_german_browser_reads_and_hears_german(context):
+    """In a German browser the readouts take the comma; the bars' value
+    texts have it in every browser. The page has its main landmark and a
+    heading, no application role (Orca says its English name), and the same
+    reading twice is announced twice."""
+    page, browser = context.page, context.browser
+    agent = page.eval("navigator.userAgent")
+    browser.send("Emulation.setUserAgentOverride", {"userAgent": agent, "acceptLanguage": "de-DE"})
+    browser.send("Emulation.setLocaleOverride", {"locale": "de-DE"})
+    try:
+        page.load()
+        page.click_control("Button6")
+        shown = (page.value("Edit2"), page.value("Edit1"), page.value("Edit4"),
+                 page.attribute("ScrollBar1", "aria-valuetext"))
+        check(shown == ("9,392", "50,7", "166,90", "50,7 Grad"), f"readouts and value text {shown}")
+        structure = page.eval(
+            "(() => { const main = document.querySelectorAll('main'), h1 = document.querySelectorAll('h1'); "
+            "return {mains: main.length, headings: [...h1].map((h) => h.textContent), "
+            "inside: ['Panel2', 'Ansage'].every((id) => main[0] && main[0].contains(document.getElementById(id))), "
+            "application: document.querySelectorAll('[role=application]').length}; })()")
+        check(structure == {"mains": 1, "headings": [page.eval("document.title")], "inside": True, "application": 0},
+              f"the page's structure {structure}")
+
+        set_position(page, "ScrollBar2", 69)
+        at69 = page.value("Edit2")
+        chromium.wait_for(lambda: page.eval("document.getElementById('Ansage').textContent").strip()
+                          == f"Intensität {at69}", 5, f"the reading {at69} at 69 V")
+        before = page.eval("document.getElementById('Ansage').textContent")
+        page.key("ArrowRight")
+        check(page.value("Edit2") == at69 == "0,001", f"69 V and 70 V read {at69!r} and {page.value('Edit2')!r}")
+        chromium.wait_for(lambda: page.eval("document.getElementById('Ansage').textContent") != before, 5,
+                          "the same reading announced again")
+        check(page.eval("document.getElementById('Ansage').textContent").strip() == f"Intensität {at69}",
+              "the second announcement")
+    finally:
+        browser.send("Emulation.setUserAgentOverride", {"userAgent": agent})
+        browser.send("Emulation.setLocaleOverride", {})
+
+
 TESTS = [test_every_control_stands_where_the_definition_puts_it, test_accessible_names_and_roles,
          test_first_readout_within_two_seconds_and_one_activation, test_activation_waits_for_the_focus,
          test_each_user_action_runs_its_chain, test_typed_values_go_through_the_bars, test_scroll_bar_keys, test_radio_button_keys,
          test_tab_order_with_the_info_page_shown_and_hidden, test_scroll_bar_mouse, test_scroll_bar_touch_and_pen,
          test_drawing_at_the_start, test_drawing_follows_the_pixel_ratio, test_what_the_description_shows, test_end_shows_the_ended_page_and_starts_again,
-         test_tone_follows_the_level]
+         test_tone_follows_the_level, test_a_german_browser_reads_and_hears_german]
 
 
 class Context:

@@ -86,9 +86,12 @@ TForm::TForm(int clientWidth, int clientHeight, TColor color) : client_(std::mak
     client_->SetBounds(0, 0, clientWidth, clientHeight);
     client_->Element()["style"].set("backgroundColor", CssColor(color));
     client_->Element()["style"].set("overflow", "hidden");
-    client_->Element().call<void>("setAttribute", val("role"), val("application"));
     client_->Element()["classList"].call<void>("add", val("tk-form"));
-    body.call<void>("append", client_->Element());
+    // The page's heading, for those who find their way by headings; the
+    // window itself shows its caption nowhere.
+    heading_ = val::global("document").call<val>("createElement", val("h1"));
+    heading_["classList"].call<void>("add", val("tk-readable"));
+    PageMain().call<void>("append", heading_, client_->Element());
     // A press on what takes no focus (the drawing, a picture, a label, a
     // panel's ground) leaves the focus where it is, as on the desktop; the
     // browser would drop it to the page.
@@ -107,7 +110,7 @@ TForm::TForm(int clientWidth, int clientHeight, TColor color) : client_(std::mak
     liveRegion_.call<void>("setAttribute", val("aria-atomic"), val("true"));
     liveRegion_["style"].set("cssText", "position:absolute;width:1px;height:1px;overflow:hidden;"
                                         "clip:rect(0 0 0 0);white-space:nowrap;left:0;top:0");
-    body.call<void>("append", liveRegion_);
+    PageMain().call<void>("append", liveRegion_);
 }
 
 void TForm::Announce(const std::string& text)
@@ -130,7 +133,13 @@ void TForm::Announce(const std::string& text)
 void TForm::SayPending()
 {
     lastSaidMs_ = val::global("performance").call<double>("now");
-    liveRegion_.set("textContent", pending_);
+    // A region that keeps its text says nothing: the same reading again (69 V
+    // and 70 V both give 0,001) differs by a no-break space at its end,
+    // which no voice reads.
+    std::string said = pending_;
+    if (liveRegion_["textContent"].as<std::string>() == said)
+        said += "\u00A0";
+    liveRegion_.set("textContent", said);
 }
 
 TForm::~TForm()
@@ -149,7 +158,7 @@ TForm::~TForm()
 void TForm::SetCaption(const std::string& caption)
 {
     val::global("document").set("title", caption);
-    client_->SetAccessibleName(caption);
+    heading_.set("textContent", caption);
 }
 
 void TForm::Show()
@@ -200,7 +209,7 @@ void TForm::Close()
     again->Element()["style"].set("position", "static");
     again->Element()["classList"].call<void>("remove", val("tk-button"));
     again->OnClick = [](TObject*) { val::global("location").call<void>("reload"); };
-    document["body"].call<void>("append", page);
+    PageMain().call<void>("append", page);
     again->SetFocus();
     if (OnClose)
         OnClose(this);

@@ -49,6 +49,7 @@ private:
     bool activated_ = false;
     bool closed_ = false;
     emscripten::val liveRegion_ = emscripten::val::undefined();
+    emscripten::val heading_ = emscripten::val::undefined();
     std::string pending_;
     double lastSaidMs_ = -1;
     int announceTimer_ = 0;

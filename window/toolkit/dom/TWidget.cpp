@@ -117,6 +117,17 @@ void Then(val promise, std::function<void(val)> fulfilled, std::function<void(va
     promise.call<val>("then", Forwarder(yes), Forwarder(no));
 }
 
+val PageMain()
+{
+    val document = val::global("document");
+    val main = document.call<val>("querySelector", val("main"));
+    if (main.isNull()) {
+        main = document.call<val>("createElement", val("main"));
+        document["body"].call<void>("append", main);
+    }
+    return main;
+}
+
 int Later(int milliseconds, std::function<void()> reaction)
 {
     const int id = nextReaction++;

@@ -60,6 +60,10 @@ inline TKey ToTKey(const std::string& key)
     return TKey::Other;
 }
 
+// The page's main landmark, made at the end of the body the first time:
+// the window, the page's bar and panels and the live region go in it.
+emscripten::val PageMain();
+
 // Runs `fulfilled` with the promise's value or `rejected` with its reason.
 void Then(emscripten::val promise, std::function<void(emscripten::val value)> fulfilled,
           std::function<void(emscripten::val reason)> rejected);
