@@ -502,7 +502,7 @@ void CurvePanel::Key(val event)
         AskSave();
     } else if (key == "Tab" && !toolkit::CommandModifier(event)) {
         // Tab walks the panel's controls, as it walks the window's inside
-        // the window; the window's own listener is not asked.
+        // the window.
         event.call<void>("stopPropagation");
         const val scope = clearDialog_["open"].isTrue() ? clearDialog_
                           : saveDialog_["open"].isTrue() ? saveDialog_
@@ -522,7 +522,12 @@ void CurvePanel::Key(val event)
             if (stops[i].strictlyEquals(active))
                 at = static_cast<int>(i);
         const int count = static_cast<int>(stops.size());
-        const int next = event["shiftKey"].isTrue() ? (at <= 0 ? count - 1 : at - 1) : (at + 1) % count;
+        const bool backward = event["shiftKey"].isTrue();
+        // Past the panel's ends the browser's own order goes on, back to the
+        // window; a dialog keeps the focus.
+        if (scope.strictlyEquals(panel_) && at >= 0 && (backward ? at == 0 : at == count - 1))
+            return;
+        const int next = backward ? (at <= 0 ? count - 1 : at - 1) : (at + 1) % count;
         stops[static_cast<std::size_t>(next)].call<void>("focus");
         event.call<void>("preventDefault");
     }

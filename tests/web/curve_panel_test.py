@@ -146,14 +146,20 @@ def test_f2_and_the_button_open_the_panel_beside_an_unchanged_window(context):
     check(page.screenshot(window) == before, "the window's pixels changed when the panel opened")
     check(page.eval("document.getElementById('Diagramm').getAttribute('aria-label')") == "Diagramm der Messreihen",
           "the diagram has no name")
-    # Tab walks the panel's controls and stays in it, as it stays in the window.
-    visited = []
-    for _ in range(12):
-        page.key("Tab")
-        visited.append(page.focused())
+    # Tab walks the panel's controls in their order, then leaves it: through
+    # the browser's own controls back to the window's first stop.
     inside = page.eval("Array.from(document.querySelectorAll('#Messkurve button, #Messkurve input, #Messkurve select'))"
                        ".filter(e => !e.disabled && !e.closest('dialog')).map(e => e.id)")
-    check(set(visited) == set(inside), f"Tab visited {visited}, the panel's controls are {inside}")
+    page.eval(f"document.getElementById({json.dumps(inside[0])}).focus()")
+    visited = []
+    for _ in range(len(inside) + 6):
+        page.key("Tab")
+        visited.append(page.focused())
+        if visited[-1] == "ScrollBar3":
+            break
+    check(visited[:len(inside) - 1] == inside[1:] and visited[-1] == "ScrollBar3",
+          f"Tab visited {visited}, the panel's controls are {inside}")
+    page.eval(f"document.getElementById({json.dumps(inside[0])}).focus()")
     press(page, "Escape")
     chromium.wait_for(lambda: hidden(page, "Messkurve"), 10, "Esc to close the panel")
     check(page.focused() == "ScrollBar2", f"after Esc the focus is on {page.focused()!r}")

@@ -530,6 +530,9 @@ def tab_walk(page, count, modifiers=0):
 
 
 def test_tab_order_with_the_info_page_shown_and_hidden(context):
+    """Tab walks the window in its order, then goes on through the page's
+    bar ("Messkurve" last) and, with the panel open, the panel, back to the
+    window; Shift+Tab the other way. No stop has a positive tabindex."""
     page, layout = context.page, context.layout
     page.load()
     check(page.focused() == "ScrollBar3", f"focus at start on {page.focused()!r}")
@@ -541,31 +544,42 @@ def test_tab_order_with_the_info_page_shown_and_hidden(context):
                 if n != "Button5" and (n != "Button6" or info_shown)
                 and (not n.startswith("RadioButton") or page.checked(n))]
 
+    # The bar's buttons that take the focus (at 100 % "Verkleinern" is off).
+    bar = page.eval("[...document.querySelectorAll('#Ansicht button')].filter((b) => !b.disabled).map((b) => b.id)")
+    check(bar[-1:] == ["MesskurveOeffnen"], f"the bar's buttons {bar}")
     wrong = []
     for info_shown in (True, False):
         if not info_shown:
             page.click_control("Button6")
             page.focus("ScrollBar3")
         expected = stops(info_shown)
-        forward = tab_walk(page, len(expected))
-        if forward != expected[1:] + expected[:1]:
+        forward = tab_walk(page, len(expected) - 1 + len(bar))
+        if forward != expected[1:] + bar:
             wrong.append(f"Tab, info page {'shown' if info_shown else 'hidden'}: {forward}, expected "
-                         f"{expected[1:] + expected[:1]}")
-        backward = tab_walk(page, len(expected), SHIFT)
-        if backward != list(reversed(expected)):
+                         f"{expected[1:] + bar}")
+        backward = tab_walk(page, len(bar) - 1 + len(expected), SHIFT)
+        if backward != list(reversed(expected + bar[:-1])):
             wrong.append(f"Shift+Tab: {backward}")
-        # Into the window from outside it: its first stop, or its last backwards.
-        page.eval("document.activeElement.blur(); true")
-        if tab_walk(page, 1) != expected[:1]:
-            wrong.append(f"Tab from outside reached {page.focused()!r}")
-        page.eval("document.activeElement.blur(); true")
-        if tab_walk(page, 1, SHIFT) != expected[-1:]:
-            wrong.append(f"Shift+Tab from outside reached {page.focused()!r}")
         page.focus("ScrollBar3")
-    # The browser's own order, for a Tab from its address bar, is the same.
-    indices = [int(page.attribute(n, "tabindex")) for n in expected]
-    if indices != sorted(indices) or min(indices) < 1:
-        wrong.append(f"tabindex of the stops: {indices}")
+    # With "Messkurve" open its panel follows the bar, and after it the
+    # window comes again (through the browser's own controls).
+    page.eval("document.getElementById('MesskurveOeffnen').click(); true")
+    chromium.wait_for(lambda: page.eval("!!document.querySelector('.curve-panel:not([hidden])')"), 10, "the panel")
+    page.focus("MesskurveOeffnen")
+    page.key("Tab")
+    if not page.eval("!!document.activeElement.closest('.curve-panel')"):
+        wrong.append(f"Tab from the bar reached {page.focused()!r}, not the panel")
+    walked = []
+    for _ in range(40):
+        page.key("Tab")
+        walked.append(page.focused())
+        if walked[-1] == expected[0]:
+            break
+    if walked[-1:] != [expected[0]]:
+        wrong.append(f"Tab through the panel never came back to the window: {walked}")
+    positive = page.eval("[...document.querySelectorAll('[tabindex]')].filter((e) => e.tabIndex > 0).map((e) => e.id)")
+    if positive:
+        wrong.append(f"positive tabindex on {positive}")
     check(not wrong, "\n  " + "\n  ".join(wrong))
 
 

@@ -102,6 +102,19 @@ TForm::TForm(int clientWidth, int clientHeight, TColor color) : client_(std::mak
             event.call<void>("preventDefault");
     });
 
+    // The browser's own Tab, from the page's bar into the window, moves the
+    // page only when the control is wholly out of view: as SetFocus does,
+    // the page follows until all of it is in view.
+    enterListener_ = Listen(client_->Element(), "focusin", [this](val event) {
+        const val from = event["relatedTarget"];
+        if (!from.isNull() && client_->Element().call<bool>("contains", from))
+            return;
+        val where = val::object();
+        where.set("block", "nearest");
+        where.set("inline", "nearest");
+        event["target"].call<void>("scrollIntoView", where);
+    });
+
     // Read, not seen: clipped to nothing, as a hidden element would not be
     // read at all.
     liveRegion_ = val::global("document").call<val>("createElement", val("div"));
@@ -149,6 +162,7 @@ TForm::~TForm()
     if (!liveRegion_.isUndefined())
         liveRegion_.call<void>("remove");
     Forget(pressListener_);
+    Forget(enterListener_);
     if (focusListener_)
         Forget(focusListener_);
     if (visibilityListener_)
