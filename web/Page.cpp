@@ -114,8 +114,8 @@ void Page::MakeBar()
         return b;
     };
     fitButton_ = button("Anpassen", "An Fenster anpassen", nullptr, [this] { ZoomToFit(); });
-    // Tab stays inside the window, as on the desktop; the keyboard reaches
-    // the bar's two buttons by the browser's access keys (Alt+A, Alt+L).
+    // Tab reaches the bar after the window; the browser's access keys
+    // (Alt+A, Alt+L) reach its two buttons from anywhere.
     fitButton_.set("accessKey", std::string("a"));
     val steps = Element("div", nullptr, nullptr);
     steps["classList"].call<void>("add", val("page-steps"));

@@ -236,7 +236,7 @@ std::vector<std::string> CurveSession::SeriesNames() const
     names.reserve(all.size());
     for (std::size_t i = 0; i < all.size(); ++i)
         names.push_back(std::to_string(i + 1) + ": " + FixedSettingsText(all[i]) + " \u2013 " +
-                        std::to_string(all[i].measured.size()) + " Punkte");
+                        Points(all[i].measured.size()));
     return names;
 }
 
@@ -288,7 +288,7 @@ std::string CurveSession::DiagramDescription(std::string_view title,
         return spoken + "Noch keine Messpunkte.";
     const SettingDescription& description = Describe(chosen->axis);
     spoken += "Reihe " + std::to_string(*ChosenIndex() + 1) + ": " + FixedSettingsText(*chosen) + ", " +
-              std::to_string(chosen->measured.size()) + " Punkte. ";
+              Points(chosen->measured.size()) + ". ";
     if (shown) {
         const auto number = [](double v) { return plot::style::FormatNumber(v, v == std::round(v) ? 0 : 1); };
         spoken += std::string(description.noun) + " von " + number(shown->first) + " bis " + number(shown->second) +

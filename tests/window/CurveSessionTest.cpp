@@ -116,6 +116,10 @@ TEST(CurveSessionTest, CountsAndNames)
     CurveSession start;
     start.Record(At(54, 0, 507), 1);
     EXPECT_EQ(start.CountText(), "1 Punkt in 1 Reihe");
+    // The series box and the diagram's words say it alike.
+    EXPECT_TRUE(start.SeriesNames().at(0).ends_with(" \u2013 1 Punkt")) << start.SeriesNames().at(0);
+    EXPECT_NE(start.DiagramDescription("Diagramm", std::nullopt).find(", 1 Punkt. "), std::string::npos)
+        << start.DiagramDescription("Diagramm", std::nullopt);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         CurveSession session;
