@@ -204,6 +204,9 @@ CurveWindow::CurveWindow(TForm1Desktop& form) : form_(form), fontFamily_(resourc
     Table->setSelectionBehavior(QAbstractItemView::SelectRows);
     Table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The arrow keys move inside it; Tab goes on to the next control instead
+    // of walking the cells, which would hold the keyboard in the table.
+    Table->setTabKeyNavigation(false);
     Table->horizontalHeader()->setStretchLastSection(true);
     Table->installEventFilter(this);
     Table->hide();

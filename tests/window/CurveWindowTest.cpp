@@ -474,6 +474,26 @@ TEST_F(VoltageSeriesTest, TheTableCopiesTabSeparatedGermanNumbers)
               QStringLiteral("Spannung in V\tIntensit\u00E4t\n54\t9,392\n"));
 }
 
+TEST_F(VoltageSeriesTest, TabLeavesTheTableAndArrowsMoveInIt)
+{
+    curves->ShowCurveWindow();
+    curves->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(curves.get()));
+    curves->TableButton->click();
+    curves->Table->setFocus();
+    curves->Table->setCurrentIndex(curves->Table->model()->index(49, 0));
+    ASSERT_TRUE(curves->Table->hasFocus());
+    QTest::keyClick(curves->Table, Qt::Key_Down);
+    EXPECT_EQ(curves->Table->currentIndex().row(), 50);
+    QTest::keyClick(curves->Table, Qt::Key_Tab);
+    EXPECT_FALSE(curves->Table->hasFocus());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(curves->Table->hasFocus());
+    QTest::keyClick(curves->Table, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(curves->Table->hasFocus());
+}
+
 TEST_F(VoltageSeriesTest, ClearAsksAndUndoGivesEveryPointBack)
 {
     const std::size_t points = curves->Recorder().PointCount();
