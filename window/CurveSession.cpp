@@ -1,5 +1,7 @@
 #include "CurveSession.h"
 
+#include "SpokenText.h"
+
 #include "CurveAnalysis.h"
 #include "Intensity.h"
 #include "Scale.h"
@@ -294,7 +296,8 @@ std::string CurveSession::DiagramDescription(std::string_view title,
         spoken += std::string(description.noun) + " von " + number(shown->first) + " bis " + number(shown->second) +
                   " " + std::string(description.unitName) + ". ";
     }
-    return spoken + MaximumText() + ". " + EvaluationText();
+    // Heard, not seen: the formulas and units in words.
+    return ForTheEar(spoken + MaximumText() + ". " + EvaluationText());
 }
 
 std::string CurveSession::ClearQuestion() const

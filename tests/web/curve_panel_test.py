@@ -198,7 +198,7 @@ def test_ten_voltage_steps_read_as_on_the_desktop(context):
           f"status {text(page, 'MesskurveStatus')!r}, the desktop {desktop['count']!r}")
     check(state(page)["rows"] == desktop["rows"], f"rows {state(page)['rows']}, the desktop {desktop['rows']}")
     description = page.eval("document.getElementById('Diagramm').getAttribute('aria-description')")
-    check(description == desktop["description"] and desktop["maximum"] in description,
+    check(description == desktop["description"] and "Maximum: " in description and "Pikometer" in description,
           f"the diagram's description {description!r}, the desktop's {desktop['description']!r}")
 
     # The table as the desktop shows it.

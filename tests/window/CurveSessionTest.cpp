@@ -2,6 +2,7 @@
 // stepper behind "Kurve berechnen". Linked without Qt.
 #include "CurveAnalysis.h"
 #include "CurveSession.h"
+#include "SpokenText.h"
 
 #include "Geometry.h"
 #include "Lattice.h"
@@ -96,8 +97,8 @@ TEST(CurveSessionTest, TextsSpeakOfTheChosenSeries)
     // The diagram's description carries the maximum line and the Auswertung.
     const std::string spoken = session.DiagramDescription("Titel", std::pair{50.0, 60.0});
     EXPECT_TRUE(Contains(spoken, "Titel. Reihe 2: ")) << spoken;
-    EXPECT_TRUE(Contains(spoken, "Spannung von 50 bis 60 V. ")) << spoken;
-    EXPECT_TRUE(Contains(spoken, session.MaximumText() + ". " + session.EvaluationText())) << spoken;
+    EXPECT_TRUE(Contains(spoken, "Spannung von 50 bis 60 Volt. ")) << spoken;
+    EXPECT_TRUE(Contains(spoken, ForTheEar(session.MaximumText() + ". " + session.EvaluationText()))) << spoken;
     EXPECT_EQ(CurveSession().DiagramDescription("Titel", std::nullopt), "Titel. Noch keine Messpunkte.");
 }
 

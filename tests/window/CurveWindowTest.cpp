@@ -3,6 +3,7 @@
 #include "AnswerDialog.h"
 #include "CurvePlotWidget.h"
 #include "CurveWindow.h"
+#include "SpokenText.h"
 #include "QtGeometry.h"
 #include "MapView.h"
 #include "WindowFixture.h"
@@ -388,9 +389,11 @@ TEST_F(VoltageSeriesTest, TheMaximumItsCheckAndAxesThatFollowTheData)
     EXPECT_EQ(live->peak->x, 54);
     // What a screen reader hears of the diagram.
     const QString description = curves->Plot->accessibleDescription();
-    EXPECT_TRUE(description.contains(QStringLiteral("Spannung von 30 bis 80 V"))) << description.toStdString();
-    EXPECT_TRUE(description.contains(curves->MaximumLabel->text()));
-    EXPECT_TRUE(description.contains(QStringLiteral("166,9 pm")));
+    // In words: what a voice would misread of the formulas and units.
+    EXPECT_TRUE(description.contains(QStringLiteral("Spannung von 30 bis 80 Volt"))) << description.toStdString();
+    EXPECT_TRUE(description.contains(
+        QString::fromStdString(beugung::ForTheEar(curves->MaximumLabel->text().toStdString()))));
+    EXPECT_TRUE(description.contains(QStringLiteral("166,9 Pikometer")));
 }
 
 TEST_F(VoltageSeriesTest, ZoomLogarithmicAxisAndTheCursor)

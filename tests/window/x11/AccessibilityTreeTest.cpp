@@ -249,9 +249,9 @@ TEST_F(AccessibilityTree, TheCurveDiagramIsNamedAndTellsItsMaximum)
                 diagram = &n;
     } while ((diagram == nullptr || diagram->description.isEmpty()) && !deadline.hasExpired());
     ASSERT_NE(diagram, nullptr);
-    EXPECT_TRUE(diagram->description.contains(QStringLiteral("Maximum: 54 V \u2013 Intensit\u00E4t 9,392")))
+    EXPECT_TRUE(diagram->description.contains(QStringLiteral("Maximum: 54 Volt, Intensit\u00E4t 9,392")))
         << diagram->description.toStdString();
-    EXPECT_TRUE(diagram->description.contains(QStringLiteral("166,9 pm"))) << diagram->description.toStdString();
+    EXPECT_TRUE(diagram->description.contains(QStringLiteral("166,9 Pikometer"))) << diagram->description.toStdString();
     // The maximum line is text a reader can reach, the bar and table are named.
     bool line = false;
     for (const Node& n : nodes)
