@@ -2,6 +2,7 @@
 
 #include "MapCsv.h"
 #include "Settings.h"
+#include "SpokenText.h"
 #include "Unit1.h"
 
 #include <emscripten/emscripten.h>
@@ -311,6 +312,12 @@ void CurvePanel::Open()
         panel_.call<void>("scrollIntoView", options);
     }
     panel_["ownerDocument"].call<val>("getElementById", val("MesskurveTitel")).call<void>("focus");
+    // Heard as it opens: where the maximum lies and what follows from it.
+    std::string heard = "Messkurve";
+    for (const std::string& line : {session_.MaximumText(), session_.EvaluationText()})
+        if (!line.empty())
+            heard += ". " + line;
+    form_.Announce(ForTheEar(heard));
 }
 
 void CurvePanel::Close()

@@ -1,5 +1,7 @@
 #include "CurveWindow.h"
 
+#include "SpokenText.h"
+
 #include "CurveAnalysis.h"
 #include "CurvePlotWidget.h"
 #include "MapView.h"
@@ -611,6 +613,9 @@ void CurveWindow::UpdateReadings()
 {
     MaximumLabel->setText(Q(session_.MaximumText()));
     EvaluationLabel->setText(Q(session_.EvaluationText()));
+    // Read in words: the formulas and units as a voice says them.
+    MaximumLabel->setAccessibleName(Q(ForTheEar(session_.MaximumText())));
+    EvaluationLabel->setAccessibleName(Q(ForTheEar(session_.EvaluationText())));
     QString cursor;
     const plot::PlotContent& shown = Plot->Content();
     if (shown.cursor)

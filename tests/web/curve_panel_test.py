@@ -140,6 +140,10 @@ def test_f2_and_the_button_open_the_panel_beside_an_unchanged_window(context):
     chromium.wait_for(lambda: not hidden(page, "Messkurve"), 10, "F2 to open the panel")
     check(page.eval("document.getElementById('Messkurve').contains(document.activeElement)"),
           f"the focus is on {page.focused()!r}, not in the panel")
+    # Opened, it is heard with its maximum and Auswertung, in words.
+    chromium.wait_for(lambda: page.eval("document.getElementById('Ansage').textContent")
+                      .startswith("Messkurve. Maximum: 50,7 Grad, Intensität 9,392. Auswertung: aus U gleich 54 Volt"),
+                      5, "the panel announced with its maximum")
     page.eval("window.scrollTo(0, 0)")
     panel = page.rect("Messkurve")
     check(panel["top"] >= window["y"] + window["height"], f"the panel {panel} overlaps the window {window}")

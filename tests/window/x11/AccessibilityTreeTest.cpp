@@ -252,11 +252,12 @@ TEST_F(AccessibilityTree, TheCurveDiagramIsNamedAndTellsItsMaximum)
     EXPECT_TRUE(diagram->description.contains(QStringLiteral("Maximum: 54 Volt, Intensit\u00E4t 9,392")))
         << diagram->description.toStdString();
     EXPECT_TRUE(diagram->description.contains(QStringLiteral("166,9 Pikometer"))) << diagram->description.toStdString();
-    // The maximum line is text a reader can reach, the bar and table are named.
+    // The maximum line is text a reader can reach, in words; the bar and
+    // table are named.
     bool line = false;
     for (const Node& n : nodes)
-        line = line || n.name == curves.MaximumLabel->text();
-    EXPECT_TRUE(line);
+        line = line || n.name == QStringLiteral("Maximum: 54 Volt, Intensit\u00E4t 9,392");
+    EXPECT_TRUE(line) << curves.MaximumLabel->text().toStdString();
     EXPECT_NE(Named(nodes, "progress bar", "Fortschritt der Berechnung"), nullptr);
 }
 
