@@ -519,7 +519,10 @@ void CurvePanel::Key(val event)
         std::vector<val> stops;
         for (int i = 0; i < found["length"].as<int>(); ++i)
             if (found[i].call<val>("closest", val("[hidden]")).isNull() &&
-                (!scope.strictlyEquals(panel_) || found[i].call<val>("closest", val("dialog")).isNull()))
+                (!scope.strictlyEquals(panel_) || found[i].call<val>("closest", val("dialog")).isNull()) &&
+                // A group of radio buttons is one stop, its chosen button;
+                // the arrow keys choose within it.
+                (found[i]["type"].as<std::string>() != "radio" || found[i]["checked"].isTrue()))
                 stops.push_back(found[i]);
         if (stops.empty())
             return;

@@ -252,6 +252,20 @@ def test_saved_files_equal_the_desktops(context):
         check(desktop["title"] in words and desktop["picture_subtitle"] in words and desktop["subtitle"] not in words,
               f"the SVG's texts: {words[:300]!r}")
     check(state(page)["unsaved"] is False, "a picture changed whether the series count as saved")
+    # The four formats are one radio group: one stop for Tab, the arrows choose.
+    page.click_control("Speichern")
+    chromium.wait_for(lambda: page.eval("document.getElementById('SpeichernDialog').open"), 10, "the save dialog")
+    chosen = page.focused()
+    walked = []
+    for _ in range(3):
+        page.key("Tab")
+        walked.append(page.focused())
+    check(chosen.startswith("Format-") and walked == ["SpeichernOk", "SpeichernAbbrechen", chosen],
+          f"Tab from {chosen!r} in the save dialog: {walked}")
+    page.key("ArrowDown")
+    check(page.focused() != chosen and page.focused().startswith("Format-")
+          and page.eval("document.activeElement.checked"), f"Down on the formats reached {page.focused()!r}")
+    page.click_control("SpeichernAbbrechen")
     colours = ("(name) => { const c = document.getElementById(name); const d = c.getContext('2d')"
                ".getImageData(0, 0, c.width, c.height).data; const seen = new Set();"
                "for (let i = 0; i < d.length; i += 4) if (d[i + 3]) seen.add(d[i] + ',' + d[i + 1] + ',' + d[i + 2]);"
