@@ -83,9 +83,10 @@ class Orca:
         with self._lock:
             return list(self.said[start:])
 
-    def wait_for(self, start, matches, what):
-        """The first text said from `start` on that `matches`, waiting for it."""
-        deadline = time.monotonic() + PATIENCE
+    def wait_for(self, start, matches, what, patience=PATIENCE):
+        """The first text said from `start` on that `matches`, waiting for it
+        (`patience` seconds at most)."""
+        deadline = time.monotonic() + patience
         while time.monotonic() < deadline:
             for text in self.since(start):
                 if matches(text):
@@ -164,13 +165,47 @@ def test_the_crystal_mode_is_told(orca):
     return said if said == reading else f"{said}; {reading}"
 
 
+def test_f2_is_heard_with_the_maximum(orca):
+    """F2 opens "Messkurve": the diagram takes the focus and is heard with
+    its maximum and Auswertung, in words."""
+    start = orca.count()
+    key("F2")
+    said = orca.wait_for(start, lambda t: "Maximum" in t, "the maximum")
+    check(re.search(r"Maximum: \d+ Volt, Intensität \d+,\d{3}\.", said)
+          and "Lambda gleich h durch Wurzel aus 2 m e U gleich" in said
+          and not any(symbol in said for symbol in ("\u03BB", "\u221A", " pm", " V ", "/")), f"said {said!r}")
+    return said[said.index("Maximum"):][:60] + " …"
+
+
+def test_tab_leaves_the_table(orca):
+    """In "Messkurve" Alt+T shows the table; Tab reaches it, and the next
+    Tab the diagram, not the table's next cell."""
+    start = orca.count()
+    key("alt+t")
+    orca.wait_for(start, lambda t: bool(words([t])), "anything after Alt+T")
+    for _ in range(15):
+        start = orca.count()
+        key("Tab")
+        orca.wait_for(start, lambda t: bool(words([t])), "anything after Tab")
+        try:
+            orca.wait_for(start, lambda t: "Tabelle der Messpunkte" in t, "the table", patience=10)
+            break
+        except Failure:
+            continue
+    else:
+        raise Failure("Tab never reached the table")
+    start = orca.count()
+    key("Tab")
+    return orca.wait_for(start, lambda t: "Diagramm der Messreihen" in t, "the diagram after the table")[:40]
+
+
 def test_the_meter_is_never_a_nameless_percentage(orca):
     nameless = [t for t in orca.since(0) if re.fullmatch(r"\d+ (percent|Prozent)\.?", t.strip())]
     check(not nameless, f"said {nameless}")
 
 
 TESTS = [test_voltage_keys, test_a_refused_value_is_told, test_the_crystal_mode_is_told,
-         test_the_meter_is_never_a_nameless_percentage]
+         test_f2_is_heard_with_the_maximum, test_tab_leaves_the_table, test_the_meter_is_never_a_nameless_percentage]
 
 
 def main():
