@@ -1,6 +1,7 @@
 #include "CurveWindow.h"
 
 #include "SpokenText.h"
+#include "TAccessible.h"
 
 #include "CurveAnalysis.h"
 #include "CurvePlotWidget.h"
@@ -316,6 +317,9 @@ CurveWindow::CurveWindow(TForm1Desktop& form) : form_(form), fontFamily_(resourc
     connect(SeriesBox, &QComboBox::activated, this, [this](int index) {
         session_.Choose(static_cast<std::size_t>(index));
         Refresh(true);
+        // Up and Down choose without opening the list, which Qt leaves unsaid.
+        if (SeriesBox->hasFocus())
+            toolkit::Speak(Q(ForTheEar(SeriesBox->itemText(index).toStdString())));
     });
     connect(&computation_, &CurveComputation::Finished, this, &CurveWindow::OnCurveFinished);
     connect(MapButton, &QPushButton::toggled, this, &CurveWindow::ShowMap);
@@ -859,6 +863,7 @@ bool CurveWindow::SaveWithDialog()
     settings.setValue(QStringLiteral("Format"), QString::fromLatin1(FilterOf(target.format).key));
     const bool picture = target.format == CurveFileFormat::Png || target.format == CurveFileFormat::Svg;
     Status->setText(Q(CurveSession::SavedText(target.path.toStdString(), picture)));
+    toolkit::Speak(Status->text());  // "Gespeichert: …", once
     return target.format == CurveFileFormat::Csv || target.format == CurveFileFormat::CsvGerman;
 }
 

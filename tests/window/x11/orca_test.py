@@ -199,13 +199,33 @@ def test_tab_leaves_the_table(orca):
     return orca.wait_for(start, lambda t: "Diagramm der Messreihen" in t, "the diagram after the table")[:40]
 
 
+def test_the_series_box_says_its_choice(orca):
+    """Up on "Reihe" chooses the series before, and says it, in words."""
+    for _ in range(20):
+        start = orca.count()
+        key("Tab")
+        orca.wait_for(start, lambda t: bool(words([t])), "anything after Tab")
+        try:
+            orca.wait_for(start, lambda t: "Reihe" in t and "combo" in t.lower() or "Kombinationsfeld" in t,
+                          "the series box", patience=10)
+            break
+        except Failure:
+            continue
+    else:
+        raise Failure("Tab never reached the series box")
+    start = orca.count()
+    key("Up")
+    return orca.wait_for(start, lambda t: re.fullmatch(r"\d+: .*, \d+ Punkte?", t), "the series chosen")
+
+
 def test_the_meter_is_never_a_nameless_percentage(orca):
     nameless = [t for t in orca.since(0) if re.fullmatch(r"\d+ (percent|Prozent)\.?", t.strip())]
     check(not nameless, f"said {nameless}")
 
 
 TESTS = [test_voltage_keys, test_a_refused_value_is_told, test_the_crystal_mode_is_told,
-         test_f2_is_heard_with_the_maximum, test_tab_leaves_the_table, test_the_meter_is_never_a_nameless_percentage]
+         test_f2_is_heard_with_the_maximum, test_tab_leaves_the_table,
+         test_the_series_box_says_its_choice, test_the_meter_is_never_a_nameless_percentage]
 
 
 def main():
