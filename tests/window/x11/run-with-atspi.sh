@@ -15,10 +15,4 @@ need dbus-run-session dbus
 need_python "$python"
 end_if_missing "$1"
 
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
-# A runtime folder of its own: the accessibility bus puts its socket there
-# (else in ~/.cache), where a test running beside this one would remove it.
-runtime=$(mktemp -d)
-trap 'rm -rf "$runtime"' EXIT
-export XDG_RUNTIME_DIR=$runtime
-dbus-run-session -- "$here/run-under-xvfb.sh" "$@"
+run_with_accessibility "$@"
