@@ -386,6 +386,16 @@ bool CurveSession::Step(int points)
     if (!stepper.Running())
         return false;
     stepper.Step(points);
+    return Append({});
+}
+
+bool CurveSession::Append(const std::vector<ComputedPoint>& points)
+{
+    CurveStepper& stepper = stepped_.stepper;
+    if (!stepper.Running())
+        return false;
+    for (const ComputedPoint& point : points)
+        stepper.Append(point);
     if (!stepper.Complete())
         return false;
     const SettingKind axis = stepper.Axis();

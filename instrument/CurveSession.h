@@ -155,6 +155,9 @@ public:
     // Computes up to `points` points with the own stepper; a complete curve
     // goes to its series. Returns whether the curve was completed by this call.
     bool Step(int points);
+    // The same with the next points computed elsewhere, in order (the
+    // browser's workers, by CurveStepper::PointAt).
+    bool Append(const std::vector<ComputedPoint>& points);
     // Takes a curve computed elsewhere (the desktop's worker thread).
     void Finish(SettingKind axis, const ApparatusSetting& fixed, std::vector<ComputedPoint> points);
     void CancelComputing() { runner_->Cancel(); }

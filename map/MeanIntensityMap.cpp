@@ -248,6 +248,12 @@ PhasorAtoms MapComputation::AtomsOf(int column) const
 
 void MapComputation::ComputeRows(const Unit& unit, std::size_t from, std::size_t to, const PhasorAtoms& atoms)
 {
+    StoreRows(unit, from, SumRows(unit, from, to, atoms));
+}
+
+std::vector<double> MapComputation::SumRows(const Unit& unit, std::size_t from, std::size_t to,
+                                            const PhasorAtoms& atoms) const
+{
     std::vector<Wave> waves;
     waves.reserve(to - from);
     for (std::size_t w = from; w < to; ++w) {
@@ -265,10 +271,49 @@ void MapComputation::ComputeRows(const Unit& unit, std::size_t from, std::size_t
     for (std::size_t w = 0; w < means.size(); ++w)
         means[w] = static_cast<double>(normSquared_[static_cast<std::size_t>(unit.rows[from + w])] *
                                        (re[w] * re[w] + im[w] * im[w]) / 2);
+    return means;
+}
+
+void MapComputation::StoreRows(const Unit& unit, std::size_t from, const std::vector<double>& values)
+{
     const std::lock_guard lock(mutex_);
-    for (std::size_t w = 0; w < means.size(); ++w)
-        values_[static_cast<std::size_t>(unit.column) * rows_ + unit.rows[from + w]] = means[w];
-    done_ += means.size();
+    for (std::size_t w = 0; w < values.size(); ++w)
+        values_[static_cast<std::size_t>(unit.column) * rows_ + unit.rows[from + w]] = values[w];
+    done_ += values.size();
+}
+
+std::optional<MapComputation::UnitTicket> MapComputation::TakeUnit()
+{
+    while (!cancel_ && takenLevel_ < LevelCount) {
+        const std::vector<Unit>& units = units_[takenLevel_];
+        if (nextUnit_[takenLevel_] < units.size())
+            return UnitTicket{takenLevel_, nextUnit_[takenLevel_]++};
+        {
+            const std::lock_guard lock(mutex_);
+            if (unitsDone_[takenLevel_] < units.size())
+                return std::nullopt;  // each level complete before the next begins
+        }
+        ++takenLevel_;
+    }
+    return std::nullopt;
+}
+
+std::vector<double> MapComputation::ComputeUnit(UnitTicket ticket) const
+{
+    const Unit& unit = units_.at(static_cast<std::size_t>(ticket.level)).at(ticket.index);
+    return SumRows(unit, 0, unit.rows.size(), AtomsOf(unit.column));
+}
+
+void MapComputation::StoreUnit(UnitTicket ticket, const std::vector<double>& values)
+{
+    const Unit& unit = units_.at(static_cast<std::size_t>(ticket.level)).at(ticket.index);
+    if (cancel_ || values.size() != unit.rows.size())
+        return;
+    StoreRows(unit, 0, values);
+    const std::lock_guard lock(mutex_);
+    CountDone(ticket.level);
+    if (done_ == grid_.points())
+        finished_ = true;
 }
 
 }  // namespace beugung::map

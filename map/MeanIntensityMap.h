@@ -87,6 +87,22 @@ public:
     // whether points remain.
     bool Step(std::chrono::steady_clock::duration budget);
 
+    // Stepped only, for helpers that compute elsewhere what Step would
+    // (the browser's workers, each with a MapComputation of the same grid):
+    // TakeUnit hands out the next column's points, level by level, nothing
+    // while points of the level before are still out or when all are handed
+    // out; ComputeUnit gives their values, in order, without storing them
+    // (the same bits on any MapComputation of the grid); StoreUnit stores
+    // them. Not mixed with Step, except that Step may finish a computation
+    // once every unit taken is stored.
+    struct UnitTicket {
+        int level = 0;
+        std::size_t index = 0;
+    };
+    std::optional<UnitTicket> TakeUnit();
+    std::vector<double> ComputeUnit(UnitTicket ticket) const;
+    void StoreUnit(UnitTicket ticket, const std::vector<double>& values);
+
     // The value at (voltage index, detector index), column by column
     // (index detector * rows + voltage); NaN where not yet computed.
     std::vector<double> values() const;
@@ -106,6 +122,10 @@ private:
     PhasorAtoms AtomsOf(int column) const;
     // Sums and stores the points unit.rows[from, to).
     void ComputeRows(const Unit& unit, std::size_t from, std::size_t to, const PhasorAtoms& atoms);
+    // Their values.
+    std::vector<double> SumRows(const Unit& unit, std::size_t from, std::size_t to, const PhasorAtoms& atoms) const;
+    // Stores values of unit.rows[from, from + values.size()); the mutex not held.
+    void StoreRows(const Unit& unit, std::size_t from, const std::vector<double>& values);
     // Counts a unit of `level` done; the mutex held.
     void CountDone(int level);
 
@@ -129,6 +149,7 @@ private:
     std::atomic<bool> finished_{false};
     unsigned running_ = 0;
     int steppedLevel_ = 0;  // Stepped: the level Step works on
+    int takenLevel_ = 0;    // the level TakeUnit hands out
     // Stepped: the unit Step is inside of, its atoms and its next row.
     std::optional<PhasorAtoms> steppedAtoms_;
     std::size_t steppedRow_ = 0;

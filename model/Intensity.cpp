@@ -3,6 +3,7 @@
 #include "ExtendedSine.h"
 #include "Geometry.h"
 #include "NumberFormat.h"
+#include "PairedSine.h"
 #include "PhaseReduction.h"
 
 #include <algorithm>
@@ -164,6 +165,26 @@ Extended StepSumChecked(Extended sum, const Extended* path, Extended amplitude, 
     return sum;
 }
 
+#if !defined(BEUGUNG_EXTENDED_SINE) && defined(__wasm_simd128__)
+// The same for phases known to be in range where the reals are doubles (the
+// browser): two phases and their sines at a time in the vectors
+// (PairedSine.h), the terms still added one by one in table order.
+Extended StepSumPaired(Extended sum, const Extended* path, Extended amplitude, int atomCount, Extended shift,
+                       Extended wavelength)
+{
+    using paired_sine::V2;
+    for (int n = 0; n < atomCount; n += 2) {
+        const V2 paths = {path[n], path[n + 1 < atomCount ? n + 1 : n]};
+        const V2 sines = paired_sine::PairedSine((shift - paths) * TwoPi / wavelength);
+        sum = sum + sines[0] * amplitude;
+        if (n + 1 < atomCount)
+            sum = sum + sines[1] * amplitude;
+    }
+    return sum;
+}
+#define BEUGUNG_PAIRED_SINE 1
+#endif
+
 #ifdef BEUGUNG_EXTENDED_SINE
 // The same for phases known to be in range, the sines in the stages of
 // ExtendedSine.h, each stage run over a block of atoms before the next (see
@@ -242,6 +263,11 @@ void SumSteps(const StepRange& range)
                 if (range.phasesInRange) {
                     sum = StepSumStaged(sum, path + first, amplitude, end - first, shift, range.wavelength,
                                         range.phasesInVectors);
+                    continue;
+                }
+#elif defined(BEUGUNG_PAIRED_SINE)
+                if (range.phasesInRange) {
+                    sum = StepSumPaired(sum, path + first, amplitude, end - first, shift, range.wavelength);
                     continue;
                 }
 #endif

@@ -3,6 +3,7 @@
 #include "CurveCursor.h"
 #include "CurveTexts.h"
 #include "CurveZoom.h"
+#include "GermanCsv.h"
 
 #include "MapCsv.h"
 #include "Settings.h"
@@ -17,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace beugung::web {
@@ -137,6 +139,25 @@ val Row(const char* className)
 }
 
 double Now() { return emscripten_get_now(); }
+
+// A CSV file for the browser to save. The text reaches JavaScript through
+// a TextDecoder, which drops a leading byte-order mark, so the German CSV's
+// mark goes in as bytes of its own.
+val CsvBlob(std::string text)
+{
+    val parts = val::array();
+    if (std::string_view(text).substr(0, Utf8ByteOrderMark.size()) == Utf8ByteOrderMark) {
+        text.erase(0, Utf8ByteOrderMark.size());
+        val mark = val::global("Uint8Array").new_(3);
+        for (int i = 0; i < 3; ++i)
+            mark.set(i, static_cast<unsigned char>(Utf8ByteOrderMark[static_cast<std::size_t>(i)]));
+        parts.call<void>("push", mark);
+    }
+    parts.call<void>("push", val(text));
+    val options = val::object();
+    options.set("type", std::string("text/csv;charset=utf-8"));
+    return val::global("Blob").new_(parts, options);
+}
 
 }  // namespace
 
@@ -885,7 +906,10 @@ void CurvePanel::Compute()
     SetStatus(CurveSession::ComputingText(*session_.Chosen()));
     UpdateButtons();
     cancelButton_.call<void>("focus");
-    computeTimer_ = toolkit::Later(0, [this] { ComputeSlice(); });
+    // On workers where the page can start them, this thread free.
+    curveOnWorkers_ = mapWorkers_.TakeCurve(session_, [this] { ComputeArrived(); });
+    if (!curveOnWorkers_)
+        computeTimer_ = toolkit::Soon([this] { ComputeSlice(); });
 }
 
 void CurvePanel::ComputeSlice()
@@ -899,14 +923,36 @@ void CurvePanel::ComputeSlice()
         finished = session_.Step(1);
     while (!finished && Now() - start < SliceMs);
     if (finished) {
-        progress_.set("value", progress_["max"]);
-        staticChanged_ = true;
-        Refresh();
-        computeButton_.call<void>("focus");
+        ComputeFinished();
         return;
     }
     progress_.set("value", session_.Runner().Done());
-    computeTimer_ = toolkit::Later(0, [this] { ComputeSlice(); });
+    computeTimer_ = toolkit::Soon([this] { ComputeSlice(); });
+}
+
+void CurvePanel::ComputeArrived()
+{
+    if (!curveOnWorkers_)
+        return;
+    if (!session_.Computing()) {
+        curveOnWorkers_ = false;
+        ComputeFinished();
+        return;
+    }
+    progress_.set("value", session_.Runner().Done());
+    // The workers gave up: the rest in slices here.
+    if (!mapWorkers_.CurveBusy()) {
+        curveOnWorkers_ = false;
+        computeTimer_ = toolkit::Soon([this] { ComputeSlice(); });
+    }
+}
+
+void CurvePanel::ComputeFinished()
+{
+    progress_.set("value", progress_["max"]);
+    staticChanged_ = true;
+    Refresh();
+    computeButton_.call<void>("focus");
 }
 
 // "Abbrechen" stops the map first where it runs, as on the desktop.
@@ -923,6 +969,8 @@ void CurvePanel::Cancel()
 
 void CurvePanel::CancelCurve()
 {
+    mapWorkers_.ReleaseCurve();
+    curveOnWorkers_ = false;
     if (computeTimer_ != 0) {
         toolkit::Cancel(computeTimer_);
         computeTimer_ = 0;
@@ -994,21 +1042,13 @@ void CurvePanel::Save(int format)
                 return;
             }
             const bool german = &type == &CsvGermanFile;
-            val parts = val::array();
-            parts.call<void>("push", val(map::MapCsv(mapPicture_.grid, map_->values(), german,
-                                                     german ? map::CsvHeads::German : map::CsvHeads::English)));
-            val options = val::object();
-            options.set("type", std::string("text/csv;charset=utf-8"));
-            blob = val::global("Blob").new_(parts, options);
+            blob = CsvBlob(map::MapCsv(mapPicture_.grid, map_->values(), german,
+                                       german ? map::CsvHeads::German : map::CsvHeads::English));
         } else if (MapBlob) {
             blob = MapBlob(mapPicture_, format == SvgIndex);
         }
     } else if (csv) {
-        val parts = val::array();
-        parts.call<void>("push", val(session_.Csv(&type == &CsvGermanFile)));
-        val options = val::object();
-        options.set("type", std::string("text/csv;charset=utf-8"));
-        blob = val::global("Blob").new_(parts, options);
+        blob = CsvBlob(session_.Csv(&type == &CsvGermanFile));
     } else if (PictureBlob) {
         blob = PictureBlob(CurveSession::PictureContent(session_.Content()), format == SvgIndex);
     }
@@ -1161,6 +1201,7 @@ void CurvePanel::FollowMap()
         grid.surfaceOnly = surfaceOnly;
         // The lattice is built in the first slice, after the handler that
         // changed the setting has returned.
+        mapWorkers_.Release();
         map_.reset();
         mapPicture_.grid = grid;
         mapPicture_.values.assign(grid.points(), std::nan(""));
@@ -1168,7 +1209,7 @@ void CurvePanel::FollowMap()
         mapDrawings_.clear();
         progress_.set("max", static_cast<double>(grid.points()));
         progress_.set("value", 0);
-        mapTimer_ = toolkit::Later(0, [this] { MapSlice(); });
+        mapTimer_ = toolkit::Soon([this] { MapSlice(); });
     }
     mapPicture_.currentVoltage = setting.voltage;
     mapPicture_.currentDetector = setting.detector;
@@ -1184,7 +1225,27 @@ void CurvePanel::MapSlice()
         map_ = std::make_unique<map::MapComputation>(mapPicture_.grid, map::MapComputation::Stepped);
     if (!MapComputing())
         return;
+    // On workers where the page can start them: each column they send back
+    // brings MapArrived, and this thread stays free.
+    if (map_->done() == 0 && mapWorkers_.Take(*map_, [this] { MapArrived(); }))
+        return;
     const bool more = map_->Step(std::chrono::microseconds(static_cast<long long>(SliceMs * 1000)));
+    MapShow(more);
+    if (more)
+        mapTimer_ = toolkit::Soon([this] { MapSlice(); });
+}
+
+void CurvePanel::MapArrived()
+{
+    const bool more = !map_->finished();
+    MapShow(more);
+    // The workers gave up: the rest in slices here.
+    if (more && !mapWorkers_.Busy() && mapTimer_ == 0)
+        mapTimer_ = toolkit::Soon([this] { MapSlice(); });
+}
+
+void CurvePanel::MapShow(bool more)
+{
     const std::size_t done = map_->done();
     progress_.set("value", static_cast<double>(done));
     const double pause = std::max(MapDrawIntervalMs, mapDrawCost_ * (1 - MapDrawShare) / MapDrawShare);
@@ -1193,9 +1254,7 @@ void CurvePanel::MapSlice()
         mapShownDone_ = done;
         PaintMapNow();
     }
-    if (more)
-        mapTimer_ = toolkit::Later(0, [this] { MapSlice(); });
-    else
+    if (!more)
         UpdateButtons();
 }
 
@@ -1206,6 +1265,7 @@ void CurvePanel::CancelMap()
         toolkit::Cancel(mapTimer_);
         mapTimer_ = 0;
     }
+    mapWorkers_.Release();
     if (MapComputing() && map_) {
         map_->cancel();
         mapPicture_.values = map_->picture();
@@ -1268,6 +1328,7 @@ val CurvePanel::Describe() const
     state.set("computing", session_.Computing());
     state.set("done", session_.Runner().Done());
     state.set("total", session_.Runner().Total());
+    state.set("computingOnWorkers", curveOnWorkers_);
     state.set("unsaved", session_.Unsaved());
     // A refresh still to come may yet change the panel's text and layout.
     state.set("refreshPending", refreshTimer_ != 0);
@@ -1303,6 +1364,7 @@ val CurvePanel::Describe() const
     mapState.set("total", static_cast<double>(mapPicture_.grid.points()));
     mapState.set("levels", map_ ? map_->completedLevels() : 0);
     mapState.set("drawingMs", mapDrawCost_);
+    mapState.set("workers", mapWorkers_.Count());
     mapState.set("incidence", mapPicture_.grid.incidence);
     mapState.set("surfaceOnly", mapPicture_.grid.surfaceOnly);
     val drawings = val::array();

@@ -208,15 +208,29 @@ TEST(MapTest, CancelStopsTheWorkersWithThePointsDoneKept)
     EXPECT_NEAR(values[0], MeanIntensity(*model, grid.voltage.at(0)), 1e-9 * values[0]);
 }
 
-TEST(MapTest, SteppedOnTheCallersThreadEqualsTheWorkers)
+// A coarse grid of the space lattice, at an incidence off the normal.
+MapGrid CoarseSpaceGrid()
 {
-    // The browser edition has no threads: the same points, coarse to fine,
-    // in slices it computes between frames.
     MapGrid grid;
     grid.incidence = 20;
     grid.surfaceOnly = false;
     grid.voltage = {8, 640, 8};
     grid.detector = {-900, 900, 30};
+    return grid;
+}
+
+void ExpectSameValues(const std::vector<double>& a, const std::vector<double>& b)
+{
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        ASSERT_EQ(a[i], b[i]) << i;
+}
+
+TEST(MapTest, SteppedOnTheCallersThreadEqualsTheWorkers)
+{
+    // The browser edition without workers: the same points, coarse to fine,
+    // in slices it computes between frames.
+    const MapGrid grid = CoarseSpaceGrid();
     MapComputation workers(grid);
     MapComputation stepped(grid, MapComputation::Stepped);
     EXPECT_EQ(stepped.done(), 0u);
@@ -235,11 +249,7 @@ TEST(MapTest, SteppedOnTheCallersThreadEqualsTheWorkers)
     // a step never holds the page for a whole column.
     EXPECT_EQ(static_cast<std::size_t>(steps) + 1, stepped.total());
     workers.wait();
-    const std::vector<double> a = workers.values();
-    const std::vector<double> b = stepped.values();
-    ASSERT_EQ(a.size(), b.size());
-    for (std::size_t i = 0; i < a.size(); ++i)
-        ASSERT_EQ(a[i], b[i]) << i;
+    ExpectSameValues(workers.values(), stepped.values());
 
     MapComputation cancelled(grid, MapComputation::Stepped);
     EXPECT_TRUE(cancelled.Step(std::chrono::milliseconds(0)));
@@ -247,6 +257,69 @@ TEST(MapTest, SteppedOnTheCallersThreadEqualsTheWorkers)
     EXPECT_TRUE(cancelled.finished());
     EXPECT_FALSE(cancelled.Step(std::chrono::milliseconds(0)));
     EXPECT_LT(cancelled.done(), cancelled.total());
+}
+
+TEST(MapTest, UnitsComputedByHelpersEqualTheWorkers)
+{
+    // The browser's workers: each unit handed out by the page's computation,
+    // computed by a helper's own computation of the same grid, out of order,
+    // and stored back; the last ones of a column finish on the page's
+    // thread by Step.
+    const MapGrid grid = CoarseSpaceGrid();
+    MapComputation workers(grid);
+    MapComputation page(grid, MapComputation::Stepped);
+    MapComputation helper(grid, MapComputation::Stepped);
+    std::vector<MapComputation::UnitTicket> out;
+    int lastLevels = 0;
+    while (!page.finished()) {
+        while (const auto ticket = page.TakeUnit())
+            out.push_back(*ticket);
+        ASSERT_FALSE(out.empty()) << "nothing handed out and nothing out, " << page.done() << " done";
+        // A level's units all out: the next level waits for them.
+        EXPECT_EQ(page.completedLevels(), out.front().level);
+        for (const auto& ticket : out)
+            EXPECT_EQ(ticket.level, out.front().level);
+        // Half of them stored, the last first; then the rest.
+        const std::size_t half = (out.size() + 1) / 2;
+        for (std::size_t i = half; i-- > 0;)
+            page.StoreUnit(out[i], helper.ComputeUnit(out[i]));
+        EXPECT_FALSE(page.TakeUnit().has_value());
+        EXPECT_EQ(page.completedLevels(), half == out.size() ? out.front().level + 1 : out.front().level);
+        for (std::size_t i = half; i < out.size(); ++i)
+            page.StoreUnit(out[i], helper.ComputeUnit(out[i]));
+        out.clear();
+        EXPECT_GT(page.completedLevels(), lastLevels);
+        lastLevels = page.completedLevels();
+        const std::vector<double> picture = page.picture();
+        EXPECT_TRUE(std::none_of(picture.begin(), picture.end(), [](double v) { return std::isnan(v); }));
+    }
+    EXPECT_EQ(page.completedLevels(), LevelCount);
+    EXPECT_EQ(page.done(), page.total());
+    EXPECT_FALSE(page.Step(std::chrono::milliseconds(0)));
+    workers.wait();
+    const std::vector<double> b = page.values();
+    ExpectSameValues(workers.values(), b);
+
+    // Handed out, then the rest stepped once every unit taken is back.
+    MapComputation mixed(grid, MapComputation::Stepped);
+    const auto first = mixed.TakeUnit();
+    const auto second = mixed.TakeUnit();
+    ASSERT_TRUE(first && second);
+    mixed.StoreUnit(*second, helper.ComputeUnit(*second));
+    mixed.StoreUnit(*first, helper.ComputeUnit(*first));
+    while (mixed.Step(std::chrono::milliseconds(5))) {
+    }
+    EXPECT_EQ(mixed.done(), mixed.total());
+    EXPECT_EQ(mixed.values(), b);
+
+    // Cancelled: nothing more handed out, nothing stored.
+    MapComputation cancelled(grid, MapComputation::Stepped);
+    const auto ticket = cancelled.TakeUnit();
+    ASSERT_TRUE(ticket);
+    cancelled.cancel();
+    cancelled.StoreUnit(*ticket, helper.ComputeUnit(*ticket));
+    EXPECT_FALSE(cancelled.TakeUnit().has_value());
+    EXPECT_EQ(cancelled.done(), 0u);
 }
 
 TEST(MapTest, EmptyGridIsFinishedAtOnce)

@@ -28,6 +28,8 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import chromium  # noqa: E402
 
 PROGRAM_FILES = {"index.html", "beugung.js", "beugung.wasm"}
+# Loaded only when "Karte" is computed.
+WORKER_FILES = {"beugung-worker.js"}
 FONT_FILES = {"fonts/LiberationSans-Regular.ttf", "fonts/LiberationSans-Bold.ttf"}
 # The pictures and their sizes in CSS pixels: the desktop's logical ones.
 # info-touch.svg: the info page where the pointer is a finger.
@@ -36,7 +38,7 @@ PICTURES = {"crystal.svg": (125, 101), "info.svg": (1002, 650), "info-touch.svg"
 # browsers ask for, and the service worker.
 APP_FILES = {"manifest.webmanifest", "sw.js", "icons/favicon.png", "icons/icon.svg"} | {
     f"icons/icon-{size}.png" for size in (32, 180, 192, 512)}
-SITE_FILES = PROGRAM_FILES | FONT_FILES | set(PICTURES) | APP_FILES | {"fonts/LICENSE-OFL.txt"}
+SITE_FILES = PROGRAM_FILES | WORKER_FILES | FONT_FILES | set(PICTURES) | APP_FILES | {"fonts/LICENSE-OFL.txt"}
 SVG_NAMESPACE = "{http://www.w3.org/2000/svg}"
 SITE_LIMIT = 4 * 1024 * 1024  # bytes
 

@@ -770,7 +770,7 @@ def test_offline_after_one_visit(context):
             browser.send("Emulation.setFocusEmulationEnabled", {"enabled": True})
             browser.open(url, "document.getElementById('Edit2') && document.getElementById('Edit2').value !== ''")
             browser.evaluate("navigator.serviceWorker.ready.then(() => true)", timeout=30)
-            needed = ["index.html", "beugung.js", "beugung.wasm", "crystal.svg", "info.svg",
+            needed = ["index.html", "beugung.js", "beugung-worker.js", "beugung.wasm", "crystal.svg", "info.svg",
                       "fonts/LiberationSans-Regular.ttf", "fonts/LiberationSans-Bold.ttf"]
             chromium.wait_for(lambda: settled(browser,
                 "caches.keys().then((k) => Promise.all(k.map((n) => caches.open(n).then((c) => c.keys()))))"
@@ -782,6 +782,12 @@ def test_offline_after_one_visit(context):
         try:
             reload_until_started(browser, "the simulation offline")
             check(browser.evaluate("Beugung.ready.then(() => true)") is True, "Beugung.ready offline")
+            # "Karte" on its workers, their script from the kept copy.
+            browser.evaluate("document.getElementById('MesskurveOeffnen').click(), "
+                             "document.getElementById('Karte').click(), true")
+            chromium.wait_for(lambda: settled(browser,
+                "Beugung.curvePanel().map.workers > 0 && Beugung.curvePanel().map.done > 0"), 30,
+                "the map's workers offline")
         finally:
             set_offline(browser, False)
         # A new version on the server: the next visit has it.

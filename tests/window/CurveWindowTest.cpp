@@ -349,7 +349,7 @@ TEST_F(CurveWindowTest, SaveDialogTakesTheFormatFromTheChosenFilter)
         const char* written;      // the file that appears
         const char* firstLineStart;
     } cases[] = {
-        {"CSV f\u00FCr deutsche", "tabelle", "tabelle.csv", "Reihe;Achse;"},
+        {"CSV f\u00FCr deutsche", "tabelle", "tabelle.csv", "\xEF\xBB\xBFReihe;Achse;"},
         {"CSV mit Komma", "kurve", "kurve.csv", "series,axis,"},
         {"PNG", "bild", "bild.png", "\x89PNG"},
         {"SVG", "grafik", "grafik.svg", "<?xml"},
@@ -978,7 +978,9 @@ TEST_F(CurveWindowTest, TheMapFillsAndAClickSetsVoltageThenDetector)
     ASSERT_TRUE(curves->SaveTo(dir.filePath("karte.csv"), CurveFileFormat::CsvGerman).isEmpty());
     QFile csv(dir.filePath("karte.csv"));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts);
+    const QByteArray bytes = csv.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBFSpannung in V;"));  // the German CSV's byte-order mark
+    const QStringList lines = QString::fromUtf8(bytes).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(static_cast<std::size_t>(lines.size()), curves->Map->pointsTotal() + 1);
     EXPECT_EQ(lines[0], QStringLiteral("Spannung in V;Detektorwinkel in Grad;zeitlich gemittelt"));
     EXPECT_EQ(lines[1].section(';', 0, 1), QStringLiteral("8;-90"));

@@ -782,7 +782,8 @@ private:
         for (const Series& series : curves_->Recorder().AllSeries())
             points += series.measured.size() + series.computed.size();
         EXPECT_EQ(std::size_t(text.count('\n')), 1 + points);
-        EXPECT_TRUE(text.startsWith(f.format == CurveFileFormat::CsvGerman ? "Reihe;Achse;" : "series,axis,"));
+        // The German one after the byte-order mark that spreadsheets need.
+        EXPECT_TRUE(text.startsWith(f.format == CurveFileFormat::CsvGerman ? "\xEF\xBB\xBFReihe;Achse;" : "series,axis,"));
     }
 
     std::mt19937 random_;

@@ -139,24 +139,6 @@ TEST(CurveWindowRealInput, RecordsClicksComputesInTheBackgroundAndSaves)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible() && !curves.isVisible(); }, 5000));
 }
 
-// Presses `keys` as soon as a question is asked and has the keyboard: the
-// question runs its own event loop, from which only a timer reaches out.
-void AnswerWithKeys(const char* keys, std::shared_ptr<QString> asked)
-{
-    auto* poll = new QTimer(QApplication::instance());
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, keys, asked] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isActiveWindow())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        *asked = box->text();
-        XDoTool({"key", QString::fromLatin1(keys)});
-    });
-    poll->start();
-}
-
 // The program as a user finds it: shown and activated, the info panel
 // closed by "Zur Simulation".
 void ShowAtTheSimulation(TForm1Desktop& form)
