@@ -1,5 +1,7 @@
 #include "CurveSession.h"
 
+#include "SpokenText.h"
+
 #include "CurveAnalysis.h"
 #include "Experiment1927.h"
 #include "Intensity.h"
@@ -267,7 +269,7 @@ std::vector<std::string> CurveSession::SeriesNames() const
     names.reserve(all.size());
     for (std::size_t i = 0; i < all.size(); ++i)
         names.push_back(std::to_string(i + 1) + ": " + FixedSettingsText(all[i]) + " \u2013 " +
-                        std::to_string(all[i].measured.size()) + " Punkte");
+                        Points(all[i].measured.size()));
     return names;
 }
 
@@ -327,13 +329,14 @@ std::string CurveSession::DiagramDescription(std::string_view title,
         return spoken + "Noch keine Messpunkte.";
     const SettingDescription& description = Describe(chosen->axis);
     spoken += "Reihe " + std::to_string(*ChosenIndex() + 1) + ": " + FixedSettingsText(*chosen) + ", " +
-              std::to_string(chosen->measured.size()) + " Punkte. ";
+              Points(chosen->measured.size()) + ". ";
     if (shown) {
         const auto number = [](double v) { return plot::style::FormatNumber(v, v == std::round(v) ? 0 : 1); };
         spoken += std::string(description.noun) + " von " + number(shown->first) + " bis " + number(shown->second) +
                   " " + std::string(description.unitName) + ". ";
     }
-    return spoken + MaximumText() + ". " + EvaluationText();
+    // Heard, not seen: the formulas and units in words.
+    return ForTheEar(spoken + MaximumText() + ". " + EvaluationText());
 }
 
 std::string CurveSession::ClearQuestion() const

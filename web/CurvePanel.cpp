@@ -7,6 +7,7 @@
 
 #include "MapCsv.h"
 #include "Settings.h"
+#include "SpokenText.h"
 #include "Unit1.h"
 
 #include <emscripten/emscripten.h>
@@ -208,7 +209,7 @@ void CurvePanel::Make()
     panel_.call<void>("append", head, top, view, body, chooser, maximum_, evaluation_, cursorLine_, statusLine_, bottom,
                       clearDialog_, saveDialog_, printDialog_);
     toolkit::Listen(panel_, "keydown", [this](val event) { Key(event); });
-    Document()["body"].call<void>("append", panel_);
+    toolkit::PageMain().call<void>("append", panel_);
 
     // The printed page, after the window when the browser prints the page.
     printed_ = Element("section", "MesskurveDruck");
@@ -505,6 +506,12 @@ void CurvePanel::Open()
         panel_.call<void>("scrollIntoView", options);
     }
     panel_["ownerDocument"].call<val>("getElementById", val("MesskurveTitel")).call<void>("focus");
+    // Heard as it opens: where the maximum lies and what follows from it.
+    std::string heard = "Messkurve";
+    for (const std::string& line : {session_.MaximumText(), session_.EvaluationText()})
+        if (!line.empty())
+            heard += ". " + line;
+    form_.Announce(ForTheEar(heard));
 }
 
 void CurvePanel::Close()
@@ -855,7 +862,7 @@ void CurvePanel::Key(val event)
         AskSave();
     } else if (key == "Tab" && !toolkit::CommandModifier(event)) {
         // Tab walks the panel's controls, as it walks the window's inside
-        // the window; the window's own listener is not asked.
+        // the window.
         event.call<void>("stopPropagation");
         const val scope = clearDialog_["open"].isTrue()   ? clearDialog_
                           : saveDialog_["open"].isTrue()  ? saveDialog_
@@ -866,7 +873,10 @@ void CurvePanel::Key(val event)
         std::vector<val> stops;
         for (int i = 0; i < found["length"].as<int>(); ++i)
             if (found[i].call<val>("closest", val("[hidden]")).isNull() &&
-                (!scope.strictlyEquals(panel_) || found[i].call<val>("closest", val("dialog")).isNull()))
+                (!scope.strictlyEquals(panel_) || found[i].call<val>("closest", val("dialog")).isNull()) &&
+                // A group of radio buttons is one stop, its chosen button;
+                // the arrow keys choose within it.
+                (found[i]["type"].as<std::string>() != "radio" || found[i]["checked"].isTrue()))
                 stops.push_back(found[i]);
         if (stops.empty())
             return;
@@ -876,7 +886,12 @@ void CurvePanel::Key(val event)
             if (stops[i].strictlyEquals(active))
                 at = static_cast<int>(i);
         const int count = static_cast<int>(stops.size());
-        const int next = event["shiftKey"].isTrue() ? (at <= 0 ? count - 1 : at - 1) : (at + 1) % count;
+        const bool backward = event["shiftKey"].isTrue();
+        // Past the panel's ends the browser's own order goes on, back to the
+        // window; a dialog keeps the focus.
+        if (scope.strictlyEquals(panel_) && at >= 0 && (backward ? at == 0 : at == count - 1))
+            return;
+        const int next = backward ? (at <= 0 ? count - 1 : at - 1) : (at + 1) % count;
         stops[static_cast<std::size_t>(next)].call<void>("focus");
         event.call<void>("preventDefault");
     }

@@ -142,8 +142,8 @@ void Page::MakeBar()
         return b;
     };
     fitButton_ = button("Anpassen", "An Fenster anpassen", nullptr, [this] { ZoomToFit(); });
-    // Tab stays inside the window, as on the desktop; the keyboard reaches
-    // the bar's two buttons by the browser's access keys (Alt+A, Alt+L).
+    // Tab reaches the bar after the window; the browser's access keys
+    // (Alt+A, Alt+L) reach its two buttons from anywhere.
     fitButton_.set("accessKey", std::string("a"));
     val steps = Element("div", nullptr, nullptr);
     steps["classList"].call<void>("add", val("page-steps"));
@@ -214,7 +214,7 @@ void Page::MakeBar()
     note_ = Element("p", "Hinweis", nullptr);
     note_.call<void>("setAttribute", val("role"), val("status"));
     bar_.call<void>("append", turn, note_);
-    Document()["body"].call<void>("append", bar_);
+    toolkit::PageMain().call<void>("append", bar_);
 }
 
 double Page::FitFactor() const

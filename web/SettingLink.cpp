@@ -27,49 +27,14 @@ struct SensitivityName {
 constexpr SensitivityName SensitivityNames[] = {
     {Sensitivity::High, "hoch"}, {Sensitivity::Medium, "mittel"}, {Sensitivity::Low, "niedrig"}};
 
-// The value in the setting's held units: an optional sign, digits and at most
-// as many decimals (after a point or a comma) as the setting's step has;
-// nothing for any other text or a value outside the range.
+// The value in held units; nothing for any other text or a value outside the
+// range.
 std::optional<int> HeldValue(std::string_view text, int min, int max, int unitsPerShown)
 {
-    int allowedDecimals = 0;
-    for (int units = unitsPerShown; units > 1; units /= 10)
-        ++allowedDecimals;
-    std::size_t at = 0;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
-        negative = text[at++] == '-';
-    long long value = 0;
-    int digits = 0, decimals = 0;
-    bool inDecimals = false;
-    for (; at < text.size(); ++at) {
-        const char c = text[at];
-        if ((c == '.' || c == ',') && !inDecimals && digits > 0) {
-            inDecimals = true;
-            continue;
-        }
-        if (c < '0' || c > '9' || digits >= 9)
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-        ++digits;
-        if (inDecimals)
-            ++decimals;
-    }
-    if (digits == 0 || (inDecimals && decimals == 0))
+    const ReadValue read = ReadHeldValue(text, min, max, unitsPerShown);
+    if (read.problem != ValueProblem::None)
         return std::nullopt;
-    // Zeros beyond the step's decimals say nothing more: "54.0" is 54 volts.
-    for (; decimals > allowedDecimals; --decimals) {
-        if (value % 10 != 0)
-            return std::nullopt;
-        value /= 10;
-    }
-    for (; decimals < allowedDecimals; ++decimals)
-        value *= 10;
-    if (negative)
-        value = -value;
-    if (value < min || value > max)
-        return std::nullopt;
-    return int(value);
+    return read.value;
 }
 
 std::optional<int> HeldValue(std::string_view text, const SettingDescription& setting)

@@ -39,6 +39,9 @@
 namespace layout {
 struct Control;
 }
+namespace beugung {
+struct SettingDescription;
+}
 
 class TForm1 : public toolkit::TForm {
 public:
@@ -185,6 +188,9 @@ private:
     template <class T>
     void Place(T* control, const layout::Control& def) const;
     void BindHandlers();
+    // A value typed into a setting's readout goes to the setting's bar, as
+    // the user's own move of it; a refused one gets a note.
+    void TypeSetting(toolkit::TEdit* edit, toolkit::TScrollBar* bar, const beugung::SettingDescription& setting);
     void SetTabOrder();
     void Note(const char* what);
     void PlaceMarker(int designTop);

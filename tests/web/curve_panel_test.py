@@ -145,20 +145,30 @@ def test_f2_and_the_button_open_the_panel_beside_an_unchanged_window(context):
     chromium.wait_for(lambda: not hidden(page, "Messkurve"), 10, "F2 to open the panel")
     check(page.eval("document.getElementById('Messkurve').contains(document.activeElement)"),
           f"the focus is on {page.focused()!r}, not in the panel")
+    # Opened, it is heard with its maximum and Auswertung, in words.
+    chromium.wait_for(lambda: page.eval("document.getElementById('Ansage').textContent")
+                      .startswith("Messkurve. Maximum: 50,7 Grad, Intensität 9,392. Auswertung: aus U gleich 54 Volt"),
+                      5, "the panel announced with its maximum")
     page.eval("window.scrollTo(0, 0)")
     panel = page.rect("Messkurve")
     check(panel["top"] >= window["y"] + window["height"], f"the panel {panel} overlaps the window {window}")
     check(page.screenshot(window) == before, "the window's pixels changed when the panel opened")
     check(page.eval("document.getElementById('Diagramm').getAttribute('aria-label')") == "Diagramm der Messreihen",
           "the diagram has no name")
-    # Tab walks the panel's controls and stays in it, as it stays in the window.
-    visited = []
-    for _ in range(12):
-        page.key("Tab")
-        visited.append(page.focused())
+    # Tab walks the panel's controls in their order, then leaves it: through
+    # the browser's own controls back to the window's first stop.
     inside = page.eval("Array.from(document.querySelectorAll('#Messkurve button, #Messkurve input, #Messkurve select'))"
                        ".filter(e => !e.disabled && !e.closest('dialog')).map(e => e.id)")
-    check(set(visited) == set(inside), f"Tab visited {visited}, the panel's controls are {inside}")
+    page.eval(f"document.getElementById({json.dumps(inside[0])}).focus()")
+    visited = []
+    for _ in range(len(inside) + 6):
+        page.key("Tab")
+        visited.append(page.focused())
+        if visited[-1] == "ScrollBar3":
+            break
+    check(visited[:len(inside) - 1] == inside[1:] and visited[-1] == "ScrollBar3",
+          f"Tab visited {visited}, the panel's controls are {inside}")
+    page.eval(f"document.getElementById({json.dumps(inside[0])}).focus()")
     press(page, "Escape")
     chromium.wait_for(lambda: hidden(page, "Messkurve"), 10, "Esc to close the panel")
     check(page.focused() == "ScrollBar2", f"after Esc the focus is on {page.focused()!r}")
@@ -197,7 +207,7 @@ def test_ten_voltage_steps_read_as_on_the_desktop(context):
           f"status {text(page, 'MesskurveStatus')!r}, the desktop {desktop['count']!r}")
     check(state(page)["rows"] == desktop["rows"], f"rows {state(page)['rows']}, the desktop {desktop['rows']}")
     description = page.eval("document.getElementById('Diagramm').getAttribute('aria-description')")
-    check(description == desktop["description"] and desktop["maximum"] in description,
+    check(description == desktop["description"] and "Maximum: " in description and "Pikometer" in description,
           f"the diagram's description {description!r}, the desktop's {desktop['description']!r}")
 
     # The table as the desktop shows it.
@@ -451,6 +461,20 @@ def test_saved_files_equal_the_desktops(context):
         check(desktop["title"] in words and desktop["picture_subtitle"] in words and desktop["subtitle"] not in words,
               f"the SVG's texts: {words[:300]!r}")
     check(state(page)["unsaved"] is False, "a picture changed whether the series count as saved")
+    # The four formats are one radio group: one stop for Tab, the arrows choose.
+    page.click_control("Speichern")
+    chromium.wait_for(lambda: page.eval("document.getElementById('SpeichernDialog').open"), 10, "the save dialog")
+    chosen = page.focused()
+    walked = []
+    for _ in range(3):
+        page.key("Tab")
+        walked.append(page.focused())
+    check(chosen.startswith("Format-") and walked == ["SpeichernOk", "SpeichernAbbrechen", chosen],
+          f"Tab from {chosen!r} in the save dialog: {walked}")
+    page.key("ArrowDown")
+    check(page.focused() != chosen and page.focused().startswith("Format-")
+          and page.eval("document.activeElement.checked"), f"Down on the formats reached {page.focused()!r}")
+    page.click_control("SpeichernAbbrechen")
     colours = ("(name) => { const c = document.getElementById(name); const d = c.getContext('2d')"
                ".getImageData(0, 0, c.width, c.height).data; const seen = new Set();"
                "for (let i = 0; i < d.length; i += 4) if (d[i + 3]) seen.add(d[i] + ',' + d[i + 1] + ',' + d[i + 2]);"

@@ -16,6 +16,7 @@ import functools
 import hashlib
 import http.server
 import json
+import os
 import re
 import shutil
 import sys
@@ -115,9 +116,12 @@ def test_zur_simulation_passes_the_focus_to_the_incidence(context):
             page.touch("touchStart", x, y)
             page.touch("touchEnd")
         else:
-            page.key("Tab", SHIFT)  # from the incidence back to "Zur Simulation"
+            for _ in range(20):  # "Zur Simulation" is the window's last stop
+                page.key("Tab")
+                if page.focused() == "Button6":
+                    break
             if page.focused() != "Button6":
-                wrong.append(f"Shift+Tab reached {page.focused()!r}")
+                wrong.append(f"Tab reached {page.focused()!r}")
             page.key("Enter")
         chromium.wait_for(lambda: page.eval("getComputedStyle(document.getElementById('Panel7')).display")
                           == "none", 5, "the info page to close")
@@ -1071,6 +1075,35 @@ def test_the_map_drawn_through_the_canvas_keeps_its_cells_sharp(context):
         check(found["svg"], "the map's SVG has its cells as PNG")
 
 
+# axe-core, installed by ./dev (npm ci in tests/web).
+AXE = Path(__file__).resolve().parent / "node_modules" / "axe-core" / "axe.min.js"
+
+
+def axe_violations(page):
+    """What axe-core finds in the page as it is now, all of its rules."""
+    if not page.eval("typeof axe !== 'undefined'"):
+        page.eval(AXE.read_text(encoding="utf-8") + "; true")
+    return page.eval("axe.run(document, {resultTypes: ['violations']}).then((r) => r.violations.map((v) => "
+                     "`${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`))")
+
+
+def test_axe_finds_nothing(context):
+    """On the info page, in the simulation and with "Messkurve" open."""
+    if not AXE.exists():
+        check(os.environ.get("BEUGUNG_REQUIRE_WEB") != "1", f"{AXE} is missing (./dev test installs it)")
+        return "skipped: axe-core not installed"
+    page = context.page
+    page.load()
+    found = {"info page": axe_violations(page)}
+    page.click_control("Button6")
+    found["simulation"] = axe_violations(page)
+    page.eval("document.getElementById('MesskurveOeffnen').click(); true")
+    chromium.wait_for(lambda: page.eval("!!document.querySelector('.curve-panel:not([hidden])')"), 10, "the panel")
+    found["panel open"] = axe_violations(page)
+    wrong = [f"{state}: {v}" for state, violations in found.items() for v in violations]
+    check(not wrong, "\n  " + "\n  ".join(wrong))
+
+
 TESTS = [test_every_tab_stop_is_in_view, test_zur_simulation_passes_the_focus_to_the_incidence,
          test_a_click_on_what_takes_no_focus_keeps_it, test_the_focus_frame_shows_whatever_moved_the_focus,
          test_arrow_keys_on_a_push_button_move_the_focus, test_the_wheel_steps_a_scroll_bar,
@@ -1083,7 +1116,7 @@ TESTS = [test_every_tab_stop_is_in_view, test_zur_simulation_passes_the_focus_to
          test_offline_after_one_visit, test_an_update_copied_halfway_keeps_the_old_version,
          test_the_site_installs_as_an_app, test_what_screen_readers_get, test_print_is_a4_landscape_with_the_whole_window,
          test_a_diagram_drawn_through_the_canvas_has_its_curves_colours,
-         test_the_map_drawn_through_the_canvas_keeps_its_cells_sharp]
+         test_the_map_drawn_through_the_canvas_keeps_its_cells_sharp, test_axe_finds_nothing]
 
 
 class Context:

@@ -4,6 +4,7 @@
 #include "CurveCursor.h"
 #include "CurveZoom.h"
 #include "CurveSession.h"
+#include "SpokenText.h"
 
 #include "Geometry.h"
 #include "Lattice.h"
@@ -102,8 +103,8 @@ TEST(CurveSessionTest, TextsSpeakOfTheChosenSeries)
     // The diagram's description carries the maximum line and the Auswertung.
     const std::string spoken = session.DiagramDescription("Titel", std::pair{50.0, 60.0});
     EXPECT_TRUE(Contains(spoken, "Titel. Reihe 2: ")) << spoken;
-    EXPECT_TRUE(Contains(spoken, "Spannung von 50 bis 60 V. ")) << spoken;
-    EXPECT_TRUE(Contains(spoken, session.MaximumText() + ". " + session.EvaluationText())) << spoken;
+    EXPECT_TRUE(Contains(spoken, "Spannung von 50 bis 60 Volt. ")) << spoken;
+    EXPECT_TRUE(Contains(spoken, ForTheEar(session.MaximumText() + ". " + session.EvaluationText()))) << spoken;
     EXPECT_EQ(CurveSession().DiagramDescription("Titel", std::nullopt), "Titel. Noch keine Messpunkte.");
 }
 
@@ -122,6 +123,10 @@ TEST(CurveSessionTest, CountsAndNames)
     CurveSession start;
     start.Record(At(54, 0, 507), 1);
     EXPECT_EQ(start.CountText(), "1 Punkt in 1 Reihe");
+    // The series box and the diagram's words say it alike.
+    EXPECT_TRUE(start.SeriesNames().at(0).ends_with(" \u2013 1 Punkt")) << start.SeriesNames().at(0);
+    EXPECT_NE(start.DiagramDescription("Diagramm", std::nullopt).find(", 1 Punkt. "), std::string::npos)
+        << start.DiagramDescription("Diagramm", std::nullopt);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         CurveSession session;

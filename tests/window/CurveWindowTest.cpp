@@ -3,6 +3,7 @@
 #include "AnswerDialog.h"
 #include "CurvePlotWidget.h"
 #include "CurveWindow.h"
+#include "SpokenText.h"
 #include "DrawnPicture.h"
 #include "QtGeometry.h"
 #include "MapView.h"
@@ -439,9 +440,11 @@ TEST_F(VoltageSeriesTest, TheMaximumItsCheckAndAxesThatFollowTheData)
     EXPECT_EQ(live->peak->x, 54);
     // What a screen reader hears of the diagram.
     const QString description = curves->Plot->accessibleDescription();
-    EXPECT_TRUE(description.contains(QStringLiteral("Spannung von 30 bis 80 V"))) << description.toStdString();
-    EXPECT_TRUE(description.contains(curves->MaximumLabel->text()));
-    EXPECT_TRUE(description.contains(QStringLiteral("166,9 pm")));
+    // In words: what a voice would misread of the formulas and units.
+    EXPECT_TRUE(description.contains(QStringLiteral("Spannung von 30 bis 80 Volt"))) << description.toStdString();
+    EXPECT_TRUE(description.contains(
+        QString::fromStdString(beugung::ForTheEar(curves->MaximumLabel->text().toStdString()))));
+    EXPECT_TRUE(description.contains(QStringLiteral("166,9 Pikometer")));
 }
 
 TEST_F(VoltageSeriesTest, ZoomLogarithmicAxisAndTheCursor)
@@ -523,6 +526,26 @@ TEST_F(VoltageSeriesTest, TheTableCopiesTabSeparatedGermanNumbers)
     QTest::keyClick(curves->Table, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("Spannung in V\tIntensit\u00E4t\n54\t9,392\n"));
+}
+
+TEST_F(VoltageSeriesTest, TabLeavesTheTableAndArrowsMoveInIt)
+{
+    curves->ShowCurveWindow();
+    curves->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(curves.get()));
+    curves->TableButton->click();
+    curves->Table->setFocus();
+    curves->Table->setCurrentIndex(curves->Table->model()->index(49, 0));
+    ASSERT_TRUE(curves->Table->hasFocus());
+    QTest::keyClick(curves->Table, Qt::Key_Down);
+    EXPECT_EQ(curves->Table->currentIndex().row(), 50);
+    QTest::keyClick(curves->Table, Qt::Key_Tab);
+    EXPECT_FALSE(curves->Table->hasFocus());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(curves->Table->hasFocus());
+    QTest::keyClick(curves->Table, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(curves->Table->hasFocus());
 }
 
 // Every column shows its widest text whole, at every zoom and beside the

@@ -60,6 +60,10 @@ inline TKey ToTKey(const std::string& key)
     return TKey::Other;
 }
 
+// The page's main landmark, made at the end of the body the first time:
+// the window, the page's bar and panels and the live region go in it.
+emscripten::val PageMain();
+
 // Where a pointer event lies in `element`'s own CSS pixels from its top left
 // corner, before the CSS zoom of the nearest ancestor (or the element itself)
 // that sets one in its style: the window's zoom (Page.h). Engines disagree on
