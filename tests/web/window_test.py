@@ -531,7 +531,7 @@ def tab_walk(page, count, modifiers=0):
 
 def test_tab_order_with_the_info_page_shown_and_hidden(context):
     """Tab walks the window in its order, then goes on through the page's
-    bar ("Messkurve" last) and, with the panel open, the panel, back to the
+    bar and, with the panel open, the panel, back to the
     window; Shift+Tab the other way. No stop has a positive tabindex."""
     page, layout = context.page, context.layout
     page.load()
@@ -544,9 +544,10 @@ def test_tab_order_with_the_info_page_shown_and_hidden(context):
                 if n != "Button5" and (n != "Button6" or info_shown)
                 and (not n.startswith("RadioButton") or page.checked(n))]
 
-    # The bar's buttons that take the focus (at 100 % "Verkleinern" is off).
-    bar = page.eval("[...document.querySelectorAll('#Ansicht button')].filter((b) => !b.disabled).map((b) => b.id)")
-    check(bar[-1:] == ["MesskurveOeffnen"], f"the bar's buttons {bar}")
+    # The bar's controls that take the focus (at 100 % "Verkleinern" is off).
+    bar = page.eval("[...document.querySelectorAll('#Ansicht button, #Ansicht input')]"
+                    ".filter((b) => !b.disabled).map((b) => b.id)")
+    check("MesskurveOeffnen" in bar, f"the bar's controls {bar}")
     wrong = []
     for info_shown in (True, False):
         if not info_shown:
@@ -565,7 +566,7 @@ def test_tab_order_with_the_info_page_shown_and_hidden(context):
     # window comes again (through the browser's own controls).
     page.eval("document.getElementById('MesskurveOeffnen').click(); true")
     chromium.wait_for(lambda: page.eval("!!document.querySelector('.curve-panel:not([hidden])')"), 10, "the panel")
-    page.focus("MesskurveOeffnen")
+    page.focus(bar[-1])
     page.key("Tab")
     if not page.eval("!!document.activeElement.closest('.curve-panel')"):
         wrong.append(f"Tab from the bar reached {page.focused()!r}, not the panel")
