@@ -1,6 +1,9 @@
 #include "CurveSession.h"
 
+#include "SpokenText.h"
+
 #include "CurveAnalysis.h"
+#include "Experiment1927.h"
 #include "Intensity.h"
 #include "Scale.h"
 
@@ -113,8 +116,14 @@ plot::PlotContent CurveSession::Content(bool onlyChosen) const
     content.yLabel = "Intensit\u00E4t";
     content.logarithmic = Logarithmic;
     content.segmentStrokes = true;
-    if (chosen && axis == SettingKind::Detector)
+    if (chosen && axis == SettingKind::Detector) {
         content.beamAngle = chosen->fixed.incidence;
+        // A detector series where the beam of 1927 was measured: its direction.
+        if (chosen->fixed.voltage == MeasuredBeamVoltage && chosen->fixed.incidence == MeasuredBeamIncidence) {
+            content.referenceAngle = MeasuredBeamDetector / 10.0;
+            content.referenceLabel = MeasuredBeamLabel;
+        }
+    }
 
     // The axes span what is shown.
     double low = INFINITY;
@@ -181,6 +190,13 @@ plot::PlotContent CurveSession::Content(bool onlyChosen) const
             measured.points.push_back({Shown(description, p.value), ReadoutUnits(p.intensity)});
         if (const auto peak = MeasuredPeak(*series))
             measured.peak = plot::Point{Shown(description, peak->value), ReadoutUnits(peak->intensity)};
+        // A voltage series where the beam of 1927 was measured: its voltage
+        // as a reference line.
+        if (series->axis == SettingKind::Voltage && series->fixed.detector == MeasuredBeamDetector &&
+            series->fixed.incidence == MeasuredBeamIncidence) {
+            measured.markX = MeasuredBeamVoltage;
+            measured.markLabel = MeasuredBeamLabel;
+        }
         content.curves.push_back(std::move(measured));
     }
 
@@ -253,7 +269,7 @@ std::vector<std::string> CurveSession::SeriesNames() const
     names.reserve(all.size());
     for (std::size_t i = 0; i < all.size(); ++i)
         names.push_back(std::to_string(i + 1) + ": " + FixedSettingsText(all[i]) + " \u2013 " +
-                        std::to_string(all[i].measured.size()) + " Punkte");
+                        Points(all[i].measured.size()));
     return names;
 }
 
@@ -313,13 +329,14 @@ std::string CurveSession::DiagramDescription(std::string_view title,
         return spoken + "Noch keine Messpunkte.";
     const SettingDescription& description = Describe(chosen->axis);
     spoken += "Reihe " + std::to_string(*ChosenIndex() + 1) + ": " + FixedSettingsText(*chosen) + ", " +
-              std::to_string(chosen->measured.size()) + " Punkte. ";
+              Points(chosen->measured.size()) + ". ";
     if (shown) {
         const auto number = [](double v) { return plot::style::FormatNumber(v, v == std::round(v) ? 0 : 1); };
         spoken += std::string(description.noun) + " von " + number(shown->first) + " bis " + number(shown->second) +
                   " " + std::string(description.unitName) + ". ";
     }
-    return spoken + MaximumText() + ". " + EvaluationText();
+    // Heard, not seen: the formulas and units in words.
+    return ForTheEar(spoken + MaximumText() + ". " + EvaluationText());
 }
 
 std::string CurveSession::ClearQuestion() const
@@ -383,6 +400,16 @@ bool CurveSession::Step(int points)
     if (!stepper.Running())
         return false;
     stepper.Step(points);
+    return Append({});
+}
+
+bool CurveSession::Append(const std::vector<ComputedPoint>& points)
+{
+    CurveStepper& stepper = stepped_.stepper;
+    if (!stepper.Running())
+        return false;
+    for (const ComputedPoint& point : points)
+        stepper.Append(point);
     if (!stepper.Complete())
         return false;
     const SettingKind axis = stepper.Axis();
@@ -435,7 +462,7 @@ std::vector<std::string> CurveSession::PrintLines() const
 
 bool CurveSession::MapNeededFor(const ApparatusSetting& setting)
 {
-    const std::pair wanted{setting.incidence, setting.surfaceOnly};
+    const std::tuple wanted{setting.incidence, setting.surfaceOnly, setting.innerPotential};
     if (mapFor_ == wanted)
         return false;
     mapFor_ = wanted;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,7 @@ struct ApparatusSetting {
     int incidence = IncidenceSetting.initial;  // degrees from the normal
     int detector = DetectorSetting.initial;    // tenths of a degree from the normal
     bool surfaceOnly = true;                   // only the top layer scatters: the 2D reflection grating
+    int innerPotential = 0;                    // tenths of a volt, 0 .. 300 (Refraction.h)
 
     bool operator==(const ApparatusSetting&) const = default;
 };
@@ -138,5 +140,34 @@ std::string ValueText(const SettingDescription& setting, int value, std::string_
 
 // With its unit: "50,7°", "54 V".
 std::string ValueWithUnit(const SettingDescription& setting, int value, std::string_view decimalSeparator = ".");
+
+// The inner potential of ApparatusSetting::innerPotential (tenths of a volt)
+// in volts, without unit: 129 -> "12.9", 0 -> "0".
+std::string InnerPotentialText(int tenths, std::string_view decimalSeparator = ".");
+
+// A number in the setting's held units, read from text as a person writes
+// it: an optional sign, digits and at most as many decimals (after a point or
+// a comma) as the setting's step has; zeros beyond them say nothing more
+// ("54,0" is 54 volts).
+enum class ValueProblem { None, NotANumber, TooFine, OutOfRange };
+struct ReadValue {
+    int value = 0;  // held units, when there is no problem
+    ValueProblem problem = ValueProblem::NotANumber;
+};
+ReadValue ReadHeldValue(std::string_view text, const SettingDescription& setting);
+// The same for a value of min .. max held units, unitsPerShown of them a shown unit.
+ReadValue ReadHeldValue(std::string_view text, int min, int max, int unitsPerShown);
+
+// What a readout makes of a typed text: the value, or a short note why not,
+// once to be seen beside the field ("Erlaubt: 8 bis 640 V") and once in words
+// for a screen reader ("Erlaubt: 8 bis 640 Volt"). Spaces around the number,
+// the unit's symbol after it and the typographic minus are forgiven.
+struct TypedValue {
+    std::optional<int> value;
+    std::string note;
+    std::string spokenNote;
+};
+TypedValue ReadTypedValue(std::string_view text, const SettingDescription& setting,
+                          std::string_view decimalSeparator);
 
 }  // namespace beugung

@@ -52,5 +52,61 @@ TEST(SettingsTest, TextsAreThoseOfTheReadouts)
     EXPECT_DOUBLE_EQ(Shown(DetectorSetting, 507), 50.7);
 }
 
+TEST(SettingsTest, TypedValuesAreReadAsAPupilWritesThem)
+{
+    // German comma or point, the unit's symbol, spaces and the typographic
+    // minus; held units come out, whatever the readouts' own separator.
+    const struct {
+        const SettingDescription& setting;
+        const char* typed;
+        int held;
+    } accepted[] = {
+        {VoltageSetting, "30", 30},          {VoltageSetting, " 640 ", 640},   {VoltageSetting, "8", 8},
+        {VoltageSetting, "54,0", 54},        {VoltageSetting, "54 V", 54},     {VoltageSetting, "54V", 54},
+        {DetectorSetting, "50,7", 507},      {DetectorSetting, "50.7", 507},   {DetectorSetting, "-90", -900},
+        {DetectorSetting, "\u22120,1", -1},  {DetectorSetting, "12,30\u00B0", 123}, {DetectorSetting, "+3", 30},
+        {IncidenceSetting, "0", 0},          {IncidenceSetting, "90", 90},     {IncidenceSetting, "45\u00B0", 45},
+    };
+    for (const auto& c : accepted) {
+        SCOPED_TRACE(c.typed);
+        const TypedValue typed = ReadTypedValue(c.typed, c.setting, ",");
+        ASSERT_TRUE(typed.value.has_value()) << typed.note;
+        EXPECT_EQ(*typed.value, c.held);
+        EXPECT_EQ(typed.note, "");
+    }
+
+    // Refused, each with the note seen beside the field and its words.
+    const struct {
+        const SettingDescription& setting;
+        const char* typed;
+        const char* note;
+        const char* spoken;
+    } refused[] = {
+        {VoltageSetting, "700", "Erlaubt: 8 bis 640 V", "Erlaubt: 8 bis 640 Volt"},
+        {VoltageSetting, "7", "Erlaubt: 8 bis 640 V", "Erlaubt: 8 bis 640 Volt"},
+        {VoltageSetting, "-54", "Erlaubt: 8 bis 640 V", "Erlaubt: 8 bis 640 Volt"},
+        {VoltageSetting, "54,5", "Erlaubt: Schritte von 1 V", "Erlaubt: Schritte von 1 Volt"},
+        {VoltageSetting, "", "Keine Zahl. Erlaubt: 8 bis 640 V", "Keine Zahl. Erlaubt: 8 bis 640 Volt"},
+        {VoltageSetting, "fünfzig", "Keine Zahl. Erlaubt: 8 bis 640 V", "Keine Zahl. Erlaubt: 8 bis 640 Volt"},
+        {VoltageSetting, "5 4", "Keine Zahl. Erlaubt: 8 bis 640 V", "Keine Zahl. Erlaubt: 8 bis 640 Volt"},
+        {VoltageSetting, "1,2,3", "Keine Zahl. Erlaubt: 8 bis 640 V", "Keine Zahl. Erlaubt: 8 bis 640 Volt"},
+        {VoltageSetting, "54,", "Keine Zahl. Erlaubt: 8 bis 640 V", "Keine Zahl. Erlaubt: 8 bis 640 Volt"},
+        {VoltageSetting, "9999999999", "Keine Zahl. Erlaubt: 8 bis 640 V", "Keine Zahl. Erlaubt: 8 bis 640 Volt"},
+        {DetectorSetting, "90,1", "Erlaubt: -90 bis 90\u00B0", "Erlaubt: -90 bis 90 Grad"},
+        {DetectorSetting, "50,75", "Erlaubt: Schritte von 0,1\u00B0", "Erlaubt: Schritte von 0,1 Grad"},
+        {IncidenceSetting, "-1", "Erlaubt: 0 bis 90\u00B0", "Erlaubt: 0 bis 90 Grad"},
+        {IncidenceSetting, "V", "Keine Zahl. Erlaubt: 0 bis 90\u00B0", "Keine Zahl. Erlaubt: 0 bis 90 Grad"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed);
+        const TypedValue typed = ReadTypedValue(c.typed, c.setting, ",");
+        EXPECT_FALSE(typed.value.has_value());
+        EXPECT_EQ(typed.note, c.note);
+        EXPECT_EQ(typed.spokenNote, c.spoken);
+    }
+    // The note's numbers in the readouts' format.
+    EXPECT_EQ(ReadTypedValue("50,75", DetectorSetting, ".").note, "Erlaubt: Schritte von 0.1\u00B0");
+}
+
 }  // namespace
 }  // namespace beugung

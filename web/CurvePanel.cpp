@@ -7,6 +7,7 @@
 
 #include "MapCsv.h"
 #include "Settings.h"
+#include "SpokenText.h"
 #include "Unit1.h"
 
 #include <emscripten/emscripten.h>
@@ -208,7 +209,7 @@ void CurvePanel::Make()
     panel_.call<void>("append", head, top, view, body, chooser, maximum_, evaluation_, cursorLine_, statusLine_, bottom,
                       clearDialog_, saveDialog_, printDialog_);
     toolkit::Listen(panel_, "keydown", [this](val event) { Key(event); });
-    Document()["body"].call<void>("append", panel_);
+    toolkit::PageMain().call<void>("append", panel_);
 
     // The printed page, after the window when the browser prints the page.
     printed_ = Element("section", "MesskurveDruck");
@@ -505,6 +506,12 @@ void CurvePanel::Open()
         panel_.call<void>("scrollIntoView", options);
     }
     panel_["ownerDocument"].call<val>("getElementById", val("MesskurveTitel")).call<void>("focus");
+    // Heard as it opens: where the maximum lies and what follows from it.
+    std::string heard = "Messkurve";
+    for (const std::string& line : {session_.MaximumText(), session_.EvaluationText()})
+        if (!line.empty())
+            heard += ". " + line;
+    form_.Announce(ForTheEar(heard));
 }
 
 void CurvePanel::Close()
@@ -855,7 +862,7 @@ void CurvePanel::Key(val event)
         AskSave();
     } else if (key == "Tab" && !toolkit::CommandModifier(event)) {
         // Tab walks the panel's controls, as it walks the window's inside
-        // the window; the window's own listener is not asked.
+        // the window.
         event.call<void>("stopPropagation");
         const val scope = clearDialog_["open"].isTrue()   ? clearDialog_
                           : saveDialog_["open"].isTrue()  ? saveDialog_
@@ -866,7 +873,10 @@ void CurvePanel::Key(val event)
         std::vector<val> stops;
         for (int i = 0; i < found["length"].as<int>(); ++i)
             if (found[i].call<val>("closest", val("[hidden]")).isNull() &&
-                (!scope.strictlyEquals(panel_) || found[i].call<val>("closest", val("dialog")).isNull()))
+                (!scope.strictlyEquals(panel_) || found[i].call<val>("closest", val("dialog")).isNull()) &&
+                // A group of radio buttons is one stop, its chosen button;
+                // the arrow keys choose within it.
+                (found[i]["type"].as<std::string>() != "radio" || found[i]["checked"].isTrue()))
                 stops.push_back(found[i]);
         if (stops.empty())
             return;
@@ -876,7 +886,12 @@ void CurvePanel::Key(val event)
             if (stops[i].strictlyEquals(active))
                 at = static_cast<int>(i);
         const int count = static_cast<int>(stops.size());
-        const int next = event["shiftKey"].isTrue() ? (at <= 0 ? count - 1 : at - 1) : (at + 1) % count;
+        const bool backward = event["shiftKey"].isTrue();
+        // Past the panel's ends the browser's own order goes on, back to the
+        // window; a dialog keeps the focus.
+        if (scope.strictlyEquals(panel_) && at >= 0 && (backward ? at == 0 : at == count - 1))
+            return;
+        const int next = backward ? (at <= 0 ? count - 1 : at - 1) : (at + 1) % count;
         stops[static_cast<std::size_t>(next)].call<void>("focus");
         event.call<void>("preventDefault");
     }
@@ -891,7 +906,10 @@ void CurvePanel::Compute()
     SetStatus(CurveSession::ComputingText(*session_.Chosen()));
     UpdateButtons();
     cancelButton_.call<void>("focus");
-    computeTimer_ = toolkit::Later(0, [this] { ComputeSlice(); });
+    // On workers where the page can start them, this thread free.
+    curveOnWorkers_ = mapWorkers_.TakeCurve(session_, [this] { ComputeArrived(); });
+    if (!curveOnWorkers_)
+        computeTimer_ = toolkit::Soon([this] { ComputeSlice(); });
 }
 
 void CurvePanel::ComputeSlice()
@@ -905,14 +923,36 @@ void CurvePanel::ComputeSlice()
         finished = session_.Step(1);
     while (!finished && Now() - start < SliceMs);
     if (finished) {
-        progress_.set("value", progress_["max"]);
-        staticChanged_ = true;
-        Refresh();
-        computeButton_.call<void>("focus");
+        ComputeFinished();
         return;
     }
     progress_.set("value", session_.Runner().Done());
-    computeTimer_ = toolkit::Later(0, [this] { ComputeSlice(); });
+    computeTimer_ = toolkit::Soon([this] { ComputeSlice(); });
+}
+
+void CurvePanel::ComputeArrived()
+{
+    if (!curveOnWorkers_)
+        return;
+    if (!session_.Computing()) {
+        curveOnWorkers_ = false;
+        ComputeFinished();
+        return;
+    }
+    progress_.set("value", session_.Runner().Done());
+    // The workers gave up: the rest in slices here.
+    if (!mapWorkers_.CurveBusy()) {
+        curveOnWorkers_ = false;
+        computeTimer_ = toolkit::Soon([this] { ComputeSlice(); });
+    }
+}
+
+void CurvePanel::ComputeFinished()
+{
+    progress_.set("value", progress_["max"]);
+    staticChanged_ = true;
+    Refresh();
+    computeButton_.call<void>("focus");
 }
 
 // "Abbrechen" stops the map first where it runs, as on the desktop.
@@ -929,6 +969,8 @@ void CurvePanel::Cancel()
 
 void CurvePanel::CancelCurve()
 {
+    mapWorkers_.ReleaseCurve();
+    curveOnWorkers_ = false;
     if (computeTimer_ != 0) {
         toolkit::Cancel(computeTimer_);
         computeTimer_ = 0;
@@ -1163,8 +1205,10 @@ void CurvePanel::FollowMap()
         map::MapGrid grid;
         grid.incidence = incidence;
         grid.surfaceOnly = surfaceOnly;
+        grid.innerPotential = setting.innerPotential;
         // The lattice is built in the first slice, after the handler that
         // changed the setting has returned.
+        mapWorkers_.Release();
         map_.reset();
         mapPicture_.grid = grid;
         mapPicture_.values.assign(grid.points(), std::nan(""));
@@ -1172,7 +1216,7 @@ void CurvePanel::FollowMap()
         mapDrawings_.clear();
         progress_.set("max", static_cast<double>(grid.points()));
         progress_.set("value", 0);
-        mapTimer_ = toolkit::Later(0, [this] { MapSlice(); });
+        mapTimer_ = toolkit::Soon([this] { MapSlice(); });
     }
     mapPicture_.currentVoltage = setting.voltage;
     mapPicture_.currentDetector = setting.detector;
@@ -1188,7 +1232,27 @@ void CurvePanel::MapSlice()
         map_ = std::make_unique<map::MapComputation>(mapPicture_.grid, map::MapComputation::Stepped);
     if (!MapComputing())
         return;
+    // On workers where the page can start them: each column they send back
+    // brings MapArrived, and this thread stays free.
+    if (map_->done() == 0 && mapWorkers_.Take(*map_, [this] { MapArrived(); }))
+        return;
     const bool more = map_->Step(std::chrono::microseconds(static_cast<long long>(SliceMs * 1000)));
+    MapShow(more);
+    if (more)
+        mapTimer_ = toolkit::Soon([this] { MapSlice(); });
+}
+
+void CurvePanel::MapArrived()
+{
+    const bool more = !map_->finished();
+    MapShow(more);
+    // The workers gave up: the rest in slices here.
+    if (more && !mapWorkers_.Busy() && mapTimer_ == 0)
+        mapTimer_ = toolkit::Soon([this] { MapSlice(); });
+}
+
+void CurvePanel::MapShow(bool more)
+{
     const std::size_t done = map_->done();
     progress_.set("value", static_cast<double>(done));
     const double pause = std::max(MapDrawIntervalMs, mapDrawCost_ * (1 - MapDrawShare) / MapDrawShare);
@@ -1197,9 +1261,7 @@ void CurvePanel::MapSlice()
         mapShownDone_ = done;
         PaintMapNow();
     }
-    if (more)
-        mapTimer_ = toolkit::Later(0, [this] { MapSlice(); });
-    else
+    if (!more)
         UpdateButtons();
 }
 
@@ -1210,6 +1272,7 @@ void CurvePanel::CancelMap()
         toolkit::Cancel(mapTimer_);
         mapTimer_ = 0;
     }
+    mapWorkers_.Release();
     if (MapComputing() && map_) {
         map_->cancel();
         mapPicture_.values = map_->picture();
@@ -1272,6 +1335,7 @@ val CurvePanel::Describe() const
     state.set("computing", session_.Computing());
     state.set("done", session_.Runner().Done());
     state.set("total", session_.Runner().Total());
+    state.set("computingOnWorkers", curveOnWorkers_);
     state.set("unsaved", session_.Unsaved());
     // A refresh still to come may yet change the panel's text and layout.
     state.set("refreshPending", refreshTimer_ != 0);
@@ -1307,6 +1371,7 @@ val CurvePanel::Describe() const
     mapState.set("total", static_cast<double>(mapPicture_.grid.points()));
     mapState.set("levels", map_ ? map_->completedLevels() : 0);
     mapState.set("drawingMs", mapDrawCost_);
+    mapState.set("workers", mapWorkers_.Count());
     mapState.set("incidence", mapPicture_.grid.incidence);
     mapState.set("surfaceOnly", mapPicture_.grid.surfaceOnly);
     val drawings = val::array();

@@ -77,6 +77,7 @@ private:
     emscripten::val reduce_ = emscripten::val::undefined();
     emscripten::val shown_ = emscripten::val::undefined();
     emscripten::val curveButton_ = emscripten::val::undefined();
+    emscripten::val innerPotential_ = emscripten::val::undefined();  // the number field, in volts
     CurvePanel* curvePanel_ = nullptr;
     emscripten::val worksheetButton_ = emscripten::val::undefined();
     WorksheetPanel* worksheetPanel_ = nullptr;

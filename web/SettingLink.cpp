@@ -1,6 +1,7 @@
 #include "SettingLink.h"
 
 #include "NumberFormat.h"
+#include "Refraction.h"
 #include "Settings.h"
 
 #include <cstdlib>
@@ -14,6 +15,7 @@ constexpr std::string_view IncidenceKey = "einfall";
 constexpr std::string_view DetectorKey = "detektor";
 constexpr std::string_view CrystalKey = "kristall";
 constexpr std::string_view SensitivityKey = "empfindlichkeit";
+constexpr std::string_view InnerPotentialKey = "potential";
 
 constexpr std::string_view Surface = "oberflaeche";
 constexpr std::string_view Space = "raum";
@@ -25,49 +27,19 @@ struct SensitivityName {
 constexpr SensitivityName SensitivityNames[] = {
     {Sensitivity::High, "hoch"}, {Sensitivity::Medium, "mittel"}, {Sensitivity::Low, "niedrig"}};
 
-// The value in the setting's held units: an optional sign, digits and at most
-// as many decimals (after a point or a comma) as the setting's step has;
-// nothing for any other text or a value outside the range.
+// The value in held units; nothing for any other text or a value outside the
+// range.
+std::optional<int> HeldValue(std::string_view text, int min, int max, int unitsPerShown)
+{
+    const ReadValue read = ReadHeldValue(text, min, max, unitsPerShown);
+    if (read.problem != ValueProblem::None)
+        return std::nullopt;
+    return read.value;
+}
+
 std::optional<int> HeldValue(std::string_view text, const SettingDescription& setting)
 {
-    int allowedDecimals = 0;
-    for (int units = setting.unitsPerShown; units > 1; units /= 10)
-        ++allowedDecimals;
-    std::size_t at = 0;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
-        negative = text[at++] == '-';
-    long long value = 0;
-    int digits = 0, decimals = 0;
-    bool inDecimals = false;
-    for (; at < text.size(); ++at) {
-        const char c = text[at];
-        if ((c == '.' || c == ',') && !inDecimals && digits > 0) {
-            inDecimals = true;
-            continue;
-        }
-        if (c < '0' || c > '9' || digits >= 9)
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-        ++digits;
-        if (inDecimals)
-            ++decimals;
-    }
-    if (digits == 0 || (inDecimals && decimals == 0))
-        return std::nullopt;
-    // Zeros beyond the step's decimals say nothing more: "54.0" is 54 volts.
-    for (; decimals > allowedDecimals; --decimals) {
-        if (value % 10 != 0)
-            return std::nullopt;
-        value /= 10;
-    }
-    for (; decimals < allowedDecimals; ++decimals)
-        value *= 10;
-    if (negative)
-        value = -value;
-    if (value < setting.min || value > setting.max)
-        return std::nullopt;
-    return int(value);
+    return HeldValue(text, setting.min, setting.max, setting.unitsPerShown);
 }
 
 std::string Shown(int held, const SettingDescription& setting)
@@ -115,6 +87,11 @@ ReadLink Read(const std::vector<std::pair<std::string, std::string>>& entries)
                 read.setting.surfaceOnly = value == Surface;
             else
                 read.notes.push_back(Refused(key, value, "erlaubt: oberflaeche oder raum"));
+        } else if (key == InnerPotentialKey) {
+            if (const std::optional<int> tenths = HeldValue(value, 0, InnerPotentialMax, 10))
+                read.setting.innerPotential = tenths;
+            else
+                read.notes.push_back(Refused(key, value, "erlaubt: Volt von 0 bis 30 in Schritten von 0,1"));
         } else if (key == SensitivityKey) {
             bool known = false;
             for (const SensitivityName& s : SensitivityNames)
@@ -131,7 +108,8 @@ ReadLink Read(const std::vector<std::pair<std::string, std::string>>& entries)
     return read;
 }
 
-std::string Fragment(int voltage, int incidence, int detector, bool surfaceOnly, Sensitivity sensitivity)
+std::string Fragment(int voltage, int incidence, int detector, bool surfaceOnly, Sensitivity sensitivity,
+                     int innerPotential)
 {
     std::string_view sensitivityName;
     for (const SensitivityName& s : SensitivityNames)
@@ -141,7 +119,9 @@ std::string Fragment(int voltage, int incidence, int detector, bool surfaceOnly,
            Shown(incidence, IncidenceSetting) + "&" + std::string(DetectorKey) + "=" +
            Shown(detector, DetectorSetting) + "&" + std::string(CrystalKey) + "=" +
            std::string(surfaceOnly ? Surface : Space) + "&" + std::string(SensitivityKey) + "=" +
-           std::string(sensitivityName);
+           std::string(sensitivityName) +
+           (innerPotential != 0 ? "&" + std::string(InnerPotentialKey) + "=" + InnerPotentialText(innerPotential)
+                                : std::string());
 }
 
 }  // namespace beugung::link

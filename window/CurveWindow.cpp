@@ -1,5 +1,8 @@
 #include "CurveWindow.h"
 
+#include "SpokenText.h"
+#include "TAccessible.h"
+
 #include "CurveAnalysis.h"
 #include "CurveCursor.h"
 #include "CurveTexts.h"
@@ -264,6 +267,9 @@ QLabel* CurveWindow::MakeControls()
     Table->setSelectionBehavior(QAbstractItemView::SelectRows);
     Table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The arrow keys move inside it; Tab goes on to the next control instead
+    // of walking the cells, which would hold the keyboard in the table.
+    Table->setTabKeyNavigation(false);
     Table->horizontalHeader()->setStretchLastSection(true);
     Table->installEventFilter(this);
     Table->hide();
@@ -374,6 +380,9 @@ void CurveWindow::Connect()
     connect(SeriesBox, &QComboBox::activated, this, [this](int index) {
         session_.Choose(static_cast<std::size_t>(index));
         Refresh(true);
+        // Up and Down choose without opening the list, which Qt leaves unsaid.
+        if (SeriesBox->hasFocus())
+            toolkit::Speak(Q(ForTheEar(SeriesBox->itemText(index).toStdString())));
     });
     connect(&computation_, &CurveComputation::Finished, this, &CurveWindow::OnCurveFinished);
     connect(MapButton, &QPushButton::toggled, this, &CurveWindow::ShowMap);
@@ -571,7 +580,7 @@ void CurveWindow::FollowMap()
 {
     const ApparatusSetting setting = form_.CurrentSetting();
     if (session_.MapNeededFor(setting))
-        Map->showMap(setting.incidence, setting.surfaceOnly);
+        Map->showMap(setting.incidence, setting.surfaceOnly, setting.innerPotential);
     Map->setCurrent(setting.voltage, setting.detector);
     UpdateButtons();
 }
@@ -645,6 +654,9 @@ void CurveWindow::UpdateReadings()
 {
     MaximumLabel->setText(Q(session_.MaximumText()));
     EvaluationLabel->setText(Q(session_.EvaluationText()));
+    // Read in words: the formulas and units as a voice says them.
+    MaximumLabel->setAccessibleName(Q(ForTheEar(session_.MaximumText())));
+    EvaluationLabel->setAccessibleName(Q(ForTheEar(session_.EvaluationText())));
     const plot::PlotContent& shown = Plot->Content();
     const QString cursor = shown.cursor ? Q(CursorLine(shown.cursorText)) : QString();
     CursorLabel->setText(cursor);
@@ -906,6 +918,7 @@ bool CurveWindow::SaveWithDialog(CurveSession::SaveSubject subject)
     settings.setValue(QStringLiteral("Format"), QString::fromLatin1(FilterOf(target.format).key));
     const bool picture = target.format == CurveFileFormat::Png || target.format == CurveFileFormat::Svg;
     Status->setText(Q(CurveSession::SavedText(target.path.toStdString(), picture)));
+    toolkit::Speak(Status->text());  // "Gespeichert: …", once
     return CurveSession::SavesSeries(subject, target.format == CurveFileFormat::Csv ||
                                                   target.format == CurveFileFormat::CsvGerman);
 }

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <tuple>
 
 class QCheckBox;
 class QComboBox;

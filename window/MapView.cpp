@@ -40,11 +40,12 @@ void MapView::showMap(const map::MapGrid& grid)
     update();
 }
 
-void MapView::showMap(int incidence, bool surfaceOnly)
+void MapView::showMap(int incidence, bool surfaceOnly, int innerPotential)
 {
     map::MapGrid grid;
     grid.incidence = incidence;
     grid.surfaceOnly = surfaceOnly;
+    grid.innerPotential = innerPotential;
     showMap(grid);
 }
 

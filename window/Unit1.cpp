@@ -10,6 +10,8 @@
 #include "Lattice.h"
 #include "Meter.h"
 #include "NumberFormat.h"
+#include "Refraction.h"
+#include "Settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,6 +124,9 @@ TForm1::TForm1(bool tracing)
     ProgressBar1->SetRange(layout::MeterMin, layout::MeterMax);
     ProgressBar1->SetPosition(layout::MeterDesignLevel);
     Panel3->SetBevelRaised(false);
+    // What is measured and what follows from the voltage are only read.
+    Edit2->SetReadOnly(true);
+    Edit4->SetReadOnly(true);
     RadioButton3->SetChecked(true);
     RadioButton4->SetChecked(true);
     Button5->Hide();
@@ -132,6 +137,13 @@ TForm1::TForm1(bool tracing)
             canvas.Scale(zoom_);
         Apparatus.Paint(canvas, Definition("PaintBox2").height);
     };
+    // Not in the window definition: shown only while the inner potential is
+    // not 0, so that the designed window stays as it is.
+    InnerPotentialLabel = new TLabel(Panel2);
+    InnerPotentialLabel->SetName("InnerPotentialLabel");
+    InnerPotentialLabel->SetColors(layout::FontColorOf(layout::Font::Regular13White), Panel2->Color());
+    InnerPotentialLabel->Hide();
+    PlaceInnerPotentialLabel();
     SetTabOrder();
     CompleteWindow();
 
@@ -218,6 +230,37 @@ void TForm1::PlaceControls(double zoom)
     SetFont(FontFor(layout::Font::Form, zoom_));
     for (const Placed& placed : controls_)
         placed.place();
+    PlaceInnerPotentialLabel();
+}
+
+void TForm1::PlaceInnerPotentialLabel()
+{
+    // Under "Nickel-Kristall", in its font, clear of the crystal's picture.
+    const layout::Control& crystal = Definition("Label3");
+    const int top = crystal.top + crystal.height + 4;
+    const int width = 330;
+    const int left = zoom::Edge(crystal.left, zoom_);
+    const int upper = zoom::Edge(top, zoom_);
+    InnerPotentialLabel->SetBounds(left, upper, zoom::Edge(crystal.left + width, zoom_) - left,
+                                   zoom::Edge(top + crystal.height, zoom_) - upper);
+    InnerPotentialLabel->SetFont(FontFor(crystal.font, zoom_));
+}
+
+void TForm1::SetInnerPotential(int tenths)
+{
+    Note("SetInnerPotential");
+    innerPotential_ = std::clamp(tenths, 0, beugung::InnerPotentialMax);
+    model_->InnerPotential = beugung::InnerPotentialVolts(innerPotential_);
+    if (innerPotential_ == 0) {
+        InnerPotentialLabel->Hide();
+    } else {
+        const std::string text =
+            "Inneres Potential V\u2080 = " + beugung::InnerPotentialText(innerPotential_, ",") + " V";
+        InnerPotentialLabel->SetCaption(text);
+        InnerPotentialLabel->SetAccessibleName(text);
+        InnerPotentialLabel->Show();
+    }
+    ComputeIntensity();
 }
 
 TForm1::~TForm1() = default;
@@ -239,6 +282,22 @@ void TForm1::BindHandlers()
     RadioButton5->OnClick = [this](TObject* s) { RadioButton5Click(s); };
     Button5->OnClick = [this](TObject* s) { Button5Click(s); };
     Button6->OnClick = [this](TObject* s) { Button6Click(s); };
+    Edit5->OnAccept = [this](TObject*) { TypeSetting(Edit5, ScrollBar3, beugung::IncidenceSetting); };
+    Edit1->OnAccept = [this](TObject*) { TypeSetting(Edit1, ScrollBar1, beugung::DetectorSetting); };
+    Edit3->OnAccept = [this](TObject*) { TypeSetting(Edit3, ScrollBar2, beugung::VoltageSetting); };
+}
+
+void TForm1::TypeSetting(TEdit* edit, TScrollBar* bar, const beugung::SettingDescription& setting)
+{
+    const beugung::TypedValue typed = beugung::ReadTypedValue(edit->Text(), setting, decimalSeparator_);
+    if (typed.value) {
+        // The bar's OnChange runs its chain; the value it already has runs
+        // nothing, and the field shows it again.
+        bar->SetPosition(beugung::ScrollPosition(setting, *typed.value));
+        return;
+    }
+    edit->ShowNote(typed.note);
+    Announce(typed.spokenNote);
 }
 
 void TForm1::SetTabOrder()
@@ -310,6 +369,7 @@ beugung::ApparatusSetting TForm1::CurrentSetting() const
     setting.incidence = beugung::ValueAtPosition(beugung::IncidenceSetting, ScrollBar3->Position());
     setting.detector = ScrollBar1->Position();
     setting.surfaceOnly = RadioButton4->Checked();
+    setting.innerPotential = innerPotential_;
     return setting;
 }
 
@@ -504,14 +564,14 @@ std::string Side(double degrees, const std::string& separator, const char* posit
 
 void TForm1::SpeakValues()
 {
-    // The bars in degrees and volts as the readouts show them, the meter in
-    // its levels. The texts are made when told, so that they follow the
-    // number format the window has by then.
-    const auto setting = [this](const beugung::SettingDescription& d) {
+    // The bars in degrees and volts, the meter in its levels.
+    const auto setting = [](const beugung::SettingDescription& d) {
         toolkit::TSpokenValue spoken{d.positionOffset, d.positionSign, d.unitsPerShown, {}};
-        spoken.text = [this, &d](int position) {
+        // With the German comma whatever the readouts show: a German voice
+        // reads "50.7" as "fünfzig Punkt sieben".
+        spoken.text = [&d](int position) {
             const long double value = (long double)((position - d.positionOffset) * d.positionSign) / d.unitsPerShown;
-            return beugung::FormatGeneral(value, decimalSeparator_) + " " + std::string(d.spokenUnit);
+            return beugung::FormatGeneral(value, ",") + " " + std::string(d.spokenUnit);
         };
         return spoken;
     };
@@ -527,11 +587,10 @@ void TForm1::SpeakValues()
 
 void TForm1::DescribeValues()
 {
-    // Where gun and detector stand, in the readouts' number format.
+    // Where gun and detector stand, with the German comma as the bars' values.
     const long double detector = ScrollBar1->Position() / 10.0L;
     const int incidence = 90 - ScrollBar3->Position();
-    PaintBox2->SetAccessibleDescription("Elektronenquelle " + Side(incidence, decimalSeparator_, "links", "rechts") +
-                                        ", Detektor " +
-                                        Side(double(detector), decimalSeparator_, "rechts", "links"));
+    PaintBox2->SetAccessibleDescription("Elektronenquelle " + Side(incidence, ",", "links", "rechts") +
+                                        ", Detektor " + Side(double(detector), ",", "rechts", "links"));
     Panel3->SetAccessibleDescription("Höchstwert bei Stufe " + std::to_string(layout::MarkerBaseTop - markerTop_));
 }

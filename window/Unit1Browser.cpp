@@ -24,7 +24,16 @@ val Storage()
 
 }  // namespace
 
-void TForm1::PrepareWindow() {}
+void TForm1::PrepareWindow()
+{
+    // The readouts in the number format of the browser's language, as the
+    // desktop's follow the locale: "9,392" in a German browser.
+    static const val separator = val::global("Function").new_(val(
+        "try { const part = new Intl.NumberFormat(navigator.language).formatToParts(0.5)"
+        ".find((p) => p.type === 'decimal'); return part ? part.value : '.'; } catch (e) { return '.'; }"));
+    if (separator().as<std::string>() == ",")
+        decimalSeparator_ = ",";
+}
 
 void TForm1::CompleteWindow()
 {
@@ -52,6 +61,10 @@ void TForm1::CompleteWindow()
         event.call<void>("preventDefault");  // the browser's help
         Button4->Click();
     });
+    // A name that begins with what is seen, so that a pupil who says the
+    // button's text to voice control reaches it; the words after it for the
+    // ear.
+    Button1->SetAccessibleName("\u03B2 = \u03B1, Beta gleich Alpha");
     // The two groups of radio buttons, named by their headings.
     RadioButton3->Group().call<void>("setAttribute", val("aria-labelledby"), val("Label8"));
     RadioButton4->Group().call<void>("setAttribute", val("aria-labelledby"), val("Label10"));

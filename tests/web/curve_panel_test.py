@@ -20,6 +20,7 @@ import argparse
 import base64
 import json
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -144,20 +145,30 @@ def test_f2_and_the_button_open_the_panel_beside_an_unchanged_window(context):
     chromium.wait_for(lambda: not hidden(page, "Messkurve"), 10, "F2 to open the panel")
     check(page.eval("document.getElementById('Messkurve').contains(document.activeElement)"),
           f"the focus is on {page.focused()!r}, not in the panel")
+    # Opened, it is heard with its maximum and Auswertung, in words.
+    chromium.wait_for(lambda: page.eval("document.getElementById('Ansage').textContent")
+                      .startswith("Messkurve. Maximum: 50,7 Grad, Intensität 9,392. Auswertung: aus U gleich 54 Volt"),
+                      5, "the panel announced with its maximum")
     page.eval("window.scrollTo(0, 0)")
     panel = page.rect("Messkurve")
     check(panel["top"] >= window["y"] + window["height"], f"the panel {panel} overlaps the window {window}")
     check(page.screenshot(window) == before, "the window's pixels changed when the panel opened")
     check(page.eval("document.getElementById('Diagramm').getAttribute('aria-label')") == "Diagramm der Messreihen",
           "the diagram has no name")
-    # Tab walks the panel's controls and stays in it, as it stays in the window.
-    visited = []
-    for _ in range(12):
-        page.key("Tab")
-        visited.append(page.focused())
+    # Tab walks the panel's controls in their order, then leaves it: through
+    # the browser's own controls back to the window's first stop.
     inside = page.eval("Array.from(document.querySelectorAll('#Messkurve button, #Messkurve input, #Messkurve select'))"
                        ".filter(e => !e.disabled && !e.closest('dialog')).map(e => e.id)")
-    check(set(visited) == set(inside), f"Tab visited {visited}, the panel's controls are {inside}")
+    page.eval(f"document.getElementById({json.dumps(inside[0])}).focus()")
+    visited = []
+    for _ in range(len(inside) + 6):
+        page.key("Tab")
+        visited.append(page.focused())
+        if visited[-1] == "ScrollBar3":
+            break
+    check(visited[:len(inside) - 1] == inside[1:] and visited[-1] == "ScrollBar3",
+          f"Tab visited {visited}, the panel's controls are {inside}")
+    page.eval(f"document.getElementById({json.dumps(inside[0])}).focus()")
     press(page, "Escape")
     chromium.wait_for(lambda: hidden(page, "Messkurve"), 10, "Esc to close the panel")
     check(page.focused() == "ScrollBar2", f"after Esc the focus is on {page.focused()!r}")
@@ -196,7 +207,7 @@ def test_ten_voltage_steps_read_as_on_the_desktop(context):
           f"status {text(page, 'MesskurveStatus')!r}, the desktop {desktop['count']!r}")
     check(state(page)["rows"] == desktop["rows"], f"rows {state(page)['rows']}, the desktop {desktop['rows']}")
     description = page.eval("document.getElementById('Diagramm').getAttribute('aria-description')")
-    check(description == desktop["description"] and desktop["maximum"] in description,
+    check(description == desktop["description"] and "Maximum: " in description and "Pikometer" in description,
           f"the diagram's description {description!r}, the desktop's {desktop['description']!r}")
 
     # The table as the desktop shows it.
@@ -450,6 +461,20 @@ def test_saved_files_equal_the_desktops(context):
         check(desktop["title"] in words and desktop["picture_subtitle"] in words and desktop["subtitle"] not in words,
               f"the SVG's texts: {words[:300]!r}")
     check(state(page)["unsaved"] is False, "a picture changed whether the series count as saved")
+    # The four formats are one radio group: one stop for Tab, the arrows choose.
+    page.click_control("Speichern")
+    chromium.wait_for(lambda: page.eval("document.getElementById('SpeichernDialog').open"), 10, "the save dialog")
+    chosen = page.focused()
+    walked = []
+    for _ in range(3):
+        page.key("Tab")
+        walked.append(page.focused())
+    check(chosen.startswith("Format-") and walked == ["SpeichernOk", "SpeichernAbbrechen", chosen],
+          f"Tab from {chosen!r} in the save dialog: {walked}")
+    page.key("ArrowDown")
+    check(page.focused() != chosen and page.focused().startswith("Format-")
+          and page.eval("document.activeElement.checked"), f"Down on the formats reached {page.focused()!r}")
+    page.click_control("SpeichernAbbrechen")
     colours = ("(name) => { const c = document.getElementById(name); const d = c.getContext('2d')"
                ".getImageData(0, 0, c.width, c.height).data; const seen = new Set();"
                "for (let i = 0; i < d.length; i += 4) if (d[i + 3]) seen.add(d[i] + ',' + d[i + 1] + ',' + d[i + 2]);"
@@ -473,6 +498,8 @@ def test_computing_leaves_the_scroll_bars_answering(context):
     chromium.wait_for(lambda: state(page)["computing"], 10, "the computation to start")
     total = state(page)["total"]
     check(total == 640 - 8 + 1, f"{total} points along the voltage")
+    check(state(page)["computingOnWorkers"], "the curve is not computed on workers")
+    chromium.wait_for(lambda: state(page)["done"] > 0, 30, "the curve's first points")
     page.focus("ScrollBar2")
     readouts = [page.value("Edit2")]
     for _ in range(3):
@@ -546,6 +573,77 @@ def command_line_map(context, incidence, surface_only, *extra):
     return done.stdout
 
 
+def check_map_csv(saved, expected):
+    if saved != expected:
+        wrong = [f"line {n}: {b!r}, the command line {d!r}"
+                 for n, (b, d) in enumerate(zip(saved.splitlines(), expected.splitlines()), start=1) if b != d]
+        raise Failure(f"the map's CSV ({len(saved.splitlines())} lines) differs from beugung --map's "
+                      f"({len(expected.splitlines())}): " + "; ".join(wrong[:5]))
+
+
+def map_and_curve_on_a_site_of_their_own(context, change_site, map_workers, curve_workers):
+    """"Karte" of the surface and "Kurve berechnen" along the voltage in a copy
+    of the site changed by change_site(folder): the points as the command line
+    and the desktop compute them, with map_workers running after the map and
+    curve_workers after the curve (None: any number)."""
+    with tempfile.TemporaryDirectory(prefix="beugung-site-") as folder:
+        site = Path(folder) / "site"
+        shutil.copytree(context.site, site)
+        change_site(site)
+        with chromium.Server(site) as server:
+            page = window_test.Page(context.browser, server.origin)
+            open_with_f2(page)
+            show_map(page)
+            chromium.wait_for(lambda: not map_state(page)["computing"], 300, "the map to be computed")
+            shown = map_state(page)
+            check(map_workers is None or shown["workers"] == map_workers,
+                  f"{shown['workers']} workers run after the map, not {map_workers}")
+            check(shown["done"] == shown["total"], f"{shown['done']} of {shown['total']} points")
+            expected = command_line_map(context, shown["incidence"], shown["surfaceOnly"]).decode("utf-8")
+            check_map_csv(download(page, Path(folder) / "csv", "csv", name="karte", title="Karte speichern")
+                          .decode("utf-8"), expected)
+            page.click_control("Karte")
+            chromium.wait_for(lambda: not map_state(page)["shown"], 10, "Karte to hide the map")
+            page.focus("ScrollBar2")
+            page.key("ArrowRight")
+            chromium.wait_for(lambda: state(page)["rows"] and len(state(page)["rows"]) == 2, 10, "a voltage series")
+            page.click_control("KurveBerechnen")
+            chromium.wait_for(lambda: not state(page)["computing"], 300, "the computation to end")
+            check(state(page)["computedPoints"] == 640 - 8 + 1, f"{state(page)['computedPoints']} points computed")
+            after = map_state(page)["workers"]
+            check(curve_workers is None or after == curve_workers,
+                  f"{after} workers run after the curve, not {curve_workers}")
+            desktop = reference(context, state(page)["readings"], compute=True)
+            saved = download(page, Path(folder) / "curve", "csv").decode("utf-8")
+            wrong = csv_problems(saved, desktop["csv_en"], False)
+            check(not wrong, "the computed curve against the desktop's: " + "; ".join(wrong))
+
+
+def test_without_workers_the_page_computes_alike(context):
+    # A browser that starts no worker (here: a server without its script):
+    # the map and the curve in slices on the page's thread, the same points.
+    map_and_curve_on_a_site_of_their_own(context, lambda site: (site / "beugung-worker.js").unlink(), 0, 0)
+    # The missing script is the only complaint.
+    context.browser.problems[:] = [p for p in context.browser.problems if "beugung-worker.js" not in p]
+
+
+def test_workers_failing_midway_leave_the_same_points(context):
+    # Each worker fails at its seventh column of the map, or at its third run
+    # of the curve's points: what it had is computed on the page, the rest
+    # stepped there once none is left.
+    def failing(kind, after):
+        def change(site):
+            worker = site / "beugung-worker.js"
+            worker.write_text(worker.read_text(encoding="utf-8") + (
+                "\nconst answer = self.onmessage;\nlet seen = 0;\nself.onmessage = (event) => {\n"
+                f"    if (event.data.{kind} && ++seen > {after})\n"
+                "        throw new Error('a worker fails');\n    answer(event);\n};\n"), encoding="utf-8")
+        return change
+    map_and_curve_on_a_site_of_their_own(context, failing("grid", 6), 0, 0)
+    map_and_curve_on_a_site_of_their_own(context, failing("curve", 2), None, 0)
+    context.browser.problems[:] = [p for p in context.browser.problems if "a worker fails" not in p]
+
+
 def test_map_fills_coarse_to_fine_and_saves_what_the_command_line_writes(context):
     page = context.page
     open_with_f2(page)
@@ -558,6 +656,7 @@ def test_map_fills_coarse_to_fine_and_saves_what_the_command_line_writes(context
           "the map's name and description for screen readers differ from the desktop's")
     chromium.wait_for(lambda: not map_state(page)["computing"], 300, "the map to be computed")
     shown = map_state(page)
+    check(shown["workers"] >= 1, "the map was not computed on workers")
     expected = command_line_map(context, shown["incidence"], shown["surfaceOnly"]).decode("utf-8")
     total = len(expected.splitlines()) - 1
     check(shown["done"] == shown["total"] == total, f"{shown['done']} of {shown['total']} points, the command line "
@@ -582,11 +681,7 @@ def test_map_fills_coarse_to_fine_and_saves_what_the_command_line_writes(context
         as_map = {"name": "karte", "title": "Karte speichern"}
         saved = download(page, Path(folder) / "csv", "csv", **as_map).decode("utf-8")
         check(state(page)["unsaved"], "saving the map counted as saving the series")
-        if saved != expected:
-            wrong = [f"line {n}: {b!r}, the command line {d!r}"
-                     for n, (b, d) in enumerate(zip(saved.splitlines(), expected.splitlines()), start=1) if b != d]
-            raise Failure(f"the map's CSV ({len(saved.splitlines())} lines) differs from beugung --map's "
-                          f"({len(expected.splitlines())}): " + "; ".join(wrong[:5]))
+        check_map_csv(saved, expected)
         german = download(page, Path(folder) / "csv-de", "csv-de", **as_map).decode("utf-8")
         check(len(german.splitlines()) == len(expected.splitlines()) and ";" in german.splitlines()[1],
               f"the German CSV begins {german[:120]!r}")
@@ -619,6 +714,8 @@ def test_map_leaves_the_scroll_bars_answering_and_a_click_sets_both(context):
     page.key("ArrowDown")
     chromium.wait_for(lambda: page.checked("RadioButton5"), 10, "the space lattice")
     chromium.wait_for(lambda: not map_state(page)["surfaceOnly"], 10, "the map of the space lattice")
+    # Its first points: on workers they come later than the keys' readouts.
+    chromium.wait_for(lambda: map_state(page)["done"] > 0, 30, "the first points of the space lattice's map")
     page.focus("ScrollBar1")
     readouts = [page.value("Edit1")]
     for _ in range(3):
@@ -687,6 +784,7 @@ TESTS = [test_f2_and_the_button_open_the_panel_beside_an_unchanged_window,
          test_the_panel_prints_on_one_a4_page, test_saved_files_equal_the_desktops,
          test_computing_leaves_the_scroll_bars_answering, test_leaving_the_page_asks_while_series_are_unsaved,
          test_map_fills_coarse_to_fine_and_saves_what_the_command_line_writes,
+         test_without_workers_the_page_computes_alike, test_workers_failing_midway_leave_the_same_points,
          test_map_leaves_the_scroll_bars_answering_and_a_click_sets_both]
 
 

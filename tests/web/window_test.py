@@ -44,7 +44,7 @@ KEYS = {
     "ArrowLeft": ("ArrowLeft", 37), "ArrowUp": ("ArrowUp", 38), "ArrowRight": ("ArrowRight", 39),
     "ArrowDown": ("ArrowDown", 40), "PageUp": ("PageUp", 33), "PageDown": ("PageDown", 34),
     "Home": ("Home", 36), "End": ("End", 35), "Tab": ("Tab", 9), "Enter": ("Enter", 13), " ": ("Space", 32),
-    "F3": ("F3", 114),
+    "F3": ("F3", 114), "Escape": ("Escape", 27), "Backspace": ("Backspace", 8),
 }
 SHIFT = 8
 
@@ -213,7 +213,12 @@ def perform(page, step):
     if what == "type":
         page.click_control(step[1])
         page.type(step[2])
-        check(step[2] in page.value(step[1]), f"{step[1]} reads {page.value(step[1])!r} after typing")
+        return page.trace()
+    if what == "enter":
+        page.click_control(step[1])
+        page.eval(f"document.getElementById({json.dumps(step[1])}).select()")
+        page.type(step[2])
+        page.key("Enter")
         return page.trace()
     raise Failure(f"unknown step {step}")
 
@@ -320,11 +325,19 @@ def test_accessible_names_and_roles(context):
     page, layout = context.page, context.layout
     page.load()
     wrong = []
+    # Where the words differ from what the button shows, the name begins with
+    # what it shows, for voice control.
+    in_the_browser = {"Button1": "\u03B2 = \u03B1, Beta gleich Alpha"}
     for control, (name, description) in layout.accessible.items():
+        name = in_the_browser.get(control, name)
         if page.attribute(control, "aria-label") != name:
             wrong.append(f"{control}: aria-label {page.attribute(control, 'aria-label')!r}, not {name!r}")
         if description and page.attribute(control, "aria-description") != description:
             wrong.append(f"{control}: aria-description {page.attribute(control, 'aria-description')!r}")
+    mismatched = page.eval("[...document.querySelectorAll('.tk-button')].filter((b) => b.getAttribute('aria-label') "
+                           "&& !b.getAttribute('aria-label').startsWith(b.textContent.trim())).map((b) => b.id)")
+    if mismatched:
+        wrong.append(f"names that do not begin with the button's text: {mismatched}")
     roles = {"ScrollBar1": "slider", "RadioButton4": "radio", "ProgressBar1": "progressbar", "Panel2": "group",
              "Image1": "img", "PaintBox2": "img", "Shape2": "separator"}
     for control, role in roles.items():
@@ -334,7 +347,7 @@ def test_accessible_names_and_roles(context):
     # volts, following them; the text once, as the value's, not again as a
     # description.
     values = {"ScrollBar2": ("54", "8", "640", "54 Volt"), "ScrollBar3": ("0", "0", "90", "0 Grad"),
-              "ScrollBar1": ("50.7", "-90", "90", "50.7 Grad")}
+              "ScrollBar1": ("50.7", "-90", "90", "50,7 Grad")}
     for control, (now, low, high, text) in values.items():
         spoken = tuple(page.attribute(control, a) for a in
                        ("aria-valuenow", "aria-valuemin", "aria-valuemax", "aria-valuetext"))
@@ -517,6 +530,9 @@ def tab_walk(page, count, modifiers=0):
 
 
 def test_tab_order_with_the_info_page_shown_and_hidden(context):
+    """Tab walks the window in its order, then goes on through the page's
+    bar and, with the panel open, the panel, back to the
+    window; Shift+Tab the other way. No stop has a positive tabindex."""
     page, layout = context.page, context.layout
     page.load()
     check(page.focused() == "ScrollBar3", f"focus at start on {page.focused()!r}")
@@ -528,31 +544,43 @@ def test_tab_order_with_the_info_page_shown_and_hidden(context):
                 if n != "Button5" and (n != "Button6" or info_shown)
                 and (not n.startswith("RadioButton") or page.checked(n))]
 
+    # The bar's controls that take the focus (at 100 % "Verkleinern" is off).
+    bar = page.eval("[...document.querySelectorAll('#Ansicht button, #Ansicht input')]"
+                    ".filter((b) => !b.disabled).map((b) => b.id)")
+    check("MesskurveOeffnen" in bar, f"the bar's controls {bar}")
     wrong = []
     for info_shown in (True, False):
         if not info_shown:
             page.click_control("Button6")
             page.focus("ScrollBar3")
         expected = stops(info_shown)
-        forward = tab_walk(page, len(expected))
-        if forward != expected[1:] + expected[:1]:
+        forward = tab_walk(page, len(expected) - 1 + len(bar))
+        if forward != expected[1:] + bar:
             wrong.append(f"Tab, info page {'shown' if info_shown else 'hidden'}: {forward}, expected "
-                         f"{expected[1:] + expected[:1]}")
-        backward = tab_walk(page, len(expected), SHIFT)
-        if backward != list(reversed(expected)):
+                         f"{expected[1:] + bar}")
+        backward = tab_walk(page, len(bar) - 1 + len(expected), SHIFT)
+        if backward != list(reversed(expected + bar[:-1])):
             wrong.append(f"Shift+Tab: {backward}")
-        # Into the window from outside it: its first stop, or its last backwards.
-        page.eval("document.activeElement.blur(); true")
-        if tab_walk(page, 1) != expected[:1]:
-            wrong.append(f"Tab from outside reached {page.focused()!r}")
-        page.eval("document.activeElement.blur(); true")
-        if tab_walk(page, 1, SHIFT) != expected[-1:]:
-            wrong.append(f"Shift+Tab from outside reached {page.focused()!r}")
         page.focus("ScrollBar3")
-    # The browser's own order, for a Tab from its address bar, is the same.
-    indices = [int(page.attribute(n, "tabindex")) for n in expected]
-    if indices != sorted(indices) or min(indices) < 1:
-        wrong.append(f"tabindex of the stops: {indices}")
+    # With "Messkurve" open its panel follows the bar, and after it the
+    # window comes again (through the browser's own controls).
+    page.eval("document.getElementById('MesskurveOeffnen').click(); true")
+    chromium.wait_for(lambda: page.eval("!!document.querySelector('.curve-panel:not([hidden])')"), 10, "the panel")
+    page.focus(bar[-1])
+    page.key("Tab")
+    if not page.eval("!!document.activeElement.closest('.curve-panel')"):
+        wrong.append(f"Tab from the bar reached {page.focused()!r}, not the panel")
+    walked = []
+    for _ in range(40):
+        page.key("Tab")
+        walked.append(page.focused())
+        if walked[-1] == expected[0]:
+            break
+    if walked[-1:] != [expected[0]]:
+        wrong.append(f"Tab through the panel never came back to the window: {walked}")
+    positive = page.eval("[...document.querySelectorAll('[tabindex]')].filter((e) => e.tabIndex > 0).map((e) => e.id)")
+    if positive:
+        wrong.append(f"positive tabindex on {positive}")
     check(not wrong, "\n  " + "\n  ".join(wrong))
 
 
@@ -853,12 +881,121 @@ def test_tone_follows_the_level(context):
     return f"AudioContext {context_state}, {pitches[0]:.1f} to {pitches[-1]:.1f} Hz"
 
 
+def test_typed_values_go_through_the_bars(context):
+    """A value typed over a setting's readout moves its bar on Enter or when
+    Tab leaves the field; one the bar cannot take is refused with a note
+    beside the field, which shows the value again; Esc puts it back; the
+    measured readouts take no typing; a tablet gets the number keyboard for
+    the settings only."""
+    page = context.page
+    page.load()
+    page.click_control("Button6")
+
+    def type_over(name, text, then="Enter"):
+        page.click_control(name)
+        page.eval(f"document.getElementById({json.dumps(name)}).select()")
+        page.type(text)
+        if then:
+            page.key(then)
+
+    page.clear_trace()
+    type_over("Edit3", "30")
+    check((page.position("ScrollBar2"), page.value("Edit3"), page.value("Edit2")) == (30, "30", "0.002"),
+          f"30 V typed: bar {page.position('ScrollBar2')}, readouts {page.value('Edit3')!r}, {page.value('Edit2')!r}")
+    check(page.trace() == ["ScrollBar2Change", "ComputeIntensity"], f"30 V typed ran {page.trace()}")
+    check(page.focused() == "Edit3", f"the focus went to {page.focused()!r}")
+    check(page.eval("document.getElementById('Edit3Note')") is None, "a note for an accepted value")
+
+    page.clear_trace()
+    type_over("Edit3", "700")
+    check((page.position("ScrollBar2"), page.value("Edit3"), page.trace()) == (30, "30", []),
+          f"700 V typed: bar {page.position('ScrollBar2')}, readout {page.value('Edit3')!r}, ran {page.trace()}")
+    note = page.eval("(() => { const n = document.getElementById('Edit3Note'); if (!n) return null; "
+                     "const r = n.getBoundingClientRect(), s = getComputedStyle(n); "
+                     "return {text: n.textContent, top: r.top, bottom: r.bottom, left: r.left, "
+                     "shown: r.width > 0 && s.visibility === 'visible'}; })()")
+    field = page.rect("Edit3")
+    check(note is not None and note["text"] == "Erlaubt: 8 bis 640 V" and note["shown"], f"the note {note}")
+    check(note["left"] == field["left"] and 0 < field["top"] - note["bottom"] <= 6,
+          f"the note at {note}, not just above the field at {field}")
+    check(page.attribute("Edit3", "aria-description") == "Erlaubt: 8 bis 640 V",
+          f"the field's description {page.attribute('Edit3', 'aria-description')!r}")
+    chromium.wait_for(lambda: page.eval("document.getElementById('Ansage').textContent")
+                      == "Erlaubt: 8 bis 640 Volt", 5, "the note announced in words")
+    page.type("4")
+    check(page.eval("document.getElementById('Edit3Note')") is None, "the note stays after the next typing")
+    page.key("Escape")
+    check((page.value("Edit3"), page.trace()) == ("30", []), f"Esc: {page.value('Edit3')!r}, ran {page.trace()}")
+
+    type_over("Edit3", "45", then="Tab")
+    check((page.position("ScrollBar2"), page.focused()) == (45, "Edit4"),
+          f"45 and Tab: bar {page.position('ScrollBar2')}, focus {page.focused()!r}")
+    type_over("Edit1", "-12,3")
+    check((page.position("ScrollBar1"), page.value("Edit1")) == (-123, "-12.3"),
+          f"-12,3 degrees: {page.position('ScrollBar1')}, {page.value('Edit1')!r}")
+    type_over("Edit5", "10")
+    check((page.position("ScrollBar3"), page.checked("RadioButton5")) == (80, True), "10 degrees of incidence")
+
+    wrong = []
+    for name in ("Edit2", "Edit4"):
+        before = page.value(name)
+        page.clear_trace()
+        type_over(name, "5")
+        page.key("Backspace")
+        if (page.value(name), page.trace(), page.focused()) != (before, [], name):
+            wrong.append(f"{name}: {page.value(name)!r} (was {before!r}), ran {page.trace()}, focus {page.focused()!r}")
+    modes = page.eval("['Edit5', 'Edit1', 'Edit3', 'Edit2', 'Edit4'].map((id) => { "
+                      "const e = document.getElementById(id); return [e.readOnly, e.getAttribute('inputmode')]; })")
+    if modes != [[False, "decimal"]] * 3 + [[True, None]] * 2:
+        wrong.append(f"readOnly and inputmode of Edit5, Edit1, Edit3, Edit2, Edit4: {modes}")
+    check(not wrong, "\n  " + "\n  ".join(wrong))
+
+
+def test_a_german_browser_reads_and_hears_german(context):
+    """In a German browser the readouts take the comma; the bars' value
+    texts have it in every browser. The page has its main landmark and a
+    heading, no application role (Orca says its English name), and the same
+    reading twice is announced twice."""
+    page, browser = context.page, context.browser
+    agent = page.eval("navigator.userAgent")
+    browser.send("Emulation.setUserAgentOverride", {"userAgent": agent, "acceptLanguage": "de-DE"})
+    browser.send("Emulation.setLocaleOverride", {"locale": "de-DE"})
+    try:
+        page.load()
+        page.click_control("Button6")
+        shown = (page.value("Edit2"), page.value("Edit1"), page.value("Edit4"),
+                 page.attribute("ScrollBar1", "aria-valuetext"))
+        check(shown == ("9,392", "50,7", "166,90", "50,7 Grad"), f"readouts and value text {shown}")
+        structure = page.eval(
+            "(() => { const main = document.querySelectorAll('main'), h1 = document.querySelectorAll('h1'); "
+            "return {mains: main.length, headings: [...h1].map((h) => h.textContent), "
+            "inside: ['Panel2', 'Ansage'].every((id) => main[0] && main[0].contains(document.getElementById(id))), "
+            "application: document.querySelectorAll('[role=application]').length}; })()")
+        check(structure == {"mains": 1, "headings": [page.eval("document.title")], "inside": True, "application": 0},
+              f"the page's structure {structure}")
+
+        set_position(page, "ScrollBar2", 69)
+        at69 = page.value("Edit2")
+        chromium.wait_for(lambda: page.eval("document.getElementById('Ansage').textContent").strip()
+                          == f"Intensität {at69}", 5, f"the reading {at69} at 69 V")
+        before = page.eval("document.getElementById('Ansage').textContent")
+        page.key("ArrowRight")
+        check(page.value("Edit2") == at69 == "0,001", f"69 V and 70 V read {at69!r} and {page.value('Edit2')!r}")
+        chromium.wait_for(lambda: page.eval("document.getElementById('Ansage').textContent") != before, 5,
+                          "the same reading announced again")
+        check(page.eval("document.getElementById('Ansage').textContent").strip() == f"Intensität {at69}",
+              "the second announcement")
+    finally:
+        browser.send("Emulation.setUserAgentOverride", {"userAgent": agent})
+        browser.send("Emulation.setLocaleOverride", {})
+
+
 TESTS = [test_every_control_stands_where_the_definition_puts_it, test_accessible_names_and_roles,
          test_first_readout_within_two_seconds_and_one_activation, test_activation_waits_for_the_focus,
-         test_each_user_action_runs_its_chain, test_scroll_bar_keys, test_radio_button_keys,
+         test_each_user_action_runs_its_chain, test_typed_values_go_through_the_bars, test_scroll_bar_keys, test_radio_button_keys,
          test_tab_order_with_the_info_page_shown_and_hidden, test_scroll_bar_mouse, test_scroll_bar_touch_and_pen,
          test_drawing_at_the_start, test_drawing_follows_the_pixel_ratio, test_what_the_description_shows, test_end_shows_the_ended_page_and_starts_again,
-         test_tone_follows_the_level]
+         test_tone_follows_the_level, test_a_german_browser_reads_and_hears_german]
 
 
 class Context:

@@ -36,6 +36,12 @@ void Perform(TForm1Desktop& form, const nlohmann::json& step)
         auto* edit = form.findChild<toolkit::TEdit*>(name);
         ASSERT_NE(edit, nullptr) << name.toStdString();
         QTest::keyClicks(edit, QString::fromStdString(step.at(2).get<std::string>()));
+    } else if (what == "enter") {
+        auto* edit = form.findChild<toolkit::TEdit*>(name);
+        ASSERT_NE(edit, nullptr) << name.toStdString();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromStdString(step.at(2).get<std::string>()));
+        QTest::keyClick(edit, Qt::Key_Return);
     } else {
         FAIL() << "unknown step " << what;
     }

@@ -4,6 +4,7 @@
 #include "CurveCursor.h"
 #include "CurveZoom.h"
 #include "CurveSession.h"
+#include "SpokenText.h"
 
 #include "Geometry.h"
 #include "Lattice.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 namespace beugung {
 namespace {
@@ -101,8 +103,8 @@ TEST(CurveSessionTest, TextsSpeakOfTheChosenSeries)
     // The diagram's description carries the maximum line and the Auswertung.
     const std::string spoken = session.DiagramDescription("Titel", std::pair{50.0, 60.0});
     EXPECT_TRUE(Contains(spoken, "Titel. Reihe 2: ")) << spoken;
-    EXPECT_TRUE(Contains(spoken, "Spannung von 50 bis 60 V. ")) << spoken;
-    EXPECT_TRUE(Contains(spoken, session.MaximumText() + ". " + session.EvaluationText())) << spoken;
+    EXPECT_TRUE(Contains(spoken, "Spannung von 50 bis 60 Volt. ")) << spoken;
+    EXPECT_TRUE(Contains(spoken, ForTheEar(session.MaximumText() + ". " + session.EvaluationText()))) << spoken;
     EXPECT_EQ(CurveSession().DiagramDescription("Titel", std::nullopt), "Titel. Noch keine Messpunkte.");
 }
 
@@ -121,6 +123,10 @@ TEST(CurveSessionTest, CountsAndNames)
     CurveSession start;
     start.Record(At(54, 0, 507), 1);
     EXPECT_EQ(start.CountText(), "1 Punkt in 1 Reihe");
+    // The series box and the diagram's words say it alike.
+    EXPECT_TRUE(start.SeriesNames().at(0).ends_with(" \u2013 1 Punkt")) << start.SeriesNames().at(0);
+    EXPECT_NE(start.DiagramDescription("Diagramm", std::nullopt).find(", 1 Punkt. "), std::string::npos)
+        << start.DiagramDescription("Diagramm", std::nullopt);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         CurveSession session;
@@ -180,6 +186,49 @@ TEST(CurveSessionTest, ContentShowsTheChosenAxis)
         EXPECT_FALSE(picture.current);
         EXPECT_FALSE(picture.segmentStrokes);
         EXPECT_EQ(picture.subtitle, CurveSession::SubtitleInPictures);
+    }
+}
+
+TEST(CurveSessionTest, AVoltageSeriesAt50DegreesShowsTheBeamOf1927)
+{
+    // Normal incidence, the detector at 50 degrees: the measured beam's
+    // voltage as a reference line; anywhere else none.
+    const struct {
+        int incidence;
+        int detector;
+        bool marked;
+    } cases[] = {{0, 500, true}, {0, 507, false}, {10, 500, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.incidence << " " << c.detector);
+        CurveSession session;
+        session.Record(At(53, c.incidence, c.detector, false), 1.0e7);
+        session.Record(At(54, c.incidence, c.detector, false), 2.0e7);
+        const plot::PlotContent content = session.Content();
+        ASSERT_EQ(content.curves.size(), 1u);
+        const plot::PlotCurve& curve = content.curves[0];
+        EXPECT_EQ(curve.markX.has_value(), c.marked);
+        if (c.marked) {
+            EXPECT_EQ(*curve.markX, 54.0);
+            EXPECT_EQ(curve.markLabel, "Messung 1927: 54 V, 50\u00B0");
+        }
+    }
+}
+
+TEST(CurveSessionTest, ADetectorSeriesAt54VoltsShowsTheDirectionOf1927)
+{
+    for (const auto& [voltage, incidence, marked] :
+         {std::tuple{54, 0, true}, std::tuple{55, 0, false}, std::tuple{54, 10, false}}) {
+        SCOPED_TRACE(::testing::Message() << voltage << " V, incidence " << incidence);
+        CurveSession session;
+        session.Record(At(voltage, incidence, 507), 1.0e7);
+        session.Record(At(voltage, incidence, 508), 2.0e7);
+        const plot::PlotContent content = session.Content();
+        EXPECT_EQ(content.kind, plot::PlotKind::Polar);
+        EXPECT_EQ(content.referenceAngle.has_value(), marked);
+        if (marked) {
+            EXPECT_EQ(*content.referenceAngle, 50.0);
+            EXPECT_EQ(content.referenceLabel, "Messung 1927: 54 V, 50\u00B0");
+        }
     }
 }
 

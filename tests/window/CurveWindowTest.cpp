@@ -3,6 +3,7 @@
 #include "AnswerDialog.h"
 #include "CurvePlotWidget.h"
 #include "CurveWindow.h"
+#include "SpokenText.h"
 #include "DrawnPicture.h"
 #include "QtGeometry.h"
 #include "MapView.h"
@@ -118,6 +119,31 @@ TEST_F(CurveWindowTest, DetectorStepsGrowOnePolarSeries)
     ASSERT_TRUE(QTest::qWaitFor([&] { return content.current && content.current->x == 51.2; }, 5000));
     EXPECT_EQ(content.kind, plot::PlotKind::Polar);
     EXPECT_DOUBLE_EQ(content.current->y, form->Model().Intensity / 1e7);
+}
+
+TEST_F(CurveWindowTest, WithTheInnerPotentialTheSpaceLatticePeaksAt54Volts)
+{
+    // The experiment of 1927 in "Messkurve": the space lattice, V0 of
+    // nickel, a voltage series at 50.7 degrees from 30 to 80 V.
+    form->Button6->Click();
+    form->RadioButton5->click();
+    form->SetInnerPotential(129);
+    for (int volts = 30; volts <= 80; ++volts)
+        form->ScrollBar2->SetPosition(volts);
+    const Series* series = curves->Recorder().Current();
+    ASSERT_NE(series, nullptr);
+    EXPECT_EQ(series->axis, SettingKind::Voltage);
+    EXPECT_EQ(series->fixed.innerPotential, 129);
+    EXPECT_FALSE(series->fixed.surfaceOnly);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return curves->MaximumLabel->text().startsWith("Maximum: 54 V"); }, 5000))
+        << curves->MaximumLabel->text().toStdString();
+    const QString evaluation = curves->EvaluationLabel->text();
+    EXPECT_TRUE(evaluation.contains(QString::fromUtf8("im Kristall λ′ = h/√(2·m·e·(U + V₀)) = 149,9 pm (V₀ = 12,9 V)")))
+        << evaluation.toStdString();
+    bool named = false;
+    for (const plot::PlotCurve& curve : curves->Content().curves)
+        named = named || QString::fromStdString(curve.label).contains(QString::fromUtf8("V₀ = 12,9 V"));
+    EXPECT_TRUE(named);
 }
 
 TEST_F(CurveWindowTest, ChangingAFixedSettingStartsANewSeriesAndKeepsTheOld)
@@ -414,9 +440,11 @@ TEST_F(VoltageSeriesTest, TheMaximumItsCheckAndAxesThatFollowTheData)
     EXPECT_EQ(live->peak->x, 54);
     // What a screen reader hears of the diagram.
     const QString description = curves->Plot->accessibleDescription();
-    EXPECT_TRUE(description.contains(QStringLiteral("Spannung von 30 bis 80 V"))) << description.toStdString();
-    EXPECT_TRUE(description.contains(curves->MaximumLabel->text()));
-    EXPECT_TRUE(description.contains(QStringLiteral("166,9 pm")));
+    // In words: what a voice would misread of the formulas and units.
+    EXPECT_TRUE(description.contains(QStringLiteral("Spannung von 30 bis 80 Volt"))) << description.toStdString();
+    EXPECT_TRUE(description.contains(
+        QString::fromStdString(beugung::ForTheEar(curves->MaximumLabel->text().toStdString()))));
+    EXPECT_TRUE(description.contains(QStringLiteral("166,9 Pikometer")));
 }
 
 TEST_F(VoltageSeriesTest, ZoomLogarithmicAxisAndTheCursor)
@@ -498,6 +526,26 @@ TEST_F(VoltageSeriesTest, TheTableCopiesTabSeparatedGermanNumbers)
     QTest::keyClick(curves->Table, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("Spannung in V\tIntensit\u00E4t\n54\t9,392\n"));
+}
+
+TEST_F(VoltageSeriesTest, TabLeavesTheTableAndArrowsMoveInIt)
+{
+    curves->ShowCurveWindow();
+    curves->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(curves.get()));
+    curves->TableButton->click();
+    curves->Table->setFocus();
+    curves->Table->setCurrentIndex(curves->Table->model()->index(49, 0));
+    ASSERT_TRUE(curves->Table->hasFocus());
+    QTest::keyClick(curves->Table, Qt::Key_Down);
+    EXPECT_EQ(curves->Table->currentIndex().row(), 50);
+    QTest::keyClick(curves->Table, Qt::Key_Tab);
+    EXPECT_FALSE(curves->Table->hasFocus());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(curves->Table->hasFocus());
+    QTest::keyClick(curves->Table, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(curves->Table->hasFocus());
 }
 
 // Every column shows its widest text whole, at every zoom and beside the

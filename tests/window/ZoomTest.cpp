@@ -586,8 +586,10 @@ TEST_F(Zoomed, RightClickOffersTheGermanMenu)
     // "Ton" names the missing sound device where there is none.
     const QString tone = toolkit::TTone::DeviceAvailable() ? "Ton\tF3" : "Ton (kein Audiogerät)\tF3";
     EXPECT_EQ(Items(form->ContextMenu),
-              (QStringList{"Messkurve …\tF2", "Aufgaben …\tF4", "Vergrößern\tCtrl++", "Verkleinern\tCtrl+-", "Originalgröße\tCtrl+0",
-                           "An Fenster anpassen\tCtrl+F", "Vollbild\tF11", "Info\tF1", tone}));
+              (QStringList{"Messkurve …\tF2", "Aufgaben …\tF4",
+                           "Vergrößern\tCtrl++", "Verkleinern\tCtrl+-", "Originalgröße\tCtrl+0",
+                           "An Fenster anpassen\tCtrl+F", "Vollbild\tF11", "Info\tF1", tone,
+                           "Inneres Potential …\t", "Raumgitter und inneres Potential\t"}));
 
     // Info through the menu is the click of Button4.
     form->Button6->click();
@@ -632,17 +634,18 @@ TEST_F(Zoomed, EveryControlHasAGermanNameAndTheValuesAreDescribed)
     }
     auto text = [](QWidget* w, QAccessible::Text t) { return QAccessible::queryAccessibleInterface(w)->text(t); };
     EXPECT_EQ(text(form->ScrollBar1, QAccessible::Name), "Winkel des Detektors");
-    EXPECT_EQ(text(form->ScrollBar1, QAccessible::Description), "50.7 Grad");
+    // In words for a German voice, with its comma, whatever the readouts' format.
+    EXPECT_EQ(text(form->ScrollBar1, QAccessible::Description), "50,7 Grad");
     EXPECT_EQ(text(form->ScrollBar3, QAccessible::Description), "0 Grad");
     EXPECT_EQ(text(form->ScrollBar2, QAccessible::Description), "54 Volt");
     form->ScrollBar1->SetPosition(-1);
     form->ScrollBar2->SetPosition(640);
     form->ScrollBar3->SetPosition(40);
-    EXPECT_EQ(text(form->ScrollBar1, QAccessible::Description), "-0.1 Grad");
+    EXPECT_EQ(text(form->ScrollBar1, QAccessible::Description), "-0,1 Grad");
     EXPECT_EQ(text(form->ScrollBar2, QAccessible::Description), "640 Volt");
     EXPECT_EQ(text(form->ScrollBar3, QAccessible::Description), "50 Grad");
     EXPECT_EQ(text(form->PaintBox2, QAccessible::Description),
-              "Elektronenquelle 50 Grad links vom Lot, Detektor 0.1 Grad links vom Lot");
+              "Elektronenquelle 50 Grad links vom Lot, Detektor 0,1 Grad links vom Lot");
     EXPECT_EQ(text(form->Edit2, QAccessible::Name), "Intensität");
 
     QAccessibleInterface* meter = QAccessible::queryAccessibleInterface(form->ProgressBar1);

@@ -80,10 +80,17 @@ concept Label = Control<T, B> && requires(T& c, const std::string& text, TColor 
     c.SetColors(color, color);  // font, background
 };
 
+// A readout the user may type a value into. Enter, or leaving the field with
+// a changed text, runs OnAccept, which reads Text(); then the field shows
+// again what the program last set, whatever was typed. Esc restores that text
+// without running anything.
 template <class T, class B>
 concept Edit = Control<T, B> && requires(T& c, const T& k, const std::string& text) {
     c.SetText(text);
     { k.Text() } -> std::same_as<std::string>;
+    c.SetReadOnly(true);  // shown and focusable alike, takes no typing
+    c.ShowNote(text);     // a short note beside the field until the next typing; "" hides it
+    { c.OnAccept } -> Handler<B>;
 };
 
 template <class T, class B>

@@ -29,6 +29,7 @@
 #include "Intensity.h"
 #include "Lattice.h"
 #include "Meter.h"
+#include "Settings.h"
 #include "Zoom.h"
 
 #include <QAction>
@@ -177,8 +178,10 @@ public:
     {
         action_ = action;
         const unsigned kind = random_() % 100;
-        if (kind < 45)
+        if (kind < 40)
             PressKeys();
+        else if (kind < 45)
+            TypeValue();
         else if (kind < 65)
             ClickButton();
         else if (kind < 80)
@@ -313,6 +316,39 @@ private:
         const int repeat = key == Qt::Key_Home || key == Qt::Key_End ? 1 : 1 + int(random_() % 3);
         for (int n = 0; n < repeat; ++n)
             QTest::keyClick(bar, key);
+    }
+
+    // A value typed over a setting's readout, now and then beyond the range
+    // or with a decimal too many, with Enter or, changing the mind, Esc.
+    // Whatever comes of it, the readouts then show the bars (ExpectConsistent).
+    void TypeValue()
+    {
+        const struct {
+            toolkit::TEdit* edit;
+            toolkit::TScrollBar* bar;
+            const beugung::SettingDescription& setting;
+        } readouts[] = {{form_.Edit5, form_.ScrollBar3, beugung::IncidenceSetting},
+                        {form_.Edit1, form_.ScrollBar1, beugung::DetectorSetting},
+                        {form_.Edit3, form_.ScrollBar2, beugung::VoltageSetting}};
+        const auto& r = readouts[random_() % 3];
+        const int span = r.setting.max - r.setting.min;
+        const int held = r.setting.min - span / 10 + int(random_() % unsigned(span + span / 5 + 1));
+        const bool fine = random_() % 8 == 0;
+        QString typed = QString::number(double(held) / r.setting.unitsPerShown, 'f', r.setting.unitsPerShown > 1 ? 1 : 0);
+        if (fine)
+            typed += QStringLiteral("5");
+        if (random_() % 2 == 0)
+            typed.replace(QLatin1Char('.'), QLatin1Char(','));
+        const bool escape = random_() % 6 == 0;
+        const int before = r.bar->Position();
+        r.edit->setFocus();
+        r.edit->selectAll();
+        QTest::keyClicks(r.edit, typed);
+        QTest::keyClick(r.edit, escape ? Qt::Key_Escape : Qt::Key_Return);
+        const bool taken = !escape && !fine && held >= r.setting.min && held <= r.setting.max;
+        SCOPED_TRACE(::testing::Message() << "typed " << typed.toStdString() << (escape ? " Esc" : " Enter"));
+        EXPECT_EQ(r.bar->Position(), taken ? beugung::ScrollPosition(r.setting, held) : before);
+        EXPECT_EQ(r.edit->Note() != nullptr, !taken && !escape);
     }
 
     void ClickButton()

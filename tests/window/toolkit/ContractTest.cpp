@@ -19,6 +19,9 @@ struct QtTextEdit : toolkit::TControl {
     using TControl::TControl;
     void SetText(const std::string&);
     QString Text() const;
+    void SetReadOnly(bool);
+    void ShowNote(const std::string&);
+    toolkit::TNotifyEvent OnAccept;
 };
 static_assert(!contract::Edit<QtTextEdit, TBackEnd>);
 
@@ -26,8 +29,21 @@ static_assert(!contract::Edit<QtTextEdit, TBackEnd>);
 struct BlindEdit : toolkit::TControl {
     using TControl::TControl;
     void SetText(const std::string&);
+    void SetReadOnly(bool);
+    void ShowNote(const std::string&);
+    toolkit::TNotifyEvent OnAccept;
 };
 static_assert(!contract::Edit<BlindEdit, TBackEnd>);
+
+// A readout that shows what is typed and tells nobody.
+struct DeafEdit : toolkit::TControl {
+    using TControl::TControl;
+    void SetText(const std::string&);
+    std::string Text() const;
+    void SetReadOnly(bool);
+    void ShowNote(const std::string&);
+};
+static_assert(!contract::Edit<DeafEdit, TBackEnd>);
 
 // A button whose handler takes no sender.
 struct MuteButton : toolkit::TControl {

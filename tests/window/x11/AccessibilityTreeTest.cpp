@@ -249,17 +249,23 @@ TEST_F(AccessibilityTree, TheCurveDiagramIsNamedAndTellsItsMaximum)
                 diagram = &n;
     } while ((diagram == nullptr || diagram->description.isEmpty()) && !deadline.hasExpired());
     ASSERT_NE(diagram, nullptr);
-    EXPECT_TRUE(diagram->description.contains(QStringLiteral("Maximum: 54 V \u2013 Intensit\u00E4t 9,392")))
+    EXPECT_TRUE(diagram->description.contains(QStringLiteral("Maximum: 54 Volt, Intensit\u00E4t 9,392")))
         << diagram->description.toStdString();
-    EXPECT_TRUE(diagram->description.contains(QStringLiteral("166,9 pm"))) << diagram->description.toStdString();
-    // The maximum line is text a reader can reach, the bar and table are named.
+    EXPECT_TRUE(diagram->description.contains(QStringLiteral("166,9 Pikometer"))) << diagram->description.toStdString();
+    // The maximum line is text a reader can reach, in words; the bar and
+    // table are named.
     bool line = false;
     for (const Node& n : nodes)
-        line = line || n.name == curves.MaximumLabel->text();
-    EXPECT_TRUE(line);
+        line = line || n.name == QStringLiteral("Maximum: 54 Volt, Intensit\u00E4t 9,392");
+    EXPECT_TRUE(line) << curves.MaximumLabel->text().toStdString();
     EXPECT_NE(Named(nodes, "progress bar", "Fortschritt der Berechnung"), nullptr);
 }
 
+// What Orca 43 presents: a description change of the focused control that
+// carries its text (tests/window/x11/orca_test.py hears it with the real
+// Orca). A key on the focused bar is told once, in words with its unit and
+// the reading it set off, and not as a bare number before; the meter stays
+// silent (Orca would say its percentage without a name).
 TEST_F(AccessibilityTree, EachChangeIsHeardWithItsOwnValueAndTheReadingIsAnnounced)
 {
     form->Button6->click();
@@ -275,54 +281,42 @@ TEST_F(AccessibilityTree, EachChangeIsHeardWithItsOwnValueAndTheReadingIsAnnounc
     const QString reading = QStringLiteral("Intensität ") + QString::fromStdString(form->Edit2->Text());
     ASSERT_TRUE(reading.contains(',')) << "a German reading";
 
-    // The value change of the voltage bar carries the new value and its
-    // text, not the step before.
-    EXPECT_TRUE(listener.WaitFor([](const QJsonObject& e) {
-        return e["name"] == "Beschleunigungsspannung" && e["type"].toString().contains("value");
-    }));
-    bool heard = false;
-    for (const QJsonObject& e : listener.events()) {
-        if (e["name"] == "Beschleunigungsspannung" && e["type"].toString().contains("value")) {
-            heard = true;
-            EXPECT_EQ(e["value"].toDouble(), 55);
-            EXPECT_EQ(e["description"].toString().toStdString(), "55 Volt");
-        }
-    }
-    EXPECT_TRUE(heard);
-    // The meter's too: each of its value changes with its own level.
-    EXPECT_TRUE(listener.WaitFor([](const QJsonObject& e) {
-        return e["name"] == "Intensitätsanzeige" && e["type"].toString().contains("value");
-    }));
-    for (const QJsonObject& e : listener.events()) {
-        if (e["name"] == "Intensitätsanzeige" && e["type"].toString().contains("value")) {
-            EXPECT_EQ(e["description"].toString(), QStringLiteral("Stufe %1 von 440").arg(e["value"].toInt()));
-        }
-    }
-
-    // The new reading is announced politely.
-    EXPECT_TRUE(listener.WaitFor([&](const QJsonObject& e) {
-        return e["type"] == "object:announcement" && e["text"] == reading;
-    })) << "no announcement of " << reading.toStdString();
-    for (const QJsonObject& e : listener.events()) {
-        if (e["type"] == "object:announcement") {
-            EXPECT_EQ(e["detail1"].toInt(), 1) << "polite";
-        }
-    }
-
-    // A drag over twenty volts: a few announcements, not twenty, and the
-    // last one is where it stopped.
-    const auto announcements = [&] {
-        return std::count_if(listener.events().begin(), listener.events().end(),
-                             [](const QJsonObject& e) { return e["type"] == "object:announcement"; });
+    const QString said = QStringLiteral("55 Volt, ") + reading;
+    const auto toldByTheBar = [&](const QJsonObject& e) {
+        return e["name"] == "Beschleunigungsspannung" && e["type"].toString().contains("description") &&
+               e["text"] == said;
     };
-    const auto before = announcements();
+    EXPECT_TRUE(listener.WaitFor(toldByTheBar)) << "not told " << said.toStdString();
+    for (const QJsonObject& e : listener.events()) {
+        const QString source = e["name"].toString();
+        if (toldByTheBar(e))
+            EXPECT_EQ(e["value"].toDouble(), 55) << "the value as it is said";
+        const bool valueEvent = e["type"].toString().contains("value");
+        EXPECT_FALSE(valueEvent && source == "Beschleunigungsspannung") << "a bare number before the words";
+        EXPECT_FALSE(valueEvent && source == "Intensitätsanzeige") << "the meter's percentage";
+    }
+    // The text carried is no description of the bar's own (a listener's
+    // cache may hold it until the next change).
+    EXPECT_EQ(form->ScrollBar2->accessibleDescription(), "55 Volt");
+
+    // Moved while the focus is elsewhere, as by a typed value: the readings
+    // come from the focused control, a few and not twenty, the last one where
+    // the voltage stopped.
+    form->Edit3->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Edit3->hasFocus(); }, 10000));
+    const auto readings = [&] {
+        return std::count_if(listener.events().begin(), listener.events().end(), [](const QJsonObject& e) {
+            return e["type"].toString().contains("description") && e["text"].toString().startsWith("Intensität");
+        });
+    };
+    const auto before = readings();
     for (int volts = 56; volts <= 75; ++volts)
         form->ScrollBar2->SetPosition(volts);
     const QString last = QStringLiteral("Intensität ") + QString::fromStdString(form->Edit2->Text());
     EXPECT_TRUE(listener.WaitFor([&](const QJsonObject& e) {
-        return e["type"] == "object:announcement" && e["text"] == last;
-    })) << "no announcement of where the drag stopped: " << last.toStdString();
-    EXPECT_LE(announcements() - before, 3);
+        return e["name"] == "Beschleunigungsspannung in Volt" && e["text"] == last;
+    })) << "no reading where the voltage stopped: " << last.toStdString();
+    EXPECT_LE(readings() - before, 3);
 }
 
 }  // namespace

@@ -9,6 +9,10 @@
 #include "Meter.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QScreen>
@@ -223,6 +227,113 @@ TEST_F(RealInput, TabAndArrowKeysThroughBothRadioGroups)
     EXPECT_EQ(form->ProgressBar1->Position(), 9);
     EXPECT_EQ(form->Panel3->y(), 507);
     EXPECT_EQ(Focused(), "RadioButton2");
+}
+
+// The inner potential through the right-click menu and its dialog, with the
+// real mouse and keyboard: "Nickel (Literatur)" and OK, and the window says it.
+TEST_F(RealInput, TheInnerPotentialFromTheContextMenu)
+{
+    ClickOn(form->Button6);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Panel7->isVisible(); }, Patience));
+    ClickOn(form->PaintBox2, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ContextMenu->isVisible(); }, Patience));
+    // From the end of the menu: "Raumgitter und inneres Potential", then
+    // "Inneres Potential …".
+    Press("Up");
+    Press("Up");
+    Press("Return");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->InnerPotentialDialog && form->InnerPotentialDialog->isActiveWindow(); },
+                                Patience));
+    Press("alt+n");
+    auto* value = form->InnerPotentialDialog->findChild<QDoubleSpinBox*>("InnerPotentialValue");
+    ASSERT_NE(value, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return value->value() == 12.9; }, Patience)) << value->value();
+    // Return only once Alt is up again: Alt+Return is no OK.
+    ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::queryKeyboardModifiers() == Qt::NoModifier; }, Patience));
+    Press("Return");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->InnerPotential() == 129; }, Patience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->InnerPotentialDialog == nullptr; }, Patience));
+    EXPECT_TRUE(form->InnerPotentialLabel->isVisible());
+    EXPECT_EQ(form->InnerPotentialLabel->text(), QString::fromUtf8("Inneres Potential V₀ = 12,9 V"));
+    EXPECT_EQ(form->Edit2->text(), "9.392");  // the surface grating, as before
+}
+
+// A pupil types a value over a setting's readout: Enter, or Tab out of the
+// field, moves the bar exactly as its own keys would; a value the bar cannot
+// take is refused with a note beside the field, which shows the value again;
+// Esc puts back what was typed over; the measured readouts take no typing.
+TEST_F(RealInput, TypedValuesGoThroughTheBars)
+{
+    ClickOn(form->Button6);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Panel7->isVisible(); }, Patience));
+    const auto typeOver = [&](toolkit::TEdit* edit, std::initializer_list<const char*> keys) {
+        ClickOn(edit);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, Patience));
+        Press("ctrl+a");
+        for (const char* key : keys)
+            Press(key);
+    };
+
+    form->Trace.clear();
+    typeOver(form->Edit3, {"3", "0", "Return"});
+    EXPECT_EQ(form->ScrollBar2->Position(), 30);
+    EXPECT_EQ(form->Edit3->text(), "30");
+    EXPECT_EQ(form->Edit2->text(), "0.002");
+    EXPECT_EQ(form->Trace, (toolkit::TStringList{"ScrollBar2Change", "ComputeIntensity"}));
+    EXPECT_EQ(Focused(), "Edit3");
+    EXPECT_EQ(form->Edit3->Note(), nullptr);
+
+    form->Trace.clear();
+    typeOver(form->Edit3, {"7", "0", "0", "Return"});
+    EXPECT_EQ(form->ScrollBar2->Position(), 30);
+    EXPECT_EQ(form->Edit3->text(), "30");
+    EXPECT_TRUE(form->Trace.empty()) << form->Trace.size();
+    const QLabel* note = form->Edit3->Note();
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), QString::fromUtf8("Erlaubt: 8 bis 640 V"));
+    // Beside the field, over the drawing above the lower panel, and readable there.
+    const QRect field(form->Edit3->mapTo(note->parentWidget(), QPoint(0, 0)), form->Edit3->size());
+    EXPECT_EQ(note->geometry().left(), field.left());
+    EXPECT_LT(note->geometry().bottom(), field.top());
+    EXPECT_GT(field.top() - note->geometry().bottom(), 0);
+    EXPECT_LE(field.top() - note->geometry().bottom(), 6);
+    EXPECT_EQ(form->Edit3->accessibleDescription(), note->text());
+    // The next typing takes it away.
+    Press("4");
+    EXPECT_EQ(form->Edit3->Note(), nullptr);
+    EXPECT_EQ(form->Edit3->accessibleDescription(), QString());
+
+    // Esc puts the shown value back and runs nothing.
+    Press("Escape");
+    EXPECT_EQ(form->Edit3->text(), "30");
+    EXPECT_TRUE(form->Trace.empty());
+
+    // Leaving the field by Tab takes the value too; the focus goes on.
+    typeOver(form->Edit3, {"4", "5", "Tab"});
+    EXPECT_EQ(form->ScrollBar2->Position(), 45);
+    EXPECT_EQ(Focused(), "Edit4");
+
+    // A detector angle with the German comma, an incidence that switches the lattice.
+    form->Trace.clear();
+    typeOver(form->Edit1, {"minus", "1", "2", "comma", "3", "Return"});
+    EXPECT_EQ(form->ScrollBar1->Position(), -123);
+    EXPECT_EQ(form->Edit1->text(), "-12.3");
+    EXPECT_EQ(form->Trace, (toolkit::TStringList{"ScrollBar1Change", "DrawApparatus", "ComputeIntensity"}));
+    typeOver(form->Edit5, {"1", "0", "Return"});
+    EXPECT_EQ(form->ScrollBar3->Position(), 80);
+    EXPECT_TRUE(form->RadioButton5->Checked());
+
+    // The measured readouts: the focus reaches them, typing does nothing.
+    for (toolkit::TEdit* readout : {form->Edit2, form->Edit4}) {
+        SCOPED_TRACE(readout->objectName().toStdString());
+        const QString before = readout->text();
+        form->Trace.clear();
+        typeOver(readout, {"5", "BackSpace", "Return"});
+        EXPECT_EQ(Focused(), readout->objectName());
+        EXPECT_EQ(readout->text(), before);
+        EXPECT_TRUE(form->Trace.empty());
+    }
 }
 
 TEST_F(RealInput, MinimiseAndRestoreRunNothing)

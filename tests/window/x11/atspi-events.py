@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Listens, as a screen reader does, to the value changes and announcements
+"""Listens, as a screen reader does, to the value and description changes and announcements
 of the application with the given process id, and prints each as one JSON
 object per line with what a listener reads at that moment: the source's
-role, name, value and description, and the announced text. Prints "ready"
+role, name, value and description, and the text the event carries. Prints "ready"
 once it listens; ends after the given number of seconds."""
 import json
 import sys
@@ -32,6 +32,7 @@ def main():
             print(json.dumps({"type": "error", "text": str(error)}), flush=True)
 
     pyatspi.Registry.registerEventListener(report, "object:property-change:accessible-value",
+                                           "object:property-change:accessible-description",
                                            "object:announcement")
     GLib.idle_add(lambda: print("ready", flush=True) and False)
     GLib.timeout_add(int(seconds * 1000), pyatspi.Registry.stop)

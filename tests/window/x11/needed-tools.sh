@@ -40,3 +40,16 @@ end_if_missing() {
     fi
     exit 77
 }
+
+# run_with_accessibility PROGRAM [ARG...]: PROGRAM under Xvfb with openbox on
+# a private session bus, whose accessibility bus starts on demand, Qt's
+# bridge always on. The runtime folder is one of its own: the accessibility
+# bus puts its socket there (else in ~/.cache), where a test running beside
+# this one would remove it.
+run_with_accessibility() {
+    local runtime
+    runtime=$(mktemp -d)
+    trap "rm -rf '$runtime'" EXIT
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0 XDG_RUNTIME_DIR=$runtime
+    dbus-run-session -- "$here/run-under-xvfb.sh" "$@"
+}

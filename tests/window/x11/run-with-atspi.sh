@@ -15,5 +15,4 @@ need dbus-run-session dbus
 need_python "$python"
 end_if_missing "$1"
 
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
-exec dbus-run-session -- "$here/run-under-xvfb.sh" "$@"
+run_with_accessibility "$@"

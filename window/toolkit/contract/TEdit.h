@@ -12,6 +12,9 @@ public:
     explicit TEdit(TWidget* parent);
     void SetText(const std::string& text);
     std::string Text() const;
+    void SetReadOnly(bool readOnly);
+    void ShowNote(const std::string& note);
+    TNotifyEvent OnAccept;
 };
 
 }  // namespace toolkit

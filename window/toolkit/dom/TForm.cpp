@@ -23,6 +23,8 @@ constexpr const char* StyleSheet = R"css(
 .tk-button:active { background: rgb(208, 208, 208); }
 .tk-edit { border: 1px solid rgb(0, 0, 0); background: rgb(255, 255, 255); color: rgb(0, 0, 0);
   padding: 0 1px; outline-offset: 1px; }
+.tk-note { position: absolute; z-index: 10; white-space: nowrap; background: rgb(255, 255, 225);
+  color: rgb(0, 0, 0); border: 1px solid rgb(0, 0, 0); padding: 1px 3px; pointer-events: none; }
 .tk-radio { white-space: pre; line-height: normal; user-select: none; cursor: default; }
 .tk-radio .tk-indicator { position: absolute; left: 1px; top: 50%; width: 13px; height: 13px;
   margin-top: -7px; box-sizing: border-box; border-radius: 50%; border: 1px solid rgb(118, 118, 118);
@@ -48,6 +50,9 @@ constexpr const char* StyleSheet = R"css(
   box-shadow: 0 0 0 1px rgb(0, 0, 0); }
 /* Scrolled into view with its frame. */
 .tk-button, .tk-edit, .tk-radio, .tk-scroll { scroll-margin: 4px; }
+/* Printed, the main landmark makes no box: as a block it lets the window's
+   text for screen readers, clipped out of sight, run onto a second page. */
+@media print { main { display: contents; } }
 .tk-readable { position: absolute; left: 0; top: 0; width: 1px; height: 1px; overflow: hidden;
   clip-path: inset(50%); white-space: nowrap; }
 .tk-missing { margin: 0; padding: 16px; font-size: 16px; line-height: 1.4; color: rgb(0, 0, 0);
@@ -96,9 +101,12 @@ TForm::TForm(int clientWidth, int clientHeight, TColor color) : client_(std::mak
     client_->SetBounds(0, 0, clientWidth, clientHeight);
     client_->Element()["style"].set("backgroundColor", CssColor(color));
     client_->Element()["style"].set("overflow", "hidden");
-    client_->Element().call<void>("setAttribute", val("role"), val("application"));
     client_->Element()["classList"].call<void>("add", val("tk-form"));
-    body.call<void>("append", client_->Element());
+    // The page's heading, for those who find their way by headings; the
+    // window itself shows its caption nowhere.
+    heading_ = val::global("document").call<val>("createElement", val("h1"));
+    heading_["classList"].call<void>("add", val("tk-readable"));
+    PageMain().call<void>("append", heading_, client_->Element());
     // A press on what takes no focus (the drawing, a picture, a label, a
     // panel's ground) leaves the focus where it is, as on the desktop; the
     // browser would drop it to the page.
@@ -109,6 +117,19 @@ TForm::TForm(int clientWidth, int clientHeight, TColor color) : client_(std::mak
             event.call<void>("preventDefault");
     });
 
+    // The browser's own Tab, from the page's bar into the window, moves the
+    // page only when the control is wholly out of view: as SetFocus does,
+    // the page follows until all of it is in view.
+    enterListener_ = Listen(client_->Element(), "focusin", [this](val event) {
+        const val from = event["relatedTarget"];
+        if (!from.isNull() && client_->Element().call<bool>("contains", from))
+            return;
+        val where = val::object();
+        where.set("block", "nearest");
+        where.set("inline", "nearest");
+        event["target"].call<void>("scrollIntoView", where);
+    });
+
     // Read, not seen: clipped to nothing, as a hidden element would not be
     // read at all.
     liveRegion_ = val::global("document").call<val>("createElement", val("div"));
@@ -117,7 +138,7 @@ TForm::TForm(int clientWidth, int clientHeight, TColor color) : client_(std::mak
     liveRegion_.call<void>("setAttribute", val("aria-atomic"), val("true"));
     liveRegion_["style"].set("cssText", "position:absolute;width:1px;height:1px;overflow:hidden;"
                                         "clip:rect(0 0 0 0);white-space:nowrap;left:0;top:0");
-    body.call<void>("append", liveRegion_);
+    PageMain().call<void>("append", liveRegion_);
 }
 
 void TForm::Announce(const std::string& text)
@@ -140,7 +161,13 @@ void TForm::Announce(const std::string& text)
 void TForm::SayPending()
 {
     lastSaidMs_ = val::global("performance").call<double>("now");
-    liveRegion_.set("textContent", pending_);
+    // A region that keeps its text says nothing: the same reading again (69 V
+    // and 70 V both give 0,001) differs by a no-break space at its end,
+    // which no voice reads.
+    std::string said = pending_;
+    if (liveRegion_["textContent"].as<std::string>() == said)
+        said += "\u00A0";
+    liveRegion_.set("textContent", said);
 }
 
 TForm::~TForm()
@@ -150,6 +177,7 @@ TForm::~TForm()
     if (!liveRegion_.isUndefined())
         liveRegion_.call<void>("remove");
     Forget(pressListener_);
+    Forget(enterListener_);
     if (focusListener_)
         Forget(focusListener_);
     if (visibilityListener_)
@@ -159,7 +187,7 @@ TForm::~TForm()
 void TForm::SetCaption(const std::string& caption)
 {
     val::global("document").set("title", caption);
-    client_->SetAccessibleName(caption);
+    heading_.set("textContent", caption);
 }
 
 void TForm::Show()
@@ -212,7 +240,7 @@ void TForm::Close()
     again->Element()["style"].set("position", "static");
     again->Element()["classList"].call<void>("remove", val("tk-button"));
     again->OnClick = [](TObject*) { val::global("location").call<void>("reload"); };
-    document["body"].call<void>("append", page);
+    PageMain().call<void>("append", page);
     again->SetFocus();
     if (OnClose)
         OnClose(this);

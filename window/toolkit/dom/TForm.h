@@ -45,10 +45,11 @@ private:
 
     std::unique_ptr<TWidget> client_;
     std::unique_ptr<TWidget> ended_;
-    int focusListener_ = 0, visibilityListener_ = 0, pressListener_ = 0;
+    int focusListener_ = 0, visibilityListener_ = 0, pressListener_ = 0, enterListener_ = 0;
     bool activated_ = false;
     bool closed_ = false;
     emscripten::val liveRegion_ = emscripten::val::undefined();
+    emscripten::val heading_ = emscripten::val::undefined();
     std::string pending_;
     double lastSaidMs_ = -1;
     int announceTimer_ = 0;

@@ -174,6 +174,17 @@ void Then(val promise, std::function<void(val)> fulfilled, std::function<void(va
     promise.call<val>("then", Forwarder(yes), Forwarder(no));
 }
 
+val PageMain()
+{
+    val document = val::global("document");
+    val main = document.call<val>("querySelector", val("main"));
+    if (main.isNull()) {
+        main = document.call<val>("createElement", val("main"));
+        document["body"].call<void>("append", main);
+    }
+    return main;
+}
+
 int Later(int milliseconds, std::function<void()> reaction)
 {
     const int id = nextReaction++;
@@ -186,6 +197,31 @@ int Later(int milliseconds, std::function<void()> reaction)
     // The timer's own number is kept with the reaction's so that Cancel can clear it.
     const val timer = val::global("setTimeout")(TimerForwarder(id), milliseconds);
     Listeners().emplace(id, Listener{timer, "", val::undefined()});
+    return id;
+}
+
+// A posted message, unlike setTimeout(0), is not held back to 4 ms once
+// such calls nest, and the browser still handles input and draws frames
+// between two messages.
+int Soon(std::function<void()> reaction)
+{
+    static const val channel = [] {
+        const val made = val::global("MessageChannel").new_();
+        const int dispatcher = nextReaction++;
+        Reactions()[dispatcher] = [](val message) {
+            const auto found = Reactions().find(message["data"].as<int>());
+            if (found == Reactions().end())
+                return;  // cancelled
+            const std::function<void(val)> run = found->second;
+            Reactions().erase(found);
+            run(val::undefined());
+        };
+        made["port1"].set("onmessage", Forwarder(dispatcher));
+        return made;
+    }();
+    const int id = nextReaction++;
+    Reactions()[id] = [reaction = std::move(reaction)](val) { reaction(); };
+    channel["port2"].call<void>("postMessage", id);
     return id;
 }
 
@@ -203,8 +239,9 @@ namespace {
 std::vector<TWidget*>& TabOrder();
 // The place in the tab order of the control the focus is on or inside; -1 for none.
 std::ptrdiff_t FocusedStop();
-// Focuses the next showing stop after place `from` (before it, `backward`).
-bool FocusStopAfter(std::ptrdiff_t from, bool backward);
+// Focuses the next showing stop after place `from` (before it, `backward`);
+// without `wrap` none past either end of the order.
+bool FocusStopAfter(std::ptrdiff_t from, bool backward, bool wrap);
 }  // namespace
 
 // --- TWidget ---------------------------------------------------------------
@@ -298,7 +335,7 @@ void TWidget::Hide()
     hidden_ = true;
     Style("display", "none");
     if (focused >= 0)
-        FocusStopAfter(focused, false);
+        FocusStopAfter(focused, false, true);
 }
 
 bool TWidget::Showing() const
@@ -363,14 +400,16 @@ std::vector<TWidget*>& TabOrder()
     return order;
 }
 
+// Inside the window Tab walks its order; from its last stop on (and before
+// its first) the browser's own order goes on through the page, the window's
+// bar and panel, back to the window's first stop.
 void Tab(val event)
 {
     if (KeyOf(event) != "Tab" || CommandModifier(event))
         return;
-    if (FocusNeighbour(event["shiftKey"].as<bool>()))
+    const std::ptrdiff_t from = FocusedStop();
+    if (from >= 0 && FocusStopAfter(from, event["shiftKey"].as<bool>(), false))
         event.call<void>("preventDefault");
-    // Otherwise nothing showing takes the focus (the window has closed): the
-    // browser's own Tab.
 }
 
 std::ptrdiff_t FocusedStop()
@@ -380,7 +419,7 @@ std::ptrdiff_t FocusedStop()
     return current == order.end() ? -1 : current - order.begin();
 }
 
-bool FocusStopAfter(std::ptrdiff_t from, bool backward)
+bool FocusStopAfter(std::ptrdiff_t from, bool backward, bool wrap)
 {
     const std::vector<TWidget*>& order = TabOrder();
     const auto count = static_cast<std::ptrdiff_t>(order.size());
@@ -389,6 +428,8 @@ bool FocusStopAfter(std::ptrdiff_t from, bool backward)
     // From outside the list Tab starts at its first control, Shift+Tab at its last.
     std::ptrdiff_t at = from < 0 ? (backward ? count : -1) : from;
     for (std::ptrdiff_t step = 0; step < count; ++step) {
+        if (!wrap && (backward ? at == 0 : at == count - 1))
+            return false;
         at = ((backward ? at - 1 : at + 1) % count + count) % count;
         TWidget* candidate = order[static_cast<std::size_t>(at)];
         if (candidate->Showing() && candidate->TabStop()) {
@@ -401,16 +442,17 @@ bool FocusStopAfter(std::ptrdiff_t from, bool backward)
 
 }  // namespace
 
-bool FocusNeighbour(bool backward) { return FocusStopAfter(FocusedStop(), backward); }
+bool FocusNeighbour(bool backward) { return FocusStopAfter(FocusedStop(), backward, true); }
 
 void SetTabOrder(const std::vector<TWidget*>& order)
 {
     static bool listening = false;
     TabOrder() = order;
-    // The same order for the browser, which takes over when the focus is
-    // outside the window (from the address bar into the page).
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i]->SetTabIndex(int(i) + 1);
+    // Each stop in the browser's order too, where the page's order of
+    // elements places it (no positive tabindex: it would put the window's
+    // stops before anything else of the page in every Tab from outside).
+    for (TWidget* stop : order)
+        stop->SetTabIndex(0);
     if (!listening) {
         listening = true;
         Listen(val::global("window"), "keydown", &Tab);

@@ -60,6 +60,10 @@ inline TKey ToTKey(const std::string& key)
     return TKey::Other;
 }
 
+// The page's main landmark, made at the end of the body the first time:
+// the window, the page's bar and panels and the live region go in it.
+emscripten::val PageMain();
+
 // Where a pointer event lies in `element`'s own CSS pixels from its top left
 // corner, before the CSS zoom of the nearest ancestor (or the element itself)
 // that sets one in its style: the window's zoom (Page.h). Engines disagree on
@@ -84,6 +88,10 @@ void Then(emscripten::val promise, std::function<void(emscripten::val value)> fu
 
 // Runs `reaction` once after `milliseconds`, unless cancelled before.
 int Later(int milliseconds, std::function<void()> reaction);
+// Runs `reaction` once as soon as the browser has handled what waits (input,
+// a frame due), unless cancelled before: the next slice of a long
+// computation.
+int Soon(std::function<void()> reaction);
 void Cancel(int timer);
 
 class TWidget : public TObject {

@@ -8,8 +8,15 @@
 #include "TShape.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QTimer>
 
+#include <algorithm>
 #include <type_traits>
+#include <vector>
 
 namespace toolkit {
 
@@ -74,7 +81,92 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
     return nullptr;
 }
 
+struct WaitingText {
+    QString text;
+    const void* kind;
+    bool last;
+};
+
+std::vector<WaitingText>& Waiting()
+{
+    static std::vector<WaitingText> texts;
+    return texts;
+}
+
+void SayWaiting()
+{
+    std::stable_partition(Waiting().begin(), Waiting().end(), [](const WaitingText& w) { return !w.last; });
+    QStringList parts;
+    for (const WaitingText& waiting : Waiting())
+        parts.append(waiting.text);
+    Waiting().clear();
+    const QString text = parts.join(QStringLiteral(", "));
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || text.isEmpty() || !QAccessible::isActive())
+        return;
+    QDBusConnection bus(QStringLiteral("a11y"));
+    QAccessibleInterface* control = QAccessible::queryAccessibleInterface(focus);
+    if (!bus.isConnected() || control == nullptr)
+        return;
+    // On the connection Qt's bridge opened to the accessibility bus, from the
+    // object path it gives the control, as its own events go out.
+    QDBusMessage signal = QDBusMessage::createSignal(
+        QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(control)),
+        QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
+    signal << QStringLiteral("accessible-description") << 0 << 0 << QVariant::fromValue(QDBusVariant(text))
+           << QVariantMap();
+    bus.send(signal);
+}
+
+// While WithoutValueEvent runs its change: the object whose value event goes
+// nowhere, and the handler before.
+QObject* quietObject = nullptr;
+QAccessible::UpdateHandler previousHandler = nullptr;
+
+void Forward(QAccessibleEvent* event)
+{
+    if (event->type() == QAccessible::ValueChanged && event->object() == quietObject) {
+        // Qt sends the value event before the slider reports its change, so
+        // nothing else passes here meanwhile.
+        QAccessible::installUpdateHandler(previousHandler);
+        quietObject = nullptr;
+        return;
+    }
+    QAccessible::installUpdateHandler(previousHandler);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(&Forward);
+}
+
 }  // namespace
+
+void Speak(const QString& text, const void* kind, bool last)
+{
+    if (text.isEmpty())
+        return;
+    std::vector<WaitingText>& waiting = Waiting();
+    if (waiting.empty())
+        QTimer::singleShot(0, qApp, &SayWaiting);
+    if (kind != nullptr)
+        std::erase_if(waiting, [kind](const WaitingText& w) { return w.kind == kind; });
+    waiting.push_back({text, kind, last});
+}
+
+bool SpeechWaiting() { return !Waiting().empty(); }
+
+void WithoutValueEvent(QObject* object, const std::function<void()>& change)
+{
+    if (!QAccessible::isActive() || quietObject != nullptr) {
+        change();
+        return;
+    }
+    quietObject = object;
+    previousHandler = QAccessible::installUpdateHandler(&Forward);
+    change();
+    if (quietObject != nullptr) {  // no event came
+        QAccessible::installUpdateHandler(previousHandler);
+        quietObject = nullptr;
+    }
+}
 
 void InstallAccessibility()
 {

@@ -2,12 +2,9 @@
 
 #include "TBackEnd.h"
 
+#include "TAccessible.h"
 #include "TAnnouncePace.h"
 
-#include <QAccessible>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVariant>
 #include <QEvent>
 #include <QScrollArea>
 #include <QTimer>
@@ -24,6 +21,7 @@ TForm::TForm(int clientWidth, int clientHeight, TColor color)
     client_->setFixedSize(clientWidth, clientHeight);
     client_->setAutoFillBackground(true);
     client_->setPalette(grey);
+    client_->setProperty("tkClientArea", true);  // where a readout's note lies (TEdit)
 
     scrollArea_ = new QScrollArea(this);
     scrollArea_->setFrameShape(QFrame::NoFrame);
@@ -50,6 +48,12 @@ TForm::TForm(int clientWidth, int clientHeight, TColor color)
 void TForm::Announce(const std::string& text)
 {
     pending_ = QString::fromStdString(text);
+    // Said with the value that set it off, when one is being said now.
+    if (SpeechWaiting()) {
+        announceTimer_->stop();
+        SayPending();
+        return;
+    }
     if (announceTimer_->isActive())
         return;  // the newest text goes when the timer fires
     const int delay = TAnnouncePace::DelayMs(lastSaidMs_, clock_.elapsed());
@@ -62,23 +66,7 @@ void TForm::Announce(const std::string& text)
 void TForm::SayPending()
 {
     lastSaidMs_ = clock_.elapsed();
-    if (!QAccessible::isActive())
-        return;
-    // Qt 6.4 has no announcement of its own: the signal AT-SPI defines for
-    // it ("object:announcement", politeness 1 = polite, the text as its
-    // data) goes out on the connection Qt's bridge opened to the
-    // accessibility bus, from the window's object, so that a listener finds
-    // the application and the window it comes from.
-    QDBusConnection bus(QStringLiteral("a11y"));
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(this);
-    if (!bus.isConnected() || window == nullptr)
-        return;
-    constexpr int Polite = 1;
-    QDBusMessage signal = QDBusMessage::createSignal(
-        QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(window)),
-        QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("Announcement"));
-    signal << QString() << Polite << 0 << QVariant::fromValue(QDBusVariant(pending_)) << QVariantMap();
-    bus.send(signal);
+    Speak(pending_, this, true);
 }
 
 bool TForm::event(QEvent* e)

@@ -31,9 +31,9 @@ public:
 
     void Close() { close(); }
 
-    // Tells screen readers the text politely (after what they are saying,
-    // without moving the focus), at the pace of TAnnouncePace: over AT-SPI
-    // as an announcement of the window.
+    // Tells screen readers the text politely (without moving the focus), at
+    // the pace of TAnnouncePace, or at once with a value being said (Speak,
+    // TAccessible.h).
     void Announce(const std::string& text);
 
     TNotifyEvent OnActivate;

@@ -2,7 +2,6 @@
 
 #include "TMeterScale.h"
 
-#include <QAccessible>
 #include <QPainter>
 
 #include <algorithm>
@@ -30,12 +29,11 @@ void TProgressBar::SetPosition(int position)
         return;
     position_ = limited;
     update();
+    // Its level is read when asked for, and not sent as it changes: a screen
+    // reader says a changing meter's bare percentage, while the reading
+    // itself is said in words with each change (TForm::Announce).
     if (spoken_.text)
         SetAccessibleDescription(spoken_.text(position_));
-    if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent event(this, position_);
-        QAccessible::updateAccessibility(&event);
-    }
 }
 
 void TProgressBar::SetSpokenValue(TSpokenValue spoken)

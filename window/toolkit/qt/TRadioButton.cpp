@@ -1,6 +1,7 @@
 #include "TRadioButton.h"
 
 #include "QtKey.h"
+#include "TAccessible.h"
 #include "TKeyRules.h"
 
 #include <QKeyEvent>
@@ -32,8 +33,13 @@ TRadioButton::TRadioButton(QWidget* parent) : TControl<QRadioButton>(parent), cr
     // selection, and reports nothing for a button that was selected already.
     connect(this, &QAbstractButton::toggled, this, [this](bool on) {
         UpdateTabStop();
-        if (on && OnClick)
+        if (on && OnClick) {
             OnClick(this);
+            // A handler that takes the focus elsewhere (the crystal mode's
+            // does) leaves the new selection unsaid.
+            if (!hasFocus())
+                Speak(text() + QStringLiteral(" ausgew\u00E4hlt"));
+        }
     });
 }
 

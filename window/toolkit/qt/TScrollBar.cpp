@@ -1,6 +1,7 @@
 #include "TScrollBar.h"
 
 #include "QtKey.h"
+#include "TAccessible.h"
 #include "TKeyRules.h"
 
 #include <QKeyEvent>
@@ -25,8 +26,16 @@ TScrollBar::TScrollBar(QWidget* parent) : TControl<QScrollBar>(Qt::Horizontal, p
 void TScrollBar::SetPosition(int position)
 {
     const int clamped = std::clamp(position, Min(), Max());
-    if (clamped != value())
-        Tell(clamped);
+    if (clamped == value())
+        return;
+    Tell(clamped);
+    // The focused bar's new value is said in words with its unit, before
+    // what it sets off; Qt's bare number would come first.
+    if (hasFocus() && spoken_.text) {
+        Speak(QString::fromStdString(spoken_.text(clamped)), this);
+        WithoutValueEvent(this, [&] { setValue(clamped); });
+        return;
+    }
     setValue(clamped);
 }
 
