@@ -18,6 +18,7 @@ import argparse
 import base64
 import json
 import math
+import os
 import re
 import shutil
 import sys
@@ -27,6 +28,7 @@ from pathlib import Path
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import chromium  # noqa: E402
+import page_test  # noqa: E402
 import window_test  # noqa: E402
 
 # CODATA 2018: J·s, kg, C.
@@ -463,12 +465,36 @@ def test_the_protokoll_prints_alone_on_a4_with_every_task_and_the_series(context
     return f"{pages} pages"
 
 
+def test_axe_finds_nothing_in_the_panel(context):
+    """With a value task, a choice task and the question of "Neu beginnen"."""
+    if not page_test.AXE.exists():
+        check(os.environ.get("BEUGUNG_REQUIRE_WEB") != "1", f"{page_test.AXE} is missing (./dev test installs it)")
+        return "skipped: axe-core not installed"
+    page = context.page
+    fresh(page)
+    open_panel(page)
+    found = {}
+    next_task(page, 1)
+    found["value task"] = page_test.axe_violations(page)
+    for index in range(1, 4):
+        next_task(page, index + 1)
+    choose(page, builtin_sheet(context.builtin)["aufgaben"][4])
+    found["choice task"] = page_test.axe_violations(page)
+    click(page, "AufgabenNeu")
+    chromium.wait_for(lambda: page.eval("document.getElementById('NeuBeginnenFrage').open"), 10, "the question")
+    found["question"] = page_test.axe_violations(page)
+    page.click_control("NeuBeginnenNein")
+    wrong = [f"{state}: {v}" for state, violations in found.items() for v in violations]
+    check(not wrong, "\n  " + "\n  ".join(wrong))
+
+
 TESTS = [
     test_the_built_in_worksheet_worked_through_from_first_to_last,
     test_progress_survives_a_reload_and_restarting_asks_first,
     test_a_docs_sheet_loads_from_the_address,
     test_a_bad_sheet_is_refused_with_one_german_line,
     test_the_protokoll_prints_alone_on_a4_with_every_task_and_the_series,
+    test_axe_finds_nothing_in_the_panel,
 ]
 
 
