@@ -4,6 +4,7 @@
 #include "CurveTexts.h"
 #include "CurveZoom.h"
 #include "GermanCsv.h"
+#include "PageElements.h"
 
 #include "MapCsv.h"
 #include "Settings.h"
@@ -73,19 +74,6 @@ constexpr const char* PrintedPageSize = "@page { size: A4 portrait; margin: 15mm
 constexpr const CurveFileType* FileTypes[] = {&CsvGermanFile, &CsvFile, &PngFile, &SvgFile};
 constexpr int PngIndex = 2;
 constexpr int SvgIndex = 3;
-
-val Document() { return val::global("document"); }
-
-// Texts as std::string: embind reads a plain char pointer as Latin-1, not UTF-8.
-val Element(const char* tag, const char* id, const std::string& text = {})
-{
-    val element = Document().call<val>("createElement", val(tag));
-    if (id)
-        element.set("id", std::string(id));
-    if (!text.empty())
-        element.set("textContent", text);
-    return element;
-}
 
 void Attribute(val element, const char* name, const std::string& value)
 {
@@ -1081,12 +1069,7 @@ void CurvePanel::AskPrint()
 
 void CurvePanel::Print()
 {
-    const auto get = [](const char* id) {
-        std::string value = Document().call<val>("getElementById", val(id))["value"].as<std::string>();
-        const auto first = value.find_first_not_of(' ');
-        const auto last = value.find_last_not_of(' ');
-        return first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
-    };
+    const auto get = TypedText;
     CurveSession::PrintRequest request;
     request.name = get("DruckName");
     request.group = get("DruckKlasse");

@@ -1,6 +1,7 @@
 #include "WorksheetPanel.h"
 
 #include "CurvePanel.h"
+#include "PageElements.h"
 #include "RecordedLab.h"
 #include "TWidget.h"
 #include "Unit1.h"
@@ -30,8 +31,6 @@ constexpr int WatchIntervalMs = 300;
 constexpr double Gap = 12;
 constexpr double MinimumWidth = 360;
 
-val Document() { return val::global("document"); }
-
 // The desktop's captions without the letter marks of its keys.
 std::string Plain(std::string_view caption)
 {
@@ -40,16 +39,6 @@ std::string Plain(std::string_view caption)
         if (c != '&')
             text += c;
     return text;
-}
-
-val Element(const char* tag, const char* id, const std::string& text = {})
-{
-    val element = Document().call<val>("createElement", val(tag));
-    if (id)
-        element.set("id", std::string(id));
-    if (!text.empty())
-        element.set("textContent", text);
-    return element;
 }
 
 val Button(const char* id, std::string_view caption)
@@ -556,13 +545,7 @@ void WorksheetPanel::BuildReport()
 
 void WorksheetPanel::PrintReport()
 {
-    const auto get = [](const char* id) {
-        std::string value = Document().call<val>("getElementById", val(id))["value"].as<std::string>();
-        const auto first = value.find_first_not_of(' ');
-        const auto last = value.find_last_not_of(' ');
-        return first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
-    };
-    author_ = {get("ProtokollName"), get("ProtokollKlasse"), get("ProtokollDatum")};
+    author_ = {TypedText("ProtokollName"), TypedText("ProtokollKlasse"), TypedText("ProtokollDatum")};
     reportDialog_.call<void>("close");
     reportButton_.call<void>("focus");
     BuildReport();

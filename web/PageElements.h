@@ -1,0 +1,33 @@
+// The page's elements as the panels make and read them.
+#pragma once
+
+#include <emscripten/val.h>
+
+#include <string>
+
+namespace beugung::web {
+
+inline emscripten::val Document() { return emscripten::val::global("document"); }
+
+// Texts as std::string: embind reads a plain char pointer as Latin-1, not UTF-8.
+inline emscripten::val Element(const char* tag, const char* id, const std::string& text = {})
+{
+    emscripten::val element = Document().call<emscripten::val>("createElement", emscripten::val(tag));
+    if (id)
+        element.set("id", std::string(id));
+    if (!text.empty())
+        element.set("textContent", text);
+    return element;
+}
+
+// What the pupil typed into the field `id`, without spaces around it.
+inline std::string TypedText(const char* id)
+{
+    const std::string value =
+        Document().call<emscripten::val>("getElementById", emscripten::val(id))["value"].as<std::string>();
+    const auto first = value.find_first_not_of(' ');
+    const auto last = value.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
+}
+
+}  // namespace beugung::web
