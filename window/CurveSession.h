@@ -35,6 +35,21 @@ inline constexpr CurveFileType CsvFile{"CSV mit Komma und Dezimalpunkt (*.csv)",
 inline constexpr CurveFileType PngFile{"PNG-Bild (*.png)", ".png", "png"};
 inline constexpr CurveFileType SvgFile{"SVG-Grafik (*.svg)", ".svg", "svg"};
 
+// What a journal hears of a session: every change of what its series hold,
+// in the order made, so that the same calls on a fresh session give the same
+// series; and the moment they were saved.
+class CurveSessionListener {
+public:
+    virtual void Recorded(const ApparatusSetting& setting, double intensity) = 0;
+    virtual void Cleared() = 0;
+    virtual void Undone() = 0;
+    virtual void Computed(SettingKind axis, const ApparatusSetting& fixed, const std::vector<ComputedPoint>& points) = 0;
+    virtual void Saved() = 0;
+
+protected:
+    ~CurveSessionListener() = default;
+};
+
 struct CurveTableRow {
     std::string value;      // "54", "50,7": the free setting, decimal comma
     std::string intensity;  // "9,392": as the readout shows it
@@ -49,6 +64,12 @@ public:
     // Records a reading; a new current series becomes the chosen one.
     CurveRecorder::Change Record(const ApparatusSetting& setting, double intensity);
     const CurveRecorder& Recorder() const { return recorder_; }
+    // Hears every later change; null for none. The listener must outlive
+    // the session or be unset first.
+    void SetListener(CurveSessionListener* listener) { listener_ = listener; }
+    // Back to no series and nothing to undo, as at the start; the options
+    // and the listener stay.
+    void Reset();
 
     // The series the maximum line, the Auswertung and the table speak of:
     // the current one, unless the user chose another since it became current.
@@ -107,7 +128,7 @@ public:
     // Whether recorded points would be lost by quitting: more than the one
     // reading of the start, changed since they were last saved.
     bool Unsaved() const;
-    void MarkSaved() { savedGeneration_ = recorder_.Generation(); }
+    void MarkSaved();
     // "Speichern …" without points, and the status line after it: a picture
     // keeps the curves, not the numbers, so only a CSV file counts as the
     // series saved.
@@ -148,6 +169,7 @@ private:
     CurveStepper stepper_;
     std::optional<std::size_t> chosen_;
     std::uint64_t savedGeneration_ = 0;
+    CurveSessionListener* listener_ = nullptr;
 };
 
 }  // namespace beugung

@@ -716,6 +716,18 @@ void CurveWindow::ClearSeries()
     Status->setText(Q(CurveSession::ClearedText(points)));
 }
 
+void CurveWindow::Restore(const std::function<void(CurveSession&)>& fill)
+{
+    computation_.Cancel();
+    progressTimer_->stop();
+    Progress->setValue(0);
+    session_.Reset();
+    fill(session_);
+    Plot->ShowWhole();
+    UpdateButtons();
+    Rebuild(true);
+}
+
 void CurveWindow::Undo()
 {
     if (!session_.Undo())

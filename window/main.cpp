@@ -1,4 +1,5 @@
 #include "CurveWindow.h"
+#include "Recovery.h"
 #include "Unit1Desktop.h"
 
 #include "Resources.h"
@@ -53,8 +54,13 @@ int main(int argc, char** argv)
         form->SetZoom(start->factor);
     // Hidden until F2; records the readings from the first one on.
     auto* curves = new beugung::CurveWindow(*form);
+    std::optional<beugung::Recovery> recovery(std::in_place, *curves, beugung::Recovery::DefaultFolder());
+    // Ended from outside: the journal keeps the series for the next start.
+    recovery->EndCleanlyFromOutside();
     ShowMainWindow(*form);
+    recovery->OfferAfterFirstReading(form);
     const int result = QApplication::exec();
+    recovery.reset();
     delete curves;
     Form1 = nullptr;
     delete form;
