@@ -1,9 +1,9 @@
 #include "Journal.h"
 
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace beugung::journal {
@@ -14,9 +14,18 @@ constexpr std::string_view Magic = "Elektronenbeugung-Messreihen";
 
 std::string Bits(double value)
 {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
     char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(value)));
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
     return text;
+}
+
+double FromBits(std::uint64_t bits)
+{
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
 }
 
 std::string Setting(const ApparatusSetting& s)
@@ -69,7 +78,7 @@ public:
         const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), bits, 16);
         if (error != std::errc() || end != word.data() + word.size())
             fine_ = false;
-        return std::bit_cast<double>(bits);
+        return FromBits(bits);
     }
     int Value(SettingKind kind)
     {
@@ -135,6 +144,11 @@ void Writer::Add(std::string line)
 void Writer::Recorded(const ApparatusSetting& setting, double intensity)
 {
     Add("R " + Setting(setting) + ' ' + Bits(intensity));
+    if (FirstRecorded) {
+        const std::function<void()> first = std::move(FirstRecorded);
+        FirstRecorded = nullptr;
+        first();
+    }
 }
 
 void Writer::Cleared() { Add("L"); }
@@ -256,6 +270,27 @@ void Replay(const std::vector<Entry>& entries, CurveSession& session)
 bool WorthOffering(const CurveSession& session)
 {
     return session.Recorder().PointCount() > 1 || session.CanUndo();
+}
+
+Assessment Assess(std::string_view text)
+{
+    Assessment assessment;
+    Contents contents = Read(text);
+    if (contents.state != Contents::State::Fine) {
+        assessment.verdict = Assessment::Verdict::Refuse;
+        assessment.refusal = Refusal(contents.state);
+        assessment.contents.state = contents.state;
+        return assessment;
+    }
+    CurveSession replayed;
+    Replay(contents.entries, replayed);
+    if (!WorthOffering(replayed))
+        return assessment;
+    assessment.verdict = Assessment::Verdict::Ask;
+    assessment.question = Question(contents.startedAt);
+    assessment.detail = replayed.CountText() + ", beim letzten Mal nicht gespeichert.";
+    assessment.contents = std::move(contents);
+    return assessment;
 }
 
 std::string Question(std::int64_t startedAt)

@@ -23,6 +23,7 @@
 #include "CurveSession.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,10 @@ public:
     // A fresh journal (restored series are replayed into it); the store's
     // old one stays until the first change replaces it.
     void Restart(std::int64_t startedAt);
+    // Called once, after the first reading is written: the start's offer
+    // of an earlier run's journal waits for it, so that the start's reading
+    // does not land on top of the series restored.
+    std::function<void()> FirstRecorded;
     // Whether the last change reached the store.
     bool Stored() const { return stored_; }
     const std::string& Text() const { return log_; }
@@ -106,6 +111,20 @@ void Replay(const std::vector<Entry>& entries, CurveSession& session);
 // Whether a replayed session holds anything worth asking about: more than
 // the one reading of a start, or a "Löschen" to undo.
 bool WorthOffering(const CurveSession& session);
+
+// What a start makes of a journal an ended run left.
+struct Assessment {
+    enum class Verdict {
+        Remove,  // nothing in it worth a question: removed unasked
+        Refuse,  // newer or damaged: `refusal` says so in one line
+        Ask,     // `question`, `detail`; "Wiederherstellen" replays `contents`
+    } verdict = Verdict::Remove;
+    std::string refusal;
+    std::string question;
+    std::string detail;  // "20 Punkte in 1 Reihe, beim letzten Mal nicht gespeichert."
+    Contents contents;
+};
+Assessment Assess(std::string_view text);
 
 // "Messreihen vom 04.01.2027, 05:12 Uhr wiederherstellen?" in local time.
 std::string Question(std::int64_t startedAt);

@@ -23,14 +23,7 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 Recovery::Recovery(CurveWindow& curves, std::string folder)
     : curves_(curves), folder_(std::move(folder)), file_(folder_), writer_(file_, std::time(nullptr))
 {
-    curves_.SetSessionListener(this);
-}
-
-void Recovery::Recorded(const ApparatusSetting& setting, double intensity)
-{
-    writer_.Recorded(setting, intensity);
-    if (offerPending_)
-        QTimer::singleShot(0, offerTo_.get(), [this] { OfferPending(); });
+    curves_.SetSessionListener(&writer_);
 }
 
 void Recovery::OfferAfterFirstReading(QWidget* parent)
@@ -41,6 +34,7 @@ void Recovery::OfferAfterFirstReading(QWidget* parent)
         QTimer::singleShot(0, parent, [this] { OfferPending(); });
         return;
     }
+    writer_.FirstRecorded = [this] { QTimer::singleShot(0, offerTo_.get(), [this] { OfferPending(); }); };
     QTimer::singleShot(FirstReadingWaitMs, parent, [this] { OfferPending(); });
 }
 
@@ -91,30 +85,28 @@ void Recovery::EndCleanlyFromOutside()
 void Recovery::Offer(QWidget* parent)
 {
     for (journal::Orphan& orphan : journal::FindOrphans(folder_)) {
-        const journal::Contents contents = journal::Read(orphan.Text());
-        if (contents.state != journal::Contents::State::Fine) {
-            QMessageBox::warning(parent, QStringLiteral("Messkurve"), Q(journal::Refusal(contents.state)));
-            // A newer version's journal stays for that version.
-            if (contents.state == journal::Contents::State::Damaged)
-                orphan.SetAside();
-            continue;
-        }
-        CurveSession replayed;
-        journal::Replay(contents.entries, replayed);
-        if (!journal::WorthOffering(replayed)) {
+        journal::Assessment assessment = journal::Assess(orphan.Text());
+        if (assessment.verdict == journal::Assessment::Verdict::Remove) {
             orphan.Remove();
             continue;
         }
-        QMessageBox box(QMessageBox::Question, QStringLiteral("Messkurve"), Q(journal::Question(contents.startedAt)),
+        if (assessment.verdict == journal::Assessment::Verdict::Refuse) {
+            QMessageBox::warning(parent, QStringLiteral("Messkurve"), Q(assessment.refusal));
+            // A newer version's journal stays for that version.
+            if (assessment.contents.state == journal::Contents::State::Damaged)
+                orphan.SetAside();
+            continue;
+        }
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Messkurve"), Q(assessment.question),
                         QMessageBox::NoButton, parent);
         box.setObjectName(QStringLiteral("Wiederherstellen"));
-        box.setInformativeText(Q(replayed.CountText()) +
-                               QStringLiteral(", beim letzten Mal nicht gespeichert."));
+        box.setInformativeText(Q(assessment.detail));
         QPushButton* restore = box.addButton(QString::fromUtf8(RestoreText), QMessageBox::AcceptRole);
         QPushButton* discard = box.addButton(QString::fromUtf8(DiscardText), QMessageBox::DestructiveRole);
         box.setDefaultButton(restore);
         box.exec();
         if (box.clickedButton() == restore) {
+            const journal::Contents& contents = assessment.contents;
             writer_.Restart(contents.startedAt);
             curves_.Restore([&](CurveSession& session) { journal::Replay(contents.entries, session); });
             // The old journal goes only once the new one holds its series.

@@ -21,7 +21,7 @@ namespace beugung {
 
 class CurveWindow;
 
-class Recovery final : public CurveSessionListener {
+class Recovery {
 public:
     // Journals in `folder`; the window must outlive this.
     Recovery(CurveWindow& curves, std::string folder);
@@ -52,15 +52,6 @@ public:
 
     static constexpr const char* RestoreText = "&Wiederherstellen";
     static constexpr const char* DiscardText = "&Verwerfen";
-
-    void Recorded(const ApparatusSetting& setting, double intensity) override;
-    void Cleared() override { writer_.Cleared(); }
-    void Undone() override { writer_.Undone(); }
-    void Computed(SettingKind axis, const ApparatusSetting& fixed, const std::vector<ComputedPoint>& points) override
-    {
-        writer_.Computed(axis, fixed, points);
-    }
-    void Saved() override { writer_.Saved(); }
 
 private:
     void OfferPending();
