@@ -596,6 +596,16 @@ void CurvePanel::AskClear()
     Document().call<val>("getElementById", val("LoeschenNein")).call<void>("focus");
 }
 
+void CurvePanel::Restore(const std::function<void(CurveSession&)>& fill)
+{
+    CancelCurve();
+    session_.Reset();
+    fill(session_);
+    staticChanged_ = true;
+    Refresh();
+    UpdateButtons();
+}
+
 void CurvePanel::Undo()
 {
     if (!session_.Undo())

@@ -46,6 +46,10 @@ public:
     void Place(double left, double top, double width);
 
     const CurveSession& Session() const { return session_; }
+    // The recovery journal's hooks (BrowserJournal.h): a listener of the
+    // series, and restored series in place of the present ones.
+    void SetSessionListener(CurveSessionListener* listener) { session_.SetListener(listener); }
+    void Restore(const std::function<void(CurveSession&)>& fill);
     // The panel's state for the tests: texts, rows, readings, computation.
     emscripten::val Describe() const;
     // Records the form's present reading as taken at `voltage` and brings

@@ -6,6 +6,7 @@
 // beugung.js only for Beugung.compute gets no window. With "?trace" in the
 // page's address the window records its handlers from its creation on,
 // FormCreate and FormActivate included.
+#include "BrowserJournal.h"
 #include "CurvePanel.h"
 #include "DiagramCanvas.h"
 #include "Page.h"
@@ -136,6 +137,7 @@ int main()
     Panel = new beugung::web::CurvePanel(*Form1);
     ConnectDiagram(*Panel);
     page->SetCurvePanel(Panel);
+    new beugung::web::BrowserRecovery(*Panel, *page);
     Form1->Show();
     return 0;
 }

@@ -234,8 +234,14 @@ class Browser:
             raise PageError(exception.get("description") or details.get("text", "error"))
         return result["result"].get("value")
 
-    def open(self, url, ready_expression, timeout=60):
-        """Navigates to `url` and waits until `ready_expression` is true."""
+    def open(self, url, ready_expression, timeout=60, keep_journals=False):
+        """Navigates to `url` and waits until `ready_expression` is true.
+        The recovery journals the page left in its storage are removed first,
+        unless `keep_journals`: a test's next page would otherwise open with
+        the question to restore them."""
+        if not keep_journals:
+            self.evaluate("(() => { try { for (const k of Object.keys(localStorage))"
+                          " if (k.startsWith('beugung-messreihen:')) localStorage.removeItem(k); } catch (e) {} })()")
         self.send("Page.navigate", {"url": url})
 
         def ready():

@@ -318,6 +318,82 @@ def test_leaving_the_page_asks_while_series_are_unsaved(context):
     check(browser.leave_questions == asked + 1, "leaving asked after the series were saved")
 
 
+def journal_keys(page):
+    return page.eval("Object.keys(localStorage).filter((k) => k.startsWith('beugung-messreihen:')).sort()")
+
+
+def shown_table(page):
+    """The table's rows as the panel shows them, "Tabelle" pressed."""
+    if page.attribute("Tabelle", "aria-pressed") != "true":
+        page.click_control("Tabelle")
+    chromium.wait_for(lambda: not hidden(page, "Messtabelle"), 10, "the table to show")
+    rows = page.eval("[...document.querySelectorAll('#Messtabelle tbody tr')].map((r) => r.textContent)")
+    check(len(rows) == 20, f"the table shows {len(rows)} rows")
+    return rows
+
+
+def leave_and_come_back(page):
+    """The page left as a closed tab leaves it, then opened afresh; its
+    journal stays in the origin's storage."""
+    page.browser.open("about:blank", "true", keep_journals=True)
+    page.load("?zoom=100", keep_journals=True)
+
+
+def restore_question(page):
+    chromium.wait_for(lambda: page.eval("document.getElementById('WiederherstellenFrage') !== null "
+                                        "&& document.getElementById('WiederherstellenFrage').open"),
+                      10, "the question to restore the series")
+    return text(page, "WiederherstellenText")
+
+
+def test_a_tab_left_with_twenty_points_offers_them_back(context):
+    page = context.page
+    open_with_f2(page)
+    step_voltage(page, 19)
+    chromium.wait_for(lambda: len(state(page)["rows"]) == 20 and not state(page)["refreshPending"], 10,
+                      "20 points in the table")
+    before = state(page)
+    shown_before = shown_table(page)
+    leave_and_come_back(page)
+    question = restore_question(page)
+    check(question.startswith("Messreihen vom ") and question.endswith(" Uhr wiederherstellen?"),
+          f"the question reads {question!r}")
+    # The start's reading at 50.7 degrees is a series of its own, and is
+    # taken over by the voltage's series: 21 points in all.
+    check(text(page, "WiederherstellenHinweis") == "21 Punkte in 2 Reihen, beim letzten Mal nicht gespeichert.",
+          text(page, "WiederherstellenHinweis"))
+    page.click_control("WiederherstellenJa")
+    chromium.wait_for(lambda: not page.eval("document.getElementById('WiederherstellenFrage').open"), 10,
+                      "the question to close")
+    after = state(page)
+    check(after["rows"] == before["rows"], f"restored rows {after['rows'][:3]}…, before {before['rows'][:3]}…")
+    check(after["unsaved"], "the restored series count as saved")
+    page.focus("ScrollBar2")
+    press(page, "F2")
+    chromium.wait_for(lambda: not hidden(page, "Messkurve") and not state(page)["refreshPending"], 10,
+                      "F2 to open the panel")
+    shown = shown_table(page)
+    check(shown == shown_before, f"the table shows {shown[:80]!r}, before {shown_before[:80]!r}")
+    # One journal, this tab's own, holds them now.
+    check(len({k.split(":")[1] for k in journal_keys(page)}) == 1, f"journals: {journal_keys(page)}")
+    with tempfile.TemporaryDirectory() as folder:
+        saved = download(page, Path(folder), "csv-de").decode("utf-8")
+    expected = reference(context, before["readings"], given=True)["csv_de"]
+    check(saved == expected, f"the restored CSV differs from the one of the readings:\n{saved[:300]}\n---\n"
+                             f"{expected[:300]}")
+    check(journal_keys(page) == [], f"saving as CSV left the journal: {journal_keys(page)}")
+
+    # Discarded: never asked again.
+    step_voltage(page, 3)
+    chromium.wait_for(lambda: state(page)["unsaved"], 10, "the readings to count as unsaved")
+    leave_and_come_back(page)
+    restore_question(page)
+    page.click_control("WiederherstellenNein")
+    leave_and_come_back(page)
+    check(not page.eval("document.getElementById('WiederherstellenFrage') !== null"), "asked again after Verwerfen")
+    check(state(page)["rows"] == [] or len(state(page)["rows"]) <= 1, "the discarded series came back")
+
+
 def map_state(page):
     return state(page)["map"]
 
@@ -472,6 +548,7 @@ def test_map_leaves_the_scroll_bars_answering_and_a_click_sets_both(context):
 TESTS = [test_f2_and_the_button_open_the_panel_beside_an_unchanged_window,
          test_ten_voltage_steps_read_as_on_the_desktop, test_saved_files_equal_the_desktops,
          test_computing_leaves_the_scroll_bars_answering, test_leaving_the_page_asks_while_series_are_unsaved,
+         test_a_tab_left_with_twenty_points_offers_them_back,
          test_map_fills_coarse_to_fine_and_saves_what_the_command_line_writes,
          test_map_leaves_the_scroll_bars_answering_and_a_click_sets_both]
 
