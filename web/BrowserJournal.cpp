@@ -27,7 +27,9 @@ const partSize = 16384, aliveEvery = 2000, leftAfter = 8000;
 const locks = navigator.locks;
 let parts = 0, last = '', claimed = new Set();
 const store = globalThis.localStorage;
-function mark(key, when) { try { store.setItem(key + ':lebt', String(when)); } catch (e) {} }
+function mark(key, when) {
+  try { if (store.getItem(key + ':teile') !== null) store.setItem(key + ':lebt', String(when)); } catch (e) {}
+}
 function drop(key) {
   const count = Number(store.getItem(key + ':teile') || 0);
   for (let i = 0; i < count; ++i) store.removeItem(key + ':' + i);
@@ -45,12 +47,13 @@ return {
   write(lines, fresh) {
     try {
       if (fresh) { drop(own); parts = 0; last = ''; }
+      const created = parts === 0;
       let index = parts === 0 ? 0 : parts - 1, text = last + lines;
       if (parts > 0 && last.length > 0 && text.length > partSize) { index = parts; text = lines; }
       store.setItem(own + ':' + index, text);
       if (index + 1 !== parts) store.setItem(own + ':teile', String(index + 1));
-      if (parts === 0) mark(own, Date.now());
       parts = index + 1; last = text;
+      if (created) mark(own, Date.now());
       return true;
     } catch (e) {
       return false;

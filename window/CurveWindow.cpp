@@ -55,7 +55,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <filesystem>
 
 namespace beugung {
 
@@ -784,13 +786,17 @@ QString CurveWindow::SaveTo(const QString& path, CurveFileFormat format)
             return failure;
     }
     files::SafeFile file;
-    int error = file.Open(QFile::encodeName(path).toStdString());
+    // A pipe nobody reads is refused at once: the window must not wait.
+    int error = file.Open(QFile::encodeName(path).toStdString(), nullptr, files::SafeFile::ReaderWait::Never);
     if (error == 0)
         error = file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (error == 0)
         error = file.Commit();
     if (error == 0 && csv && views_->currentWidget() != Map)
         session_.MarkSaved();
+    std::error_code ignored;
+    if (error == ENXIO && std::filesystem::is_fifo(file.target(), ignored))
+        return QString::fromUtf8(files::SafeFile::NoReaderText);
     return error == 0 ? QString() : QString::fromStdString(files::SystemErrorText(error));
 }
 

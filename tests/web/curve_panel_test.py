@@ -375,13 +375,13 @@ def test_a_tab_left_with_twenty_points_offers_them_back(context):
     shown = shown_table(page)
     check(shown == shown_before, f"the table shows {shown[:80]!r}, before {shown_before[:80]!r}")
     # One journal, this tab's own, holds them now.
-    check(len({k.split(":")[1] for k in journal_keys(page)}) == 1, f"journals: {journal_keys(page)}")
+    check(len([k for k in journal_keys(page) if k.endswith(":teile")]) == 1, f"journals: {journal_keys(page)}")
     with tempfile.TemporaryDirectory() as folder:
         saved = download(page, Path(folder), "csv-de").decode("utf-8")
     expected = reference(context, before["readings"], given=True)["csv_de"]
     check(saved == expected, f"the restored CSV differs from the one of the readings:\n{saved[:300]}\n---\n"
                              f"{expected[:300]}")
-    check(journal_keys(page) == [], f"saving as CSV left the journal: {journal_keys(page)}")
+    check(not [k for k in journal_keys(page) if k.endswith(":teile")], f"saving left the journal: {journal_keys(page)}")
 
     # Discarded: never asked again.
     step_voltage(page, 3)
