@@ -104,8 +104,8 @@ CurvePanel::CurvePanel(TForm1& form) : form_(form)
     // F2 opens the panel wherever the focus is, as it opens the desktop's
     // curve window.
     toolkit::Listen(val::global("window"), "keydown", [this](val event) {
-        if (toolkit::KeyOf(event) != "F2" || toolkit::CommandModifier(event) || event["shiftKey"].isTrue() ||
-            form_.Closed())
+        // Also after "Ende": the series stay reachable until the page is left.
+        if (toolkit::KeyOf(event) != "F2" || toolkit::CommandModifier(event) || event["shiftKey"].isTrue())
             return;
         event.call<void>("preventDefault");
         Open();
@@ -472,7 +472,8 @@ void CurvePanel::UpdateTable()
 
 void CurvePanel::UpdateButtons()
 {
-    computeButton_.set("disabled", session_.Computing() || session_.Chosen() == nullptr);
+    computeButton_.set("disabled", ended_ || session_.Computing() || session_.Chosen() == nullptr);
+    mapButton_.set("disabled", ended_);
     cancelButton_.set("disabled", !session_.Computing() && !MapComputing());
     undoButton_.set("disabled", !session_.CanUndo());
     clearButton_.set("disabled", session_.Recorder().PointCount() == 0);
@@ -528,9 +529,17 @@ void CurvePanel::Key(val event)
     }
 }
 
+void CurvePanel::End()
+{
+    ended_ = true;
+    CancelCurve();
+    CancelMap();
+    UpdateButtons();
+}
+
 void CurvePanel::Compute()
 {
-    if (!session_.StartComputing())
+    if (ended_ || !session_.StartComputing())
         return;
     progress_.set("max", session_.Stepper().Total());
     progress_.set("value", 0);
@@ -718,6 +727,8 @@ void CurvePanel::ShowMap(bool on)
 // a new map where either changed, the old one's slices stopped.
 void CurvePanel::FollowMap()
 {
+    if (ended_)
+        return;
     const int incidence = ValueAtPosition(IncidenceSetting, form_.ScrollBar3->Position());
     const bool surfaceOnly = form_.RadioButton4->Checked();
     if (mapFor_ != std::pair{incidence, surfaceOnly}) {

@@ -9,6 +9,7 @@
 #include "BrowserJournal.h"
 #include "CurvePanel.h"
 #include "DiagramCanvas.h"
+#include "EndQuestion.h"
 #include "Page.h"
 #include "Unit1.h"
 
@@ -137,7 +138,8 @@ int main()
     Panel = new beugung::web::CurvePanel(*Form1);
     ConnectDiagram(*Panel);
     page->SetCurvePanel(Panel);
-    new beugung::web::BrowserRecovery(*Panel, *page);
+    auto* recovery = new beugung::web::BrowserRecovery(*Panel, *page);
+    new beugung::web::EndQuestion(*Form1, *Panel, *recovery);
     Form1->Show();
     return 0;
 }

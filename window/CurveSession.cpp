@@ -339,6 +339,11 @@ bool CurveSession::Unsaved() const
     return recorder_.PointCount() > 1 && recorder_.Generation() != savedGeneration_;
 }
 
+std::string CurveSession::UnsavedText() const
+{
+    return std::to_string(recorder_.PointCount()) + " Messpunkte sind noch nicht gespeichert.";
+}
+
 std::string CurveSession::SavedText(std::string_view where, bool picture)
 {
     return "Gespeichert: " + std::string(where) + (picture ? " (die Messwerte selbst nur als CSV)" : "");

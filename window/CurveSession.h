@@ -129,6 +129,10 @@ public:
     // reading of the start, changed since they were last saved.
     bool Unsaved() const;
     void MarkSaved();
+    // The question on quitting while they are, with its answers "Speichern …",
+    // "Verwerfen" and "Abbrechen": "12 Messpunkte sind noch nicht gespeichert."
+    static constexpr std::string_view QuitQuestion = "Messreihen speichern?";
+    std::string UnsavedText() const;
     // "Speichern …" without points, and the status line after it: a picture
     // keeps the curves, not the numbers, so only a CSV file counts as the
     // series saved.

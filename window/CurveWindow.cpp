@@ -423,9 +423,9 @@ bool CurveWindow::MayQuit()
 {
     if (!Unsaved() || quitting_)
         return true;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Messkurve"), QStringLiteral("Messreihen speichern?"),
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Messkurve"), Q(CurveSession::QuitQuestion),
                     QMessageBox::NoButton, isVisible() ? this : static_cast<QWidget*>(&form_));
-    box.setInformativeText(QStringLiteral("%1 Messpunkte sind noch nicht gespeichert.").arg(Recorder().PointCount()));
+    box.setInformativeText(Q(session_.UnsavedText()));
     QPushButton* save = box.addButton(QStringLiteral("&Speichern \u2026"), QMessageBox::AcceptRole);
     QPushButton* discard = box.addButton(QStringLiteral("&Verwerfen"), QMessageBox::DestructiveRole);
     QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);

@@ -394,6 +394,69 @@ def test_a_tab_left_with_twenty_points_offers_them_back(context):
     check(state(page)["rows"] == [] or len(state(page)["rows"]) <= 1, "the discarded series came back")
 
 
+def ended(page):
+    return page.eval("document.getElementById('Beendet') !== null")
+
+
+def ask_ende(page):
+    page.click_control("Button2")
+    chromium.wait_for(lambda: page.eval("document.getElementById('EndeFrage') !== null "
+                                        "&& document.getElementById('EndeFrage').open"), 10, "the question at Ende")
+    check(text(page, "EndeText") == "Messreihen speichern?", f"Ende asks {text(page, 'EndeText')!r}")
+    check(text(page, "EndeHinweis").endswith(" Messpunkte sind noch nicht gespeichert."), text(page, "EndeHinweis"))
+    check(not ended(page), "the simulation ended before the answer")
+
+
+def test_ende_asks_while_series_are_unsaved_and_they_stay_reachable(context):
+    page = context.page
+    browser = page.browser
+    open_with_f2(page)
+    page.click_control("Button6")  # "Zur Simulation": Ende is under the info page
+    step_voltage(page, 5)
+    chromium.wait_for(lambda: state(page)["unsaved"], 10, "the readings to count as unsaved")
+    readings = state(page)["readings"]
+    # "Abbrechen": nothing ends.
+    ask_ende(page)
+    page.click_control("EndeAbbrechen")
+    check(not ended(page) and not page.eval("document.getElementById('EndeFrage').open"), "Abbrechen ended it")
+
+    # "Speichern …": the formats, the download, then the end.
+    ask_ende(page)
+    with tempfile.TemporaryDirectory() as folder:
+        browser.send("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
+        page.click_control("EndeSpeichern")
+        chromium.wait_for(lambda: page.eval("document.getElementById('SpeichernDialog').open"), 10, "the formats")
+        page.eval("document.getElementById('Format-csv-de').click()")
+        page.click_control("SpeichernOk")
+        target = Path(folder) / "messkurve.csv"
+        chromium.wait_for(lambda: target.exists() and not list(Path(folder).glob("*.crdownload")), 30,
+                          "the file of the series")
+        saved = target.read_text(encoding="utf-8")
+    check(saved == reference(context, readings, given=True)["csv_de"], f"the file holds {saved[:200]!r}")
+    chromium.wait_for(lambda: ended(page), 10, "the end after saving")
+
+    # "Verwerfen" with "Kurve berechnen" running: the end; the computation
+    # stops, and the series can still be saved from the ended page.
+    open_with_f2(page)
+    page.click_control("Button6")
+    step_voltage(page, 4)
+    chromium.wait_for(lambda: state(page)["unsaved"], 10, "the readings to count as unsaved")
+    readings = state(page)["readings"]
+    page.click_control("KurveBerechnen")
+    chromium.wait_for(lambda: state(page)["computing"], 10, "Kurve berechnen to run")
+    ask_ende(page)
+    page.click_control("EndeVerwerfen")
+    chromium.wait_for(lambda: ended(page), 10, "the end after Verwerfen")
+    check(not state(page)["computing"], "Kurve berechnen runs on after Ende")
+    check(page.eval("document.getElementById('KurveBerechnen').disabled"), "Kurve berechnen can start after Ende")
+    press(page, "Escape")
+    page.click_control("EndeMesskurve")
+    chromium.wait_for(lambda: not hidden(page, "Messkurve"), 10, "the ended page's Messkurve to open the panel")
+    with tempfile.TemporaryDirectory() as folder:
+        saved = download(page, Path(folder), "csv-de").decode("utf-8")
+    check(saved == reference(context, readings, given=True)["csv_de"], "the series saved after Ende differ")
+
+
 def map_state(page):
     return state(page)["map"]
 
@@ -549,6 +612,7 @@ TESTS = [test_f2_and_the_button_open_the_panel_beside_an_unchanged_window,
          test_ten_voltage_steps_read_as_on_the_desktop, test_saved_files_equal_the_desktops,
          test_computing_leaves_the_scroll_bars_answering, test_leaving_the_page_asks_while_series_are_unsaved,
          test_a_tab_left_with_twenty_points_offers_them_back,
+         test_ende_asks_while_series_are_unsaved_and_they_stay_reachable,
          test_map_fills_coarse_to_fine_and_saves_what_the_command_line_writes,
          test_map_leaves_the_scroll_bars_answering_and_a_click_sets_both]
 
