@@ -16,6 +16,8 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <cstdlib>
+
 namespace {
 
 using emscripten::val;
@@ -109,6 +111,10 @@ val WindowTone()
     return state;
 }
 
+// Stops the module as an error inside it would: the page's way of showing
+// it is tested with this.
+void AbortForTests() { std::abort(); }
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(window)
@@ -119,6 +125,7 @@ EMSCRIPTEN_BINDINGS(window)
     emscripten::function("curvePanel", &CurvePanelState);
     emscripten::function("curvePanelRecord", &CurvePanelRecord);
     emscripten::function("curvePanelMapPoint", &CurvePanelMapPoint);
+    emscripten::function("abortForTests", &AbortForTests);
 }
 
 int main()
