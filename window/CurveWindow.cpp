@@ -65,6 +65,15 @@ namespace {
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+// The status line while nothing is computed: what the picture holds. A map
+// shown that stopped before its last point was cancelled.
+QString IdleStatus(const CurveSession& session, const MapView* shownMap)
+{
+    if (shownMap && !shownMap->computing() && shownMap->pointsDone() < shownMap->pointsTotal())
+        return Q(CurveSession::MapCancelledText);
+    return Q(session.CountText());
+}
+
 // Intensity in the units of the readout.
 double Readout(double intensity) { return intensity / static_cast<double>(ReadoutDivisor); }
 
@@ -320,7 +329,11 @@ CurveWindow::CurveWindow(TForm1Desktop& form) : form_(form), fontFamily_(resourc
         Progress->setRange(0, static_cast<int>(total));
         Progress->setValue(static_cast<int>(done));
     });
-    connect(Map, &MapView::finished, this, [this] { UpdateButtons(); });
+    connect(Map, &MapView::finished, this, [this] {
+        UpdateButtons();
+        if (!Computing())
+            Status->setText(IdleStatus(session_, views_->currentWidget() == Map ? Map : nullptr));
+    });
     // A click in the map sets the voltage, then the detector angle, through
     // the scroll bars, as the user's own two changes would.
     Map->setPickHandler([this](int voltage, int detector) {
@@ -580,7 +593,7 @@ void CurveWindow::Rebuild(bool staticChanged)
     UpdateSeriesBox();
     UpdateReadings();
     if (!Computing())
-        Status->setText(Q(session_.CountText()));
+        Status->setText(IdleStatus(session_, views_->currentWidget() == Map ? Map : nullptr));
 }
 
 void CurveWindow::UpdateSeriesBox()
@@ -666,8 +679,7 @@ void CurveWindow::ComputeCurve()
 void CurveWindow::CancelCurve()
 {
     if (Map->computing()) {
-        Map->cancel();
-        mapFor_.reset();
+        Map->cancel();  // held: the same map starts again only when asked for
         UpdateButtons();
         Status->setText(Q(CurveSession::MapCancelledText));
         return;

@@ -23,21 +23,44 @@ MapView::MapView(QWidget* parent) : QWidget(parent), diagram_(resources::Registe
     setCursor(Qt::CrossCursor);
     poll_.setInterval(PollMilliseconds);
     connect(&poll_, &QTimer::timeout, this, &MapView::Poll);
+    // Maps arrive on the starter's thread and are taken over on this one; a
+    // map still on its way when the view goes ends with the queued call.
+    starter_ = std::make_unique<map::MapStarter>([this](std::uint64_t start, std::unique_ptr<map::MapComputation> made) {
+        auto handed = std::make_shared<std::unique_ptr<map::MapComputation>>(std::move(made));
+        QMetaObject::invokeMethod(this, [this, start, handed] { Receive(start, std::move(*handed)); },
+                                  Qt::QueuedConnection);
+    });
 }
 
-MapView::~MapView() = default;
+MapView::~MapView()
+{
+    starter_.reset();
+    computation_.reset();
+}
 
 void MapView::showMap(const map::MapGrid& grid)
 {
-    computation_.reset();  // cancels and joins the workers of the last map
+    starter_->End(std::move(computation_));
     picture_.grid = grid;
     picture_.values.assign(grid.points(), std::nan(""));
     shownDone_ = 0;
     shownLevels_ = 0;
     shownFinished_ = false;
-    computation_ = std::make_unique<map::MapComputation>(grid);
-    poll_.start();
+    starting_ = true;
+    starter_->Start(grid);
+    poll_.stop();
     update();
+}
+
+void MapView::Receive(std::uint64_t start, std::unique_ptr<map::MapComputation> computation)
+{
+    if (!starting_ || start != starter_->Latest()) {
+        starter_->End(std::move(computation));  // asked for another since, or cancelled
+        return;
+    }
+    starting_ = false;
+    computation_ = std::move(computation);
+    poll_.start();
 }
 
 void MapView::showMap(int incidence, bool surfaceOnly)
@@ -64,6 +87,14 @@ void MapView::clearCurrent()
 
 void MapView::cancel()
 {
+    if (starting_) {
+        // Cancelled before its first point: an empty picture, finished.
+        starting_ = false;
+        starter_->Drop();
+        shownFinished_ = true;
+        emit finished();
+        return;
+    }
     if (!computation_)
         return;
     computation_->cancel();
@@ -73,7 +104,7 @@ void MapView::cancel()
 
 bool MapView::computing() const
 {
-    return computation_ && !shownFinished_;
+    return starting_ || (computation_ && !shownFinished_);
 }
 
 std::size_t MapView::pointsDone() const

@@ -4,9 +4,14 @@
 // coarse to fine, with the surface grating's orders and the current setting
 // marked. A click in the map reports the setting under the cursor, in held
 // units (whole volts, tenths of a degree), to whoever asked for it.
+//
+// A new map is started, and the last one ended, on the starter's thread
+// (map/MapStarter.h): an incidence key while the map is shown costs the
+// window no wait for workers or a lattice.
 #pragma once
 
 #include "MapDiagram.h"
+#include "MapStarter.h"
 #include "MeanIntensityMap.h"
 
 #include <QTimer>
@@ -25,9 +30,10 @@ public:
     explicit MapView(QWidget* parent = nullptr);
     ~MapView() override;
 
-    // Computes the map of `grid` afresh, cancelling one still running. The
-    // default grid covers the whole scales (8 to 640 V in steps of 2 V,
-    // -90 to 90 degrees in steps of 1 degree).
+    // Computes the map of `grid` afresh, cancelling one still running; the
+    // picture is empty until the new map's first points. The default grid
+    // covers the whole scales (8 to 640 V in steps of 2 V, -90 to 90
+    // degrees in steps of 1 degree).
     void showMap(const map::MapGrid& grid);
     // The same on the default grid for an incidence (degrees) and mode.
     void showMap(int incidence, bool surfaceOnly);
@@ -76,16 +82,20 @@ protected:
 
 private:
     void Poll();
+    void Receive(std::uint64_t start, std::unique_ptr<map::MapComputation> computation);
     QRectF Target() const { return QRectF(rect()); }
 
     plot::MapDiagram diagram_;
     plot::MapPicture picture_;
     std::unique_ptr<map::MapComputation> computation_;
+    bool starting_ = false;  // a start asked for, its map not yet here
     std::size_t shownDone_ = 0;
     int shownLevels_ = 0;
     bool shownFinished_ = false;
     QTimer poll_;
     std::function<void(int, int)> pick_;
+    // Last: its thread ends first, before what it hands maps to.
+    std::unique_ptr<map::MapStarter> starter_;
 };
 
 }  // namespace beugung
