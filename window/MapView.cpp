@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <utility>
 
 namespace beugung {
 
@@ -23,12 +24,17 @@ MapView::MapView(QWidget* parent) : QWidget(parent), diagram_(resources::Registe
     setCursor(Qt::CrossCursor);
     poll_.setInterval(PollMilliseconds);
     connect(&poll_, &QTimer::timeout, this, &MapView::Poll);
-    // Maps arrive on the starter's thread and are taken over on this one; a
-    // map still on its way when the view goes ends with the queued call.
+    // Maps arrive on the starter's thread into the mailbox, which the poll
+    // empties on this one: no data cross through Qt's event queue, whose
+    // locks a thread sanitizer cannot see into.
     starter_ = std::make_unique<map::MapStarter>([this](std::uint64_t start, std::unique_ptr<map::MapComputation> made) {
-        auto handed = std::make_shared<std::unique_ptr<map::MapComputation>>(std::move(made));
-        QMetaObject::invokeMethod(this, [this, start, handed] { Receive(start, std::move(*handed)); },
-                                  Qt::QueuedConnection);
+        std::unique_ptr<map::MapComputation> unread;
+        {
+            const std::lock_guard lock(mailboxMutex_);
+            unread = std::exchange(mailbox_, std::move(made));
+            mailboxStart_ = start;
+        }
+        starter_->End(std::move(unread));
     });
 }
 
@@ -48,7 +54,7 @@ void MapView::showMap(const map::MapGrid& grid)
     shownFinished_ = false;
     starting_ = true;
     starter_->Start(grid);
-    poll_.stop();
+    poll_.start();
     update();
 }
 
@@ -129,6 +135,19 @@ QPointF MapView::pointOf(int voltage, int detector) const
 
 void MapView::Poll()
 {
+    if (starting_) {
+        std::unique_ptr<map::MapComputation> arrived;
+        std::uint64_t start = 0;
+        {
+            const std::lock_guard lock(mailboxMutex_);
+            arrived = std::move(mailbox_);
+            start = mailboxStart_;
+        }
+        if (arrived)
+            Receive(start, std::move(arrived));
+        if (starting_)
+            return;
+    }
     if (!computation_) {
         poll_.stop();
         return;

@@ -18,8 +18,10 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace beugung {
 
@@ -94,6 +96,10 @@ private:
     bool shownFinished_ = false;
     QTimer poll_;
     std::function<void(int, int)> pick_;
+    // The map the starter built last, until the poll takes it.
+    std::mutex mailboxMutex_;
+    std::unique_ptr<map::MapComputation> mailbox_;
+    std::uint64_t mailboxStart_ = 0;
     // Last: its thread ends first, before what it hands maps to.
     std::unique_ptr<map::MapStarter> starter_;
 };
