@@ -622,8 +622,11 @@ private:
             const bool running = curves_->Computing();
             curves_->CancelButton->click();
             EXPECT_EQ(curves_->CancelButton->isEnabled(), curves_->Map->computing());  // the map may compute
-            // A curve that had come keeps its full bar.
-            EXPECT_EQ(curves_->Progress->value(), running ? 0 : curves_->Progress->maximum());
+            // A curve that had come keeps its full bar (which the map takes
+            // while it is shown).
+            if (!curves_->Map->isVisible()) {
+                EXPECT_EQ(curves_->Progress->value(), running ? 0 : curves_->Progress->maximum());
+            }
             ExpectCancelled(computation, running);
             return;
         }
@@ -632,7 +635,9 @@ private:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !curves_->Computing(); }, LongWaitMs)) << "the curve never came";
         waitedMs_ += waiting.elapsed();
         ++computed_;
-        EXPECT_EQ(curves_->Progress->value(), curves_->Progress->maximum());
+        if (!curves_->Map->isVisible()) {
+            EXPECT_EQ(curves_->Progress->value(), curves_->Progress->maximum());
+        }
         EXPECT_TRUE(curves_->ComputeButton->isEnabled());
         EXPECT_EQ(curves_->CancelButton->isEnabled(), curves_->Map->computing());  // the map may compute
         // Eight series at most: the oldest may have gone meanwhile.
