@@ -2,6 +2,7 @@
 
 #include "CurvePanel.h"
 #include "Page.h"
+#include "PageElements.h"
 #include "TWidget.h"
 
 #include <emscripten/emscripten.h>
@@ -110,18 +111,6 @@ return {
 };
 )JS";
 
-val Document() { return val::global("document"); }
-
-val Element(const char* tag, const char* id, const std::string& text = {})
-{
-    val element = Document().call<val>("createElement", val(tag));
-    if (id)
-        element.set("id", std::string(id));
-    if (!text.empty())
-        element.set("textContent", text);
-    return element;
-}
-
 }  // namespace
 
 BrowserJournal::BrowserJournal() : helper_(val::global("Function").new_(val(std::string(HelperSource)))()) {}
@@ -177,15 +166,13 @@ void BrowserRecovery::Ask(val left, int index, journal::Assessment assessment)
 {
     if (dialog_.isUndefined()) {
         dialog_ = Element("dialog", "WiederherstellenFrage");
-        dialog_.call<void>("setAttribute", val("role"), val("alertdialog"));
-        dialog_.call<void>("setAttribute", val("aria-labelledby"), val("WiederherstellenText"));
-        dialog_.call<void>("setAttribute", val("aria-describedby"), val("WiederherstellenHinweis"));
+        Attribute(dialog_, "role", "alertdialog");
+        Attribute(dialog_, "aria-labelledby", "WiederherstellenText");
+        Attribute(dialog_, "aria-describedby", "WiederherstellenHinweis");
         val answers = Element("div", nullptr);
         answers["classList"].call<void>("add", val("curve-row"));
-        val restore = Element("button", "WiederherstellenJa", "Wiederherstellen");
-        val discard = Element("button", "WiederherstellenNein", "Verwerfen");
-        restore.set("type", "button");
-        discard.set("type", "button");
+        val restore = Button("WiederherstellenJa", "Wiederherstellen");
+        val discard = Button("WiederherstellenNein", "Verwerfen");
         answers.call<void>("append", restore, discard);
         dialog_.call<void>("append", Element("p", "WiederherstellenText"), Element("p", "WiederherstellenHinweis"),
                            answers);

@@ -1,6 +1,7 @@
 #include "CurvePanel.h"
 
 #include "MapCsv.h"
+#include "PageElements.h"
 #include "Settings.h"
 #include "Unit1.h"
 
@@ -36,35 +37,6 @@ constexpr double MapDrawShare = 0.2;
 constexpr const CurveFileType* FileTypes[] = {&CsvGermanFile, &CsvFile, &PngFile, &SvgFile};
 constexpr int PngIndex = 2;
 constexpr int SvgIndex = 3;
-
-val Document() { return val::global("document"); }
-
-// Texts as std::string: embind reads a plain char pointer as Latin-1, not UTF-8.
-val Element(const char* tag, const char* id, const std::string& text = {})
-{
-    val element = Document().call<val>("createElement", val(tag));
-    if (id)
-        element.set("id", std::string(id));
-    if (!text.empty())
-        element.set("textContent", text);
-    return element;
-}
-
-void Attribute(val element, const char* name, const std::string& value)
-{
-    element.call<void>("setAttribute", val(name), val(value));
-}
-
-// A button with the desktop's caption; `key` the letter the desktop
-// underlines, reached with the browser's access key (Alt+letter in Chromium).
-val Button(const char* id, const std::string& text, const char* key)
-{
-    val button = Element("button", id, text);
-    button.set("type", "button");
-    if (key)
-        button.set("accessKey", std::string(key));
-    return button;
-}
 
 // A check box with its label around it.
 val CheckBox(const char* id, const std::string& text, const char* key, val& box)

@@ -2,6 +2,7 @@
 
 #include "BrowserJournal.h"
 #include "CurvePanel.h"
+#include "PageElements.h"
 #include "Unit1.h"
 
 #include <memory>
@@ -10,29 +11,6 @@
 namespace beugung::web {
 
 using emscripten::val;
-
-namespace {
-
-val Document() { return val::global("document"); }
-
-val Element(const char* tag, const char* id, const std::string& text = {})
-{
-    val element = Document().call<val>("createElement", val(tag));
-    if (id)
-        element.set("id", std::string(id));
-    if (!text.empty())
-        element.set("textContent", text);
-    return element;
-}
-
-val Button(const char* id, const std::string& text)
-{
-    val button = Element("button", id, text);
-    button.set("type", "button");
-    return button;
-}
-
-}  // namespace
 
 EndQuestion::EndQuestion(TForm1& form, CurvePanel& panel, BrowserRecovery& recovery)
     : form_(form), panel_(panel), recovery_(recovery)
@@ -49,9 +27,9 @@ EndQuestion::EndQuestion(TForm1& form, CurvePanel& panel, BrowserRecovery& recov
 void EndQuestion::Make()
 {
     dialog_ = Element("dialog", "EndeFrage");
-    dialog_.call<void>("setAttribute", val("role"), val("alertdialog"));
-    dialog_.call<void>("setAttribute", val("aria-labelledby"), val("EndeText"));
-    dialog_.call<void>("setAttribute", val("aria-describedby"), val("EndeHinweis"));
+    Attribute(dialog_, "role", "alertdialog");
+    Attribute(dialog_, "aria-labelledby", "EndeText");
+    Attribute(dialog_, "aria-describedby", "EndeHinweis");
     val save = Button("EndeSpeichern", "Speichern \u2026");
     val discard = Button("EndeVerwerfen", "Verwerfen");
     val cancel = Button("EndeAbbrechen", "Abbrechen");

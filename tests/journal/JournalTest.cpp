@@ -66,6 +66,14 @@ std::string Everything(CurveSession& session)
     return all;
 }
 
+// A session whose changes the writer journals into the store.
+struct Journaled {
+    MemoryStore store;
+    Writer writer{store, 1800000000};
+    CurveSession session;
+    Journaled() { session.SetListener(&writer); }
+};
+
 // A pupil's afternoon: two axes, a computed curve, "Löschen", undo, and
 // intensities a decimal text would round.
 void Afternoon(CurveSession& session)
@@ -87,10 +95,9 @@ void Afternoon(CurveSession& session)
 
 TEST(JournalTest, ReplayGivesTheSeriesRecorded)
 {
-    MemoryStore store;
-    Writer writer(store, 1800000000);
-    CurveSession recorded;
-    recorded.SetListener(&writer);
+    Journaled journaled;
+    MemoryStore& store = journaled.store;
+    CurveSession& recorded = journaled.session;
     Afternoon(recorded);
 
     const Contents contents = Read(store.text);
@@ -144,12 +151,9 @@ TEST(JournalTest, SavingRemovesItAndTheNextChangeWritesItWhole)
 
 TEST(JournalTest, ALineCutShortIsLeftOutAnyOtherFaultRefusesTheWhole)
 {
-    MemoryStore store;
-    Writer writer(store, 1800000000);
-    CurveSession session;
-    session.SetListener(&writer);
-    Afternoon(session);
-    const std::string text = store.text;
+    Journaled journaled;
+    Afternoon(journaled.session);
+    const std::string text = journaled.store.text;
     const std::size_t lastLine = text.rfind('\n', text.size() - 2) + 1;
     const std::size_t entries = Read(text).entries.size();
 
