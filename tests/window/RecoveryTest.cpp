@@ -24,6 +24,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -151,17 +152,24 @@ TEST_F(RecoveryTest, KillNineThenRestoreBringsAllTwentyBack)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 }
 
-TEST_F(RecoveryTest, SigtermEndsCleanlyAndKeepsTheJournal)
+// SIGTERM (a session's end, kill), SIGHUP (the terminal gone), SIGINT
+// (Ctrl+C): the program ends cleanly, without a question, the journal kept.
+TEST_F(RecoveryTest, EndingSignalsEndCleanlyAndKeepTheJournal)
 {
-    int exitCode = -1;
-    const std::string before = RecordAndEnd(SIGTERM, &exitCode);
-    ASSERT_FALSE(before.empty());
-    EXPECT_EQ(exitCode, 0);
-    Program next(folder);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(next.form.get()));
-    AnswerNextQuestion(QStringLiteral("Wiederherstellen"));
-    next.recovery->Offer(next.form.get());
-    EXPECT_EQ(next.Shown(), before);
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        int exitCode = -1;
+        const std::string before = RecordAndEnd(signal, &exitCode);
+        ASSERT_FALSE(before.empty());
+        EXPECT_EQ(exitCode, 0);
+        Program next(folder);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(next.form.get()));
+        AnswerNextQuestion(QStringLiteral("Wiederherstellen"));
+        next.recovery->Offer(next.form.get());
+        EXPECT_EQ(next.Shown(), before);
+        // This program's ordinary end removes its journal: a clean folder
+        // for the next signal.
+    }
 }
 
 TEST_F(RecoveryTest, DiscardedIsNeverOfferedAgainAndDamagedIsRefused)
