@@ -1,5 +1,6 @@
 #include "Output.h"
 
+#include "GermanCsv.h"
 #include "Meter.h"
 #include "NumberFormat.h"
 
@@ -102,12 +103,20 @@ std::string Csv(SettingKind axis, SettingKind curveAxis, const std::vector<std::
         return text;
     };
     const bool several = curves.size() > 1;
-    std::string text;
+    // With decimal commas the German CSV of the window: its heads with
+    // units, and the byte-order mark.
+    const auto head = [decimalComma](SettingKind kind) {
+        return decimalComma ? GermanCsvHead(Describe(kind)) : std::string(Describe(kind).name);
+    };
+    std::string text = decimalComma ? std::string(Utf8ByteOrderMark) : std::string();
     if (several)
-        text += std::string(Describe(curveAxis).name) + separator;
+        text += head(curveAxis) + separator;
     const bool withMean = !curves.empty() && !curves.front().empty() && curves.front().front().meanIntensityRaw;
-    text += std::string(Describe(axis).name) + separator + "intensity" + separator + "intensity_raw";
-    text += withMean ? std::string(1, separator) + "mean_intensity\n" : std::string("\n");
+    text += head(axis) + separator + (decimalComma ? "Intensit\u00E4t" : "intensity") + separator +
+            (decimalComma ? "Intensit\u00E4t ungerundet" : "intensity_raw");
+    if (withMean)
+        text += std::string(1, separator) + (decimalComma ? "zeitlich gemittelt" : "mean_intensity");
+    text += "\n";
     for (const auto& curve : curves) {
         for (const Reading& reading : curve) {
             if (several)

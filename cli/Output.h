@@ -21,8 +21,10 @@ std::string Json(const Reading& reading);
 // intensity readout and the raw intensity. With more than one curve a first
 // column gives the setting that differs between them (`curveAxis`). Readings
 // with the time-averaged intensity add its readout as a last column.
-// `decimalComma`: the form German spreadsheet programs read, with ';'
-// between the fields and a decimal comma in the numbers.
+// `decimalComma`: the form German spreadsheet programs read, as the window's
+// German CSV: ';' between the fields, a decimal comma in the numbers, German
+// heads with units ("Spannung in V;Intensität;Intensität ungerundet") and a
+// byte-order mark at the start (GermanCsv.h).
 std::string Csv(SettingKind axis, SettingKind curveAxis, const std::vector<std::vector<Reading>>& curves,
                 bool decimalComma = false);
 

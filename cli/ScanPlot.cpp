@@ -90,7 +90,7 @@ plot::PlotContent PlotOfScan(SettingKind axis, SettingKind curveAxis,
         curve.label = LegendText(curveAxis, ValueOf(readings.front().setting, curveAxis)).toStdString();
         for (const Reading& reading : readings)
             curve.points.push_back(plot::Point{ShownValue(axis, ValueOf(reading.setting, axis)),
-                                      reading.intensityRaw / static_cast<double>(ReadoutDivisor)});
+                                      ReadoutUnits(reading.intensityRaw)});
         // The voltage whose first-order maximum meets the detector: where a
         // voltage curve should peak at normal incidence.
         if (axis == SettingKind::Voltage && readings.front().firstOrderVoltage) {
@@ -111,7 +111,7 @@ plot::PlotContent PlotOfScan(SettingKind axis, SettingKind curveAxis,
         mean.dashed = true;
         for (const Reading& reading : readings)
             mean.points.push_back(plot::Point{ShownValue(axis, ValueOf(reading.setting, axis)),
-                                     reading.meanIntensityRaw.value_or(0) / static_cast<double>(ReadoutDivisor)});
+                                     ReadoutUnits(reading.meanIntensityRaw.value_or(0))});
         content.curves.push_back(std::move(mean));
     }
     return content;

@@ -163,7 +163,8 @@ int MapResult(const Job& job)
             throw ProblemError(problem);
         }
     } else {
-        text = map::MapCsv(map.grid, *values, job.decimalComma);
+        text = map::MapCsv(map.grid, *values, job.decimalComma,
+                           job.decimalComma ? map::CsvHeads::German : map::CsvHeads::English);
     }
     if (Stopped())
         return StoppedStatus();

@@ -1,5 +1,6 @@
 #include "MapCsv.h"
 
+#include "GermanCsv.h"
 #include "MeanIntensity.h"
 
 namespace beugung::map {
@@ -12,7 +13,7 @@ std::string MapCsv(const MapGrid& grid, const std::vector<double>& values, bool 
         return std::string(setting.noun) + " in " + std::string(setting.unitName);
     };
     std::string text = heads == CsvHeads::German
-                           ? head(VoltageSetting) + separator + head(DetectorSetting) + separator + "zeitlich gemittelt\n"
+                           ? std::string(Utf8ByteOrderMark) + head(VoltageSetting) + separator + head(DetectorSetting) + separator + "zeitlich gemittelt\n"
                            : std::string(VoltageSetting.name) + separator + std::string(DetectorSetting.name) +
                                  separator + "mean_intensity\n";
     const int rows = grid.voltage.count();

@@ -32,3 +32,35 @@ std::optional<Extended> GratingVoltage(Extended incidence, Extended detector, in
 }
 
 }  // namespace beugung
+
+namespace beugung {
+
+std::optional<GratingCheck> CheckGrating(Extended incidence, Extended detector, Extended voltage, int highestOrder)
+{
+    if (std::abs(std::sin(detector) - std::sin(incidence)) < MirrorTolerance || !(voltage > 0))
+        return std::nullopt;
+    GratingCheck check;
+    check.voltageWavelength = WavelengthForVoltage(voltage);
+    const Extended path = GratingPathDifference(incidence, detector);
+    check.orders = path / check.voltageWavelength;
+    // The order whose wavelength lies nearest, relatively; the first where
+    // two lie equally near.
+    Extended bestMiss = -1;
+    for (int order = 1; order <= highestOrder; ++order) {
+        const Extended miss = std::abs(std::log(path / order / check.voltageWavelength));
+        if (bestMiss < 0 || miss < bestMiss - 1e-12L) {
+            bestMiss = miss;
+            check.order = order;
+        }
+    }
+    check.gratingWavelength = path / check.order;
+    check.deviation = (check.gratingWavelength - check.voltageWavelength) / check.voltageWavelength;
+    return check;
+}
+
+bool NearMirror(Extended incidence, Extended detector, Extended voltage)
+{
+    return GratingPathDifference(incidence, detector) < WavelengthForVoltage(voltage) / 2;
+}
+
+}  // namespace beugung

@@ -28,3 +28,29 @@ Extended VoltageForWavelength(Extended wavelength);
 std::optional<Extended> GratingVoltage(Extended incidence, Extended detector, int order = 1);
 
 }  // namespace beugung
+
+namespace beugung {
+
+// A maximum read at `voltage` volts in the direction `detector` for the
+// incidence `incidence` (radians) against the grating: the wavelength the
+// voltage gives the electron, and the one the grating's condition gives
+// for the order that lies nearest to it.
+struct GratingCheck {
+    Extended voltageWavelength = 0;  // pm, h / sqrt(2 m e U)
+    Extended orders = 0;             // d |sin beta - sin alpha| / lambda: the order unrounded
+    int order = 1;                   // the whole order nearest, relatively
+    Extended gratingWavelength = 0;  // pm, d |sin beta - sin alpha| / order
+    // (grating - voltage) / voltage wavelength: 0.0006 is 0.06 %.
+    Extended deviation = 0;
+};
+
+// None in the mirror direction. Orders beyond `highestOrder` are not tried.
+std::optional<GratingCheck> CheckGrating(Extended incidence, Extended detector, Extended voltage,
+                                         int highestOrder = 6);
+
+// Whether a direction lies nearer the mirror direction than halfway to the
+// first order at `voltage`: the reach of the zeroth order, whose maximum the
+// grating sends there at every wavelength.
+bool NearMirror(Extended incidence, Extended detector, Extended voltage);
+
+}  // namespace beugung

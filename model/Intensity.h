@@ -42,6 +42,9 @@ inline constexpr int IntensitySteps = 12;
 // The extended real nearest 2 pi.
 inline constexpr Extended TwoPi = 6.28318530717958647692528676655900577L;
 inline constexpr Extended ReadoutDivisor = 10000000.0L;
+// An intensity in the readout's units, as the diagrams and the curve
+// window's numbers take it.
+inline double ReadoutUnits(double intensity) { return intensity / static_cast<double>(ReadoutDivisor); }
 
 using IntensityStepSums = std::array<Extended, IntensitySteps>;
 

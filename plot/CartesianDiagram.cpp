@@ -39,66 +39,14 @@ Point LegendCorner(const Rect& plot, const Size& size, double inset, const std::
     return best;
 }
 
-}  // namespace
-
-Placement CartesianDiagram::paint(draw::Canvas& canvas, const PlotContent& content, const DiagramArea& frame,
-                                  Layer layer, const Scale* pinned) const
+// The x axis' grid, ticks and numbers, the intensity's, and both titles.
+void PaintAxes(draw::Canvas& canvas, const PlotContent& content, const Rect& area, const Rect& plot, double unit,
+               const DiagramType& type, const std::vector<double>& yTicks, const Scale& scale)
 {
-    const Rect& area = frame.area;
-    const double unit = frame.unit;
-    const DiagramType type(canvas, frame);
-
     const double xMin = content.xMin;
     const double xMax = content.xMax > content.xMin ? content.xMax : content.xMin + 1;
-
-    // Intensity ticks, then the room their labels need on the left.
-    Rect plot(area);
-    const Scale scale =
-        pinned != nullptr ? *pinned : IntensityScale(content, std::max(2.0, area.height / (5.5 * unit)));
-    const std::vector<double> yTicks = scale.Ticks();
-    double widest = 0;
-    for (double y : yTicks)
-        widest = std::max(widest, TextSize(canvas, type.tick, scale.Label(y)).width);
-    plot.setLeft(area.left() + type.labelHeight + type.gap + widest + type.gap + 0.4 * unit);
-    plot.setBottom(area.bottom() - type.labelHeight - type.gap - type.tickHeight - 0.7 * unit);
-    plot.setTop(area.top() + 0.5 * unit);
-    plot.setRight(area.right() - 1.5 * unit);
-
-    const Rect clip = plot.adjusted(-0.2 * unit, -0.2 * unit, 0.2 * unit, 0.2 * unit);
-    Placement placement;
-    placement.scale = scale;
-    placement.kind = PlotKind::Cartesian;
-    placement.plot = plot;
-    placement.xMin = xMin;
-    placement.xMax = xMax;
     const auto mapX = [&](double x) { return plot.left() + (x - xMin) / (xMax - xMin) * plot.width; };
     const auto mapY = [&](double y) { return plot.bottom() - scale.Fraction(y) * plot.height; };
-    const auto map = [&](const Point& p) { return Point{mapX(p.x), mapY(p.y)}; };
-    const auto paintLive = [&] {
-        canvas.Save();
-        canvas.ClipRect(clip);
-        PaintCurves(canvas, content, true, unit, map, nullptr);
-        canvas.Restore();
-        if (content.current)
-            PaintCurrent(canvas, map(*content.current), content.currentColorIndex, unit);
-        if (content.cursor)
-            PaintCursor(canvas, map(*content.cursor), content.cursorText, content.cursorColorIndex, unit, plot,
-                        type.legend);
-    };
-
-    // Curves, clipped to the frame; the live ones only in the live layer.
-    const auto paintCurves = [&](bool live, std::vector<std::vector<Point>>* drawn) {
-        canvas.Save();
-        canvas.ClipRect(clip);
-        PaintCurves(canvas, content, live, unit, map, drawn);
-        canvas.Restore();
-    };
-
-    if (layer == Layer::Live) {
-        paintLive();
-        return placement;
-    }
-
     // Grid and ticks.
     const double xStep = NiceStep(xMax - xMin, std::max(2.0, plot.width / (7.0 * unit)));
     const int xDecimals = DecimalsFor(xStep);
@@ -133,12 +81,15 @@ Placement CartesianDiagram::paint(draw::Canvas& canvas, const PlotContent& conte
     canvas.Rotate(-90);
     DrawText(canvas, Point{0, 0}, draw::AlignCenter, content.yLabel);
     canvas.Restore();
+}
 
-    std::vector<std::vector<Point>> drawn;
-    paintCurves(false, &drawn);
-
-    // Marks: dashed lines with their values, staggered so that labels of
-    // neighbouring marks do not overlap.
+// The marks: dashed lines with their values, staggered so that labels of
+// neighbouring marks do not overlap. Returns how many rows of labels.
+int PaintMarks(draw::Canvas& canvas, const PlotContent& content, const DiagramArea& frame, const Rect& plot,
+               double xMin, double xMax)
+{
+    const double unit = frame.unit;
+    const auto mapX = [&](double x) { return plot.left() + (x - xMin) / (xMax - xMin) * plot.width; };
     const Font markFont = FontOf(frame.fontFamily, 1.2 * unit, true);
     canvas.SetFont(markFont);
     int row = 0;
@@ -168,6 +119,76 @@ Placement CartesianDiagram::paint(draw::Canvas& canvas, const PlotContent& conte
             ++row;
         }
     }
+    return row;
+}
+
+}  // namespace
+
+Placement CartesianDiagram::paint(draw::Canvas& canvas, const PlotContent& content, const DiagramArea& frame,
+                                  Layer layer, const Scale* pinned) const
+{
+    const Rect& area = frame.area;
+    const double unit = frame.unit;
+    const DiagramType type(canvas, frame);
+
+    const double xMin = content.xMin;
+    const double xMax = content.xMax > content.xMin ? content.xMax : content.xMin + 1;
+
+    // Intensity ticks, then the room their labels need on the left.
+    Rect plot(area);
+    const double scaleTicks = std::max(2.0, area.height / (5.5 * unit));
+    const Scale scale = pinned != nullptr ? *pinned : IntensityScale(content, scaleTicks);
+    const std::vector<double> yTicks = scale.Ticks();
+    double widest = 0;
+    for (double y : yTicks)
+        widest = std::max(widest, TextSize(canvas, type.tick, scale.Label(y)).width);
+    plot.setLeft(area.left() + type.labelHeight + type.gap + widest + type.gap + 0.4 * unit);
+    plot.setBottom(area.bottom() - type.labelHeight - type.gap - type.tickHeight - 0.7 * unit);
+    plot.setTop(area.top() + 0.5 * unit);
+    plot.setRight(area.right() - 1.5 * unit);
+
+    const Rect clip = plot.adjusted(-0.2 * unit, -0.2 * unit, 0.2 * unit, 0.2 * unit);
+    Placement placement;
+    placement.scale = scale;
+    placement.scaleTicks = scaleTicks;
+    placement.kind = PlotKind::Cartesian;
+    placement.plot = plot;
+    placement.xMin = xMin;
+    placement.xMax = xMax;
+    const auto mapX = [&](double x) { return plot.left() + (x - xMin) / (xMax - xMin) * plot.width; };
+    const auto mapY = [&](double y) { return plot.bottom() - scale.Fraction(y) * plot.height; };
+    const auto map = [&](const Point& p) { return Point{mapX(p.x), mapY(p.y)}; };
+    const auto paintLive = [&] {
+        canvas.Save();
+        canvas.ClipRect(clip);
+        PaintCurves(canvas, content, true, unit, map, nullptr);
+        canvas.Restore();
+        if (content.current)
+            PaintCurrent(canvas, map(*content.current), content.currentColorIndex, unit);
+        if (content.cursor)
+            PaintCursor(canvas, map(*content.cursor), content.cursorText, content.cursorColorIndex, unit, plot,
+                        type.legend);
+    };
+
+    // Curves, clipped to the frame; the live ones only in the live layer.
+    const auto paintCurves = [&](bool live, std::vector<std::vector<Point>>* drawn) {
+        canvas.Save();
+        canvas.ClipRect(clip);
+        PaintCurves(canvas, content, live, unit, map, drawn);
+        canvas.Restore();
+    };
+
+    if (layer == Layer::Live) {
+        paintLive();
+        return placement;
+    }
+
+    PaintAxes(canvas, content, area, plot, unit, type, yTicks, scale);
+
+    std::vector<std::vector<Point>> drawn;
+    paintCurves(false, &drawn);
+
+    const int row = PaintMarks(canvas, content, frame, plot, xMin, xMax);
 
     canvas.SetPen(Pen(Frame, 0.12 * unit));
     canvas.SetBrush(std::nullopt);

@@ -30,7 +30,7 @@ ColourScale ScaleOf(const std::vector<double>& values)
     double largest = 0;
     for (const double v : values)
         if (std::isfinite(v))
-            largest = std::max(largest, v / static_cast<double>(ReadoutDivisor));
+            largest = std::max(largest, ReadoutUnits(v));
     ColourScale scale;
     if (largest > 0)
         scale.top = std::ceil(std::log10(largest) - 1e-9);
@@ -40,7 +40,7 @@ ColourScale ScaleOf(const std::vector<double>& values)
 
 double Fraction(const ColourScale& scale, double value)
 {
-    const double readout = value / static_cast<double>(ReadoutDivisor);
+    const double readout = ReadoutUnits(value);
     if (!(readout > 0))
         return 0;
     return std::clamp((std::log10(readout) - scale.bottom) / (scale.top - scale.bottom), 0.0, 1.0);
@@ -164,38 +164,50 @@ std::optional<std::pair<int, int>> MapDiagram::settingAt(Point point, const Rect
     return std::pair{volts, tenths};
 }
 
-void MapDiagram::paint(draw::Canvas& canvas, const Rect& target, const MapPicture& picture) const
+namespace {
+
+// What the parts of the map are drawn with: the canvas, the layout, the
+// grid, and where a voltage and a detector angle lie in the plot.
+struct MapFrame {
+    draw::Canvas& canvas;
+    const Rect& target;
+    const Rect& plot;
+    double unit;
+    const DiagramType& type;
+    const map::MapGrid& grid;
+    const std::string& fontFamily;
+    double xLow, xHigh, yLow, yHigh;
+
+    double mapX(double volts) const { return plot.left() + (volts - xLow) / (xHigh - xLow) * plot.width; }
+    double mapY(double degrees) const { return plot.bottom() - (degrees - yLow) / (yHigh - yLow) * plot.height; }
+};
+
+void PaintTitles(const MapFrame& f)
 {
-    const map::MapGrid& grid = picture.grid;
-    canvas.Save();
-    canvas.SetAntialiasing(true);
-    canvas.FillRect(target, draw::White);
-
-    const Layout layout = LayOut(canvas, target, fontFamily_);
-    const double unit = layout.unit;
-    const Rect& plot = layout.plot;
-    const DiagramType type(canvas, DiagramArea{target, unit, fontFamily_});
-
+    draw::Canvas& canvas = f.canvas;
+    const double unit = f.unit;
+    const Rect& target = f.target;
+    const map::MapGrid& grid = f.grid;
     // Titles.
     double top = target.top() + 1.6 * unit;
     canvas.SetPen(Pen(Ink));
-    canvas.SetFont(FontOf(fontFamily_, 2.0 * unit, true));
-    top = DrawText(canvas, Point{target.center().x, top}, draw::AlignHCenter | draw::AlignTop, titleText()).bottom();
+    canvas.SetFont(FontOf(f.fontFamily, 2.0 * unit, true));
+    top = DrawText(canvas, Point{target.center().x, top}, draw::AlignHCenter | draw::AlignTop, MapDiagram::titleText()).bottom();
     canvas.SetPen(Pen(Muted));
-    canvas.SetFont(FontOf(fontFamily_, 1.35 * unit));
+    canvas.SetFont(FontOf(f.fontFamily, 1.35 * unit));
     DrawText(canvas, Point{target.center().x, top + 0.3 * unit}, draw::AlignHCenter | draw::AlignTop,
-             subtitleText(grid));
+             MapDiagram::subtitleText(grid));
+}
 
+void PaintCells(const MapFrame& f, const MapPicture& picture, const ColourScale& scale)
+{
+    draw::Canvas& canvas = f.canvas;
+    const Rect& plot = f.plot;
+    const map::MapGrid& grid = f.grid;
     const int rows = grid.voltage.count();
     const int columns = grid.detector.count();
-    const double xLow = VoltageLow(grid), xHigh = VoltageHigh(grid);
-    const double yLow = DetectorLow(grid), yHigh = DetectorHigh(grid);
-    const auto mapX = [&](double volts) { return plot.left() + (volts - xLow) / (xHigh - xLow) * plot.width; };
-    const auto mapY = [&](double degrees) { return plot.bottom() - (degrees - yLow) / (yHigh - yLow) * plot.height; };
-
     // The cells: one image pixel per grid point, voltage across, the
     // largest detector angle on top, scaled up without smoothing.
-    const ColourScale scale = ScaleOf(picture.values);
     const Color notYet{200, 200, 200};
     if (rows > 0 && columns > 0 && picture.values.size() == grid.points()) {
         draw::Image cells;
@@ -213,7 +225,18 @@ void MapDiagram::paint(draw::Canvas& canvas, const Rect& target, const MapPictur
     } else {
         canvas.FillRect(plot, notYet);
     }
+}
 
+void PaintAxes(const MapFrame& f)
+{
+    draw::Canvas& canvas = f.canvas;
+    const double unit = f.unit;
+    const Rect& plot = f.plot;
+    const Rect& target = f.target;
+    const DiagramType& type = f.type;
+    const double xLow = f.xLow, xHigh = f.xHigh, yLow = f.yLow, yHigh = f.yHigh;
+    const auto mapX = [&f](double volts) { return f.mapX(volts); };
+    const auto mapY = [&f](double degrees) { return f.mapY(degrees); };
     // Ticks, grid marks and numbers.
     canvas.SetFont(type.tick);
     const double xStep = NiceStep(xHigh - xLow, std::max(2.0, plot.width / (7.0 * unit)));
@@ -243,13 +266,21 @@ void MapDiagram::paint(draw::Canvas& canvas, const Rect& target, const MapPictur
     DrawText(canvas, Point{0, 0}, draw::AlignCenter,
              std::string(DetectorSetting.label) + " in " + std::string(DetectorSetting.unitName));
     canvas.Restore();
+}
 
+void PaintOrders(const MapFrame& f)
+{
+    draw::Canvas& canvas = f.canvas;
+    const double unit = f.unit;
+    const Rect& plot = f.plot;
+    const map::MapGrid& grid = f.grid;
+    const double xLow = f.xLow, xHigh = f.xHigh;
+    const auto mapX = [&f](double volts) { return f.mapX(volts); };
+    const auto mapY = [&f](double degrees) { return f.mapY(degrees); };
     // The orders of the surface grating: thin white lines with a dark edge,
     // readable on every colour of the scale, each labelled where it leaves
     // the plot at the top or the bottom, or else at its high-voltage end.
-    canvas.Save();
-    canvas.ClipRect(plot);
-    const Font orderFont = FontOf(fontFamily_, 1.15 * unit, true);
+    const Font orderFont = FontOf(f.fontFamily, 1.15 * unit, true);
     struct Label {
         Point at;
         unsigned alignment;
@@ -303,7 +334,14 @@ void MapDiagram::paint(draw::Canvas& canvas, const Rect& target, const MapPictur
         canvas.SetPen(Pen(draw::White));
         canvas.DrawText(box, label.text);
     }
+}
 
+void PaintCurrent(const MapFrame& f, const MapPicture& picture)
+{
+    draw::Canvas& canvas = f.canvas;
+    const double unit = f.unit;
+    const auto mapX = [&f](double volts) { return f.mapX(volts); };
+    const auto mapY = [&f](double degrees) { return f.mapY(degrees); };
     // The current setting: a ring with a cross, white over dark.
     if (picture.currentVoltage && picture.currentDetector) {
         const Point at{mapX(*picture.currentVoltage), mapY(*picture.currentDetector / 10.0)};
@@ -317,14 +355,15 @@ void MapDiagram::paint(draw::Canvas& canvas, const Rect& target, const MapPictur
             canvas.DrawLine(at + Point{0, radius}, at + Point{0, 2 * radius});
         }
     }
-    canvas.Restore();
+}
 
-    canvas.SetPen(Pen(Frame, 0.12 * unit));
-    canvas.SetBrush(std::nullopt);
-    canvas.DrawRect(plot);
-
+void PaintColourBar(const MapFrame& f, const Rect& bar, const ColourScale& scale)
+{
+    draw::Canvas& canvas = f.canvas;
+    const double unit = f.unit;
+    const Rect& target = f.target;
+    const DiagramType& type = f.type;
     // The colour bar: the scale from bottom to top, a tick at each decade.
-    const Rect& bar = layout.bar;
     std::vector<draw::GradientStop> stops;
     for (int i = 0; i <= 32; ++i)
         stops.push_back({i / 32.0, ViridisF(i / 32.0)});
@@ -348,6 +387,36 @@ void MapDiagram::paint(draw::Canvas& canvas, const Rect& target, const MapPictur
     canvas.Rotate(90);
     DrawText(canvas, Point{0, 0}, draw::AlignCenter, "zeitlich gemittelte Intensit\u00E4t (logarithmisch)");
     canvas.Restore();
+}
+
+}  // namespace
+
+void MapDiagram::paint(draw::Canvas& canvas, const Rect& target, const MapPicture& picture) const
+{
+    const map::MapGrid& grid = picture.grid;
+    canvas.Save();
+    canvas.SetAntialiasing(true);
+    canvas.FillRect(target, draw::White);
+
+    const Layout layout = LayOut(canvas, target, fontFamily_);
+    const DiagramType type(canvas, DiagramArea{target, layout.unit, fontFamily_});
+    const MapFrame frame{canvas, target, layout.plot, layout.unit, type, grid, fontFamily_,
+                         VoltageLow(grid), VoltageHigh(grid), DetectorLow(grid), DetectorHigh(grid)};
+    const ColourScale scale = ScaleOf(picture.values);
+    PaintTitles(frame);
+    PaintCells(frame, picture, scale);
+    PaintAxes(frame);
+    // The orders and the current setting inside the plot.
+    canvas.Save();
+    canvas.ClipRect(layout.plot);
+    PaintOrders(frame);
+    PaintCurrent(frame, picture);
+    canvas.Restore();
+
+    canvas.SetPen(Pen(Frame, 0.12 * layout.unit));
+    canvas.SetBrush(std::nullopt);
+    canvas.DrawRect(layout.plot);
+    PaintColourBar(frame, layout.bar, scale);
     canvas.Restore();
 }
 

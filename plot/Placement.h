@@ -17,6 +17,10 @@ struct Placement {
     double xMax = 1;
     Point centre;  // Polar: the foot of the normal and the rim's radius
     double radius = 0;
+    // How many steps the intensity scale was asked for: the same content in
+    // the same area asks for the same, so a changed content can be tested
+    // against the scale drawn (StaticLayer.h).
+    double scaleTicks = 0;
 
     // A value (x, intensity) in target pixels.
     Point ToPixel(const Point& value) const;

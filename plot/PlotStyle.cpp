@@ -61,6 +61,30 @@ double LineHeight(const Canvas& canvas, const Font& font)
     return canvas.MeasureText(font, {}).height;
 }
 
+std::vector<std::string> WrappedLines(const Canvas& canvas, const Font& font, std::string_view text, double width)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view word = text.substr(at, end - at);
+        std::string longer = line.empty() ? std::string(word) : line + " " + std::string(word);
+        if (!line.empty() && TextSize(canvas, font, longer).width > width) {
+            lines.push_back(std::move(line));
+            line = std::string(word);
+        } else {
+            line = std::move(longer);
+        }
+        at = end + 1;
+    }
+    if (!line.empty())
+        lines.push_back(std::move(line));
+    return lines;
+}
+
 Rect DrawText(Canvas& canvas, Point anchor, unsigned alignment, std::string_view text)
 {
     const Size size = TextSize(canvas, canvas.CurrentFont(), text);

@@ -62,6 +62,9 @@ double LineHeight(const Canvas& canvas, const Font& font);
 // draw::AlignTop: the top-left corner; draw::AlignCenter: the middle).
 // Returns the box.
 Rect DrawText(Canvas& canvas, Point anchor, unsigned alignment, std::string_view text);
+// `text` broken at its spaces into lines no wider than `width` in `font`; a
+// single word wider than that stands on a line of its own.
+std::vector<std::string> WrappedLines(const Canvas& canvas, const Font& font, std::string_view text, double width);
 
 // The legend: a short line in each labelled curve's colour and its label,
 // then the entry for the dashed curves.

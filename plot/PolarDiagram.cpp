@@ -46,6 +46,7 @@ struct PolarLayout {
     Rect crystal;
     double tickTop = 0;  // the top of the intensity numbers below the crystal
     Scale scale;
+    double scaleTicks = 0;  // the steps the scale was asked for
     Legend legend;
     Point legendTopLeft;
 
@@ -138,9 +139,8 @@ PolarLayout LayOut(const draw::Canvas& canvas, const PlotContent& content, const
         const double high = centre.x + (layout.to > 0 ? radius : 0.0);
         layout.crystal = Rect(low - unit, centre.y, high - low + 2 * unit, layout.band);
         layout.tickTop = layout.crystal.bottom() + 0.3 * unit;
-        layout.scale = pinned != nullptr
-                           ? *pinned
-                           : IntensityScale(content, std::max(2.0, std::min(6.0, radius / (6.0 * unit))));
+        layout.scaleTicks = std::max(2.0, std::min(6.0, radius / (6.0 * unit)));
+        layout.scale = pinned != nullptr ? *pinned : IntensityScale(content, layout.scaleTicks);
         return layout;
     }
     radius = std::max(radius, 5 * unit);
@@ -150,8 +150,8 @@ PolarLayout LayOut(const draw::Canvas& canvas, const PlotContent& content, const
     layout.crystal = Rect(centre.x - radius - unit, centre.y, 2 * radius + 2 * unit, layout.band);
     layout.tickTop = layout.crystal.bottom() + 0.3 * unit;
 
-    layout.scale = pinned != nullptr ? *pinned
-                                     : IntensityScale(content, std::max(2.0, std::min(6.0, radius / (6.0 * unit))));
+    layout.scaleTicks = std::max(2.0, std::min(6.0, radius / (6.0 * unit)));
+    layout.scale = pinned != nullptr ? *pinned : IntensityScale(content, layout.scaleTicks);
     return layout;
 }
 
@@ -354,6 +354,7 @@ Placement PolarDiagram::paint(draw::Canvas& canvas, const PlotContent& content, 
     const PolarLayout layout = LayOut(canvas, content, frame, type, pinned);
     Placement placement;
     placement.scale = layout.scale;
+    placement.scaleTicks = layout.scaleTicks;
     placement.kind = PlotKind::Polar;
     placement.plot = layout.disc;
     placement.xMin = layout.from;

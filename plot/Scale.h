@@ -30,6 +30,8 @@ struct Scale {
     double bottom = 0;
     bool logarithmic = false;
 
+    friend bool operator==(const Scale&, const Scale&) = default;
+
     // Where `value` lies between bottom (0) and top (1); values at or below
     // 0 on a logarithmic scale lie far below it.
     double Fraction(double value) const;

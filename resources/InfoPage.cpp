@@ -303,7 +303,9 @@ void RightColumn(Column& c, Edition edition)
     c.Heading(QStringLiteral("Bedienung"));
     c.Paragraphs(edition == Edition::Desktop
                      ? QStringLiteral("<p>F2 Messkurve, Strg + Plus/Minus Zoom, F11 Vollbild, rechte Maustaste: Menü</p>")
-                     : QStringLiteral("<p>F2 Messkurve, Strg + Plus/Minus Zoom, F11 Vollbild; Maus, Finger, Pfeiltasten</p>"),
+                 : edition == Edition::Browser
+                     ? QStringLiteral("<p>F2 Messkurve, Strg + Plus/Minus Zoom, F11 Vollbild; Maus, Finger, Pfeiltasten</p>")
+                     : QStringLiteral("<p>Messkurve und Zoom: Knöpfe neben dem Fenster; Regler tippen oder ziehen</p>"),
                  QStringLiteral("keys"));
 }
 

@@ -48,7 +48,9 @@ QPixmap CrystalPixmap(qreal devicePixelRatio);
 // curve window or context menu).
 inline constexpr int InfoPageWidth = 1002;
 inline constexpr int InfoPageHeight = 650;
-enum class Edition { Desktop, Browser };
+// Touch: the browser where the primary pointer is a finger (tablets,
+// phones), which has no keys to name but the bar's buttons and gestures.
+enum class Edition { Desktop, Browser, Touch };
 void PaintInfoPage(QPainter& painter, Edition edition = Edition::Desktop);
 // The desktop's page.
 QPixmap InfoPagePixmap(qreal devicePixelRatio);
@@ -63,7 +65,7 @@ QString InfoPageText(Edition edition = Edition::Desktop);
 // 1002 x 650), text as text in the family RegisterFonts gives, for the
 // browser edition. Need a QGuiApplication.
 QByteArray CrystalSvg();
-QByteArray InfoPageSvg();
+QByteArray InfoPageSvg(Edition edition = Edition::Browser);
 
 // The program's icon: the scalable drawing plus PNG renderings of it.
 QIcon ApplicationIcon();

@@ -44,5 +44,38 @@ TEST(GratingTest, VoltageAndWavelengthInvertEachOther)
         EXPECT_NEAR(static_cast<double>(VoltageForWavelength(WavelengthForVoltage(volts))), volts, 1e-9 * volts);
 }
 
+TEST(GratingTest, TheCheckOfAMaximumAgainstTheGrating)
+{
+    // 54 V at 50.7 degrees: the first order, 166.9 pm against 167.0 pm.
+    const auto first = CheckGrating(0, Radians(50.7L), 54);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->order, 1);
+    EXPECT_NEAR(static_cast<double>(first->voltageWavelength), 166.90, 0.005);
+    EXPECT_NEAR(static_cast<double>(first->gratingWavelength), 215.8 * std::sin(50.7 * std::acos(-1.0) / 180), 1e-6);
+    EXPECT_NEAR(static_cast<double>(first->deviation), 0.0006, 0.0001);
+    EXPECT_NEAR(static_cast<double>(first->orders), 1.0006, 0.0001);
+    // 200 V at 53.5 degrees: the second order.
+    const auto second = CheckGrating(0, Radians(53.5L), 200);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->order, 2);
+    EXPECT_NEAR(static_cast<double>(second->gratingWavelength * 2), 215.8 * std::sin(53.5 * std::acos(-1.0) / 180),
+                1e-6);
+    EXPECT_FALSE(CheckGrating(Radians(30), Radians(30), 54));
+    EXPECT_FALSE(CheckGrating(0, Radians(50.7L), 0));
+}
+
+TEST(GratingTest, TheMirrorDirectionReachesHalfwayToTheFirstOrder)
+{
+    // At 54 V the first order lies at 50.7 degrees: d sin beta = lambda; the
+    // zeroth order's reach ends where d sin beta = lambda / 2, at 22.7 degrees.
+    EXPECT_TRUE(NearMirror(0, 0, 54));
+    EXPECT_TRUE(NearMirror(0, Radians(22.5L), 54));
+    EXPECT_FALSE(NearMirror(0, Radians(23), 54));
+    EXPECT_FALSE(NearMirror(0, Radians(-50.7L), 54));
+    EXPECT_TRUE(NearMirror(Radians(30), Radians(30), 54));
+    // A shorter wavelength narrows it.
+    EXPECT_FALSE(NearMirror(0, Radians(22.5L), 200));
+}
+
 }  // namespace
 }  // namespace beugung

@@ -37,9 +37,14 @@
 //                              where "Karte" draws that setting (volts,
 //                              tenths of a degree): [x, y] in CSS pixels of
 //                              its canvas; null before it was drawn
+//   In a site built with the tests only (./dev test, ./dev web-bench):
 //   Beugung.curvePanelRecord(voltage)  records the present reading as taken
 //                              at `voltage` through the panel and brings it
 //                              up to date at once (benchmark)
+//   Beugung.curvePanelDrawAfresh(canvas)
+//                              draws the panel's diagram afresh in one pass
+//                              into the canvas element, for comparing with
+//                              what its two stacked canvases show
 //   Beugung.diagram(canvas, request)
 //                              draws a diagram through the desktop's plot
 //                              code into the canvas element: request is {kind:
@@ -163,8 +168,12 @@
             return instance ? instance.curvePanelMapPoint(voltage, detector) : null;
         },
         curvePanelRecord(voltage) {
-            if (instance)
+            if (instance && instance.curvePanelRecord)
                 instance.curvePanelRecord(voltage);
+        },
+        curvePanelDrawAfresh(canvas) {
+            if (instance && instance.curvePanelDrawAfresh)
+                instance.curvePanelDrawAfresh(canvas);
         },
         diagram(canvas, request) {
             return instance ? instance.drawDiagram(canvas, request) : null;

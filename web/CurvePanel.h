@@ -22,10 +22,13 @@
 #include "MapDiagram.h"
 #include "MeanIntensityMap.h"
 #include "Placement.h"
+#include "StaticLayer.h"
+#include "CurveZoom.h"
 
 #include <emscripten/val.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,8 +45,10 @@ public:
     void Open();
     void Close();
     bool IsOpen() const { return open_; }
-    // Where the page lays it: left and top edge and width in CSS pixels.
-    void Place(double left, double top, double width);
+    // Where the page lays it: left and top edge and width in CSS pixels of
+    // the page, at the window's zoom (its type, controls and diagram at the
+    // window's scale); a new size redraws the diagram at once.
+    void Place(double left, double top, double width, double zoom = 1);
 
     const CurveSession& Session() const { return session_; }
     // The recovery journal's hooks (BrowserJournal.h): a listener of the
@@ -65,6 +70,9 @@ public:
     // Where the map draws the setting (volts, tenths of a degree), in CSS
     // pixels of its canvas; null before the map was drawn.
     emscripten::val MapPointOf(int voltage, int detector) const;
+    // The diagram as the panel shows it, drawn afresh in one pass into
+    // `canvas`: what its two stacked canvases must add up to.
+    void DrawAfresh(emscripten::val canvas) const;
 
     // The hooks of a drawing back end for plot::PlotContent.
     //
@@ -72,8 +80,8 @@ public:
     // (CurveSession::Content) into a <canvas>, filling its CSS box; the live
     // layer with the scale `pinned` of the static one beneath. The panel
     // stacks two canvases, as the desktop keeps the static layer as a
-    // picture: a reading redraws the live layer only, unless the series,
-    // the options or the scale change. Without the hook the canvases stay
+    // picture: a reading redraws the live layer only, unless the axes, the
+    // scale, the series or the options change (StaticLayer.h). Without the hook the canvases stay
     // empty, the description (maximum line and Auswertung) kept up to date
     // all the same.
     std::function<plot::Placement(emscripten::val canvas, const plot::PlotContent& content, plot::Layer layer,
@@ -83,15 +91,40 @@ public:
     // as a Blob, image/png for `svg` false, image/svg+xml for true; without
     // it "Speichern …" offers PNG and SVG greyed out.
     std::function<emscripten::val(const plot::PlotContent& content, bool svg)> PictureBlob;
+    // PictureSvg makes the SVG document of a diagram, for the printed page;
+    // without it the page has no diagram.
+    std::function<std::string(const plot::PlotContent& content)> PictureSvg;
     // The map alike: DrawMap fills the canvas's CSS box and returns the plot
     // area (the cells) in its CSS pixels; MapBlob makes its picture file.
     std::function<draw::Rect(emscripten::val canvas, const plot::MapPicture& picture)> DrawMap;
     std::function<emscripten::val(const plot::MapPicture& picture, bool svg)> MapBlob;
 
 private:
+    static plot::PlotContent Drawn(plot::PlotContent content);
+    // The diagram as the panel shows it: the session's, the cursor on it.
+    plot::PlotContent Shown() const;
+    void MoveCursor(std::optional<std::size_t> to);
+    void CursorKey(emscripten::val event);
+    void PointAt(emscripten::val event);
+    void SetZoom(const ZoomRanges& ranges);
+    void ZoomBy(double factor, std::optional<plot::Point> around);
+    void Wheel(emscripten::val event);
+    void PointerDown(emscripten::val event);
+    void PointerMoved(emscripten::val event);
+    void PointerUp(emscripten::val event);
     void Make();
+    emscripten::val MakeHead();
+    emscripten::val MakeComputeRow();
+    emscripten::val MakeViewRow();
+    emscripten::val MakeBody();
+    emscripten::val MakeChooser();
+    void MakeLines();
+    emscripten::val MakeFileRow();
+    void MakeClearDialog();
+    void MakeSaveDialog();
+    void MakePrintDialog();
     void OnIntensityComputed();
-    void Record(int voltage);
+    void Record(const ApparatusSetting& setting);
     void ScheduleRefresh();
     void Refresh();
     void UpdateButtons();
@@ -104,6 +137,11 @@ private:
     void AskClear();
     void Undo();
     void AskSave();
+    void AskPrint();
+    void Print();
+    // The page "Drucken …" and the browser's own print show in place of the
+    // page: the chosen series' diagram, lines and table, on one A4 page.
+    void BuildPrintedPage();
     void Save(int format);
     void Download(emscripten::val blob, const std::string& name);
     void SetStatus(const std::string& text);
@@ -115,16 +153,19 @@ private:
     void PickOnMap(emscripten::val event);
     // A new map is computing from FollowMap on, before its first slice
     // made the computation.
-    bool MapComputing() const { return mapFor_ && (!map_ || !map_->finished()); }
+    bool MapComputing() const { return session_.MapWanted() && (!map_ || !map_->finished()); }
     bool MapComplete() const { return map_ && map_->done() == map_->total(); }
 
     TForm1& form_;
     CurveSession session_;
+#ifdef BEUGUNG_TEST_HOOKS
+    // Every reading as taken, for the tests' comparison with the desktop.
     struct Reading {
         ApparatusSetting setting;
         double intensity;
     };
     std::vector<Reading> readings_;
+#endif
     bool open_ = false;
     bool ended_ = false;
     bool tableShown_ = false;
@@ -152,26 +193,39 @@ private:
     emscripten::val canvas_ = emscripten::val::undefined();      // the live layer, on top
     emscripten::val background_ = emscripten::val::undefined();  // the static layer
     bool staticChanged_ = true;
-    std::optional<plot::style::Scale> staticScale_;
-    double staticWidth_ = 0;
-    double staticHeight_ = 0;
+    plot::StaticLayer staticLayer_;
+    double placedZoom_ = 1, placedWidth_ = 0;  // as last placed
     emscripten::val table_ = emscripten::val::undefined();
     emscripten::val seriesBox_ = emscripten::val::undefined();
     emscripten::val maximum_ = emscripten::val::undefined();
     emscripten::val evaluation_ = emscripten::val::undefined();
+    emscripten::val cursorLine_ = emscripten::val::undefined();
+    std::optional<std::size_t> cursor_;  // in the chosen series' points
+    std::optional<double> cursorX_;      // the value it is on, kept as the points change
+    // Zoom: the ranges shown, the intensity scale drawn without them, a box
+    // being dragged from (CSS pixels of the canvas) and its frame.
+    ZoomRanges zoom_;
+    plot::style::Scale wholeScale_;
+    plot::PlotKind shownKind_ = plot::PlotKind::Polar;
+    std::optional<plot::Point> boxFrom_;
+    std::map<int, plot::Point> touches_;  // the fingers on the diagram, by pointer
+    emscripten::val zoomBox_ = emscripten::val::undefined();
+    emscripten::val wholeButton_ = emscripten::val::undefined();
     emscripten::val statusLine_ = emscripten::val::undefined();
     emscripten::val clearButton_ = emscripten::val::undefined();
     emscripten::val undoButton_ = emscripten::val::undefined();
     emscripten::val saveButton_ = emscripten::val::undefined();
     emscripten::val clearDialog_ = emscripten::val::undefined();
     emscripten::val saveDialog_ = emscripten::val::undefined();
+    emscripten::val printButton_ = emscripten::val::undefined();
+    emscripten::val printDialog_ = emscripten::val::undefined();
+    emscripten::val printed_ = emscripten::val::undefined();  // the printed page
 
     // "Karte"
     emscripten::val mapButton_ = emscripten::val::undefined();
     emscripten::val mapCanvas_ = emscripten::val::undefined();
     bool mapShown_ = false;
     std::unique_ptr<map::MapComputation> map_;
-    std::optional<std::pair<int, bool>> mapFor_;  // incidence, surface only
     plot::MapPicture mapPicture_;
     std::optional<draw::Rect> mapPlot_;  // where the last drawing put the cells
     std::size_t mapShownDone_ = 0;       // the points in mapPicture_.values

@@ -19,15 +19,15 @@ val Context(const val& canvas)
     return canvas.call<val>("getContext", val("2d"));
 }
 
-// Makes the canvas's pixels those of the screen for its CSS box; returns
-// the CSS size and the ratio.
+// Makes the canvas's pixels those of the screen for its CSS box, cleared;
+// returns the CSS size and the ratio.
 struct Surface {
     double width;
     double height;
     double ratio;
 };
 
-Surface Fit(val canvas, bool clear)
+Surface Fit(val canvas)
 {
     // Device pixels per CSS pixel: the screen's ratio times any CSS zoom
     // of the page around the canvas, as the window's paint box counts them.
@@ -48,8 +48,7 @@ Surface Fit(val canvas, bool clear)
     }
     val context = Context(canvas);
     context.call<void>("setTransform", ratio, 0, 0, ratio, 0, 0);
-    if (clear)
-        context.call<void>("clearRect", 0, 0, width, height);
+    context.call<void>("clearRect", 0, 0, width, height);
     return {width, height, ratio};
 }
 
@@ -86,7 +85,7 @@ std::string Svg(const std::function<void(draw::Canvas&, const draw::Rect&)>& pai
 plot::Placement PaintPlot(val canvas, const plot::PlotContent& content, const std::string& fontFamily,
                           plot::Layer layer, const plot::style::Scale* pinned)
 {
-    const Surface surface = Fit(canvas, layer != plot::Layer::Live);
+    const Surface surface = Fit(canvas);
     draw::DomCanvas drawing(Context(canvas), surface.ratio);
     return plot::IntensityPlot(content, fontFamily)
         .paint(drawing, draw::Rect(0, 0, surface.width, surface.height), layer, pinned);
@@ -94,7 +93,7 @@ plot::Placement PaintPlot(val canvas, const plot::PlotContent& content, const st
 
 draw::Rect PaintMap(val canvas, const plot::MapPicture& picture, const std::string& fontFamily)
 {
-    const Surface surface = Fit(canvas, true);
+    const Surface surface = Fit(canvas);
     draw::DomCanvas drawing(Context(canvas), surface.ratio);
     const plot::MapDiagram diagram(fontFamily);
     const draw::Rect target(0, 0, surface.width, surface.height);

@@ -20,9 +20,9 @@ inline constexpr int PictureHeight = 900;
 
 // Draws the diagram into `canvas`, filling its CSS box (clientWidth x
 // clientHeight) at the screen's device pixel ratio times any CSS zoom of the
-// page: the canvas's own pixels are made to match. The live layer is drawn over what the canvas shows;
-// every other layer clears it first. Returns where the values lie, in CSS
-// pixels of the canvas.
+// page: the canvas's own pixels are made to match. Every layer clears the
+// canvas first: the live one has a canvas of its own over the static one.
+// Returns where the values lie, in CSS pixels of the canvas.
 plot::Placement PaintPlot(emscripten::val canvas, const plot::PlotContent& content,
                           const std::string& fontFamily = DiagramFont, plot::Layer layer = plot::Layer::All,
                           const plot::style::Scale* pinned = nullptr);

@@ -2,6 +2,7 @@
 
 #include "BrowserJournal.h"
 #include "CurvePanel.h"
+#include "CurveTexts.h"
 #include "PageElements.h"
 #include "Unit1.h"
 
@@ -30,13 +31,13 @@ void EndQuestion::Make()
     Attribute(dialog_, "role", "alertdialog");
     Attribute(dialog_, "aria-labelledby", "EndeText");
     Attribute(dialog_, "aria-describedby", "EndeHinweis");
-    val save = Button("EndeSpeichern", "Speichern \u2026");
-    val discard = Button("EndeVerwerfen", "Verwerfen");
-    val cancel = Button("EndeAbbrechen", "Abbrechen");
+    val save = Button("EndeSpeichern", std::string(curve_texts::QuitSave.caption));
+    val discard = Button("EndeVerwerfen", std::string(curve_texts::QuitDiscard.caption));
+    val cancel = Button("EndeAbbrechen", std::string(curve_texts::QuitCancel));
     val answers = Element("div", nullptr);
     answers["classList"].call<void>("add", val("curve-row"));
     answers.call<void>("append", save, discard, cancel);
-    dialog_.call<void>("append", Element("p", "EndeText", std::string(CurveSession::QuitQuestion)),
+    dialog_.call<void>("append", Element("p", "EndeText", std::string(curve_texts::QuitQuestion)),
                        Element("p", "EndeHinweis"), answers);
     Document()["body"].call<void>("append", dialog_);
 
@@ -73,7 +74,7 @@ bool EndQuestion::MayEnd()
         return true;
     if (dialog_.isUndefined())
         Make();
-    Document().call<val>("getElementById", val("EndeHinweis")).set("textContent", panel_.Session().UnsavedText());
+    Document().call<val>("getElementById", val("EndeHinweis")).set("textContent", panel_.Session().QuitDetail());
     dialog_.call<void>("showModal");
     Document().call<val>("getElementById", val("EndeSpeichern")).call<void>("focus");
     return false;

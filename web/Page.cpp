@@ -23,10 +23,26 @@ namespace {
 constexpr double BarWidth = 176;
 constexpr double BarHeight = 44;
 constexpr double Gap = 12;  // between the window and the bar, and around it
+// The curve panel's narrowest, in its own pixels (at the window's zoom).
+constexpr double PanelWidth = 600;
 // A viewport narrower than this and taller than wide is a phone held upright.
 constexpr double PortraitWidth = 700;
+// The window's margin around its panels, in its pixels.
+constexpr int Margin = 4;
+// A viewport lower than this, with a finger as the pointer, is a phone held
+// sideways.
+constexpr double PhoneHeight = 500;
+// On a phone the window's smallest type (11 px) stays at 12 CSS pixels or
+// more: the page scrolls rather than shrinking it below that.
+constexpr double ReadableZoom = 1.091;
+
+// Whether the primary pointer is a finger.
+bool Coarse() { return val::global("matchMedia")(std::string("(pointer: coarse)"))["matches"].as<bool>(); }
 
 val Document() { return val::global("document"); }
+
+// Whether a viewport of this size is a phone held upright.
+bool Upright(double width, double height) { return height > width && width < PortraitWidth; }
 
 // Texts as std::string: embind reads a plain char pointer as Latin-1, not UTF-8.
 val Element(const char* tag, const char* id, const char* text)
@@ -80,11 +96,21 @@ Page::Page(TForm1& form) : form_(form)
             activate(sender);
         ApplyLink();
         started_ = true;
+        // Upright on a phone the info page is wider than the screen: its
+        // "Zur Simulation" scrolled into view.
+        const val root = Document()["documentElement"];
+        if (form_.Panel7->Showing() &&
+            Upright(root["clientWidth"].as<double>(), root["clientHeight"].as<double>())) {
+            val where = val::object();
+            where.set("block", std::string("nearest"));
+            where.set("inline", std::string("center"));
+            form_.Button6->Element().call<void>("scrollIntoView", where);
+        }
     };
-    form_.OnIntensityComputed = [this] {
+    form_.AddReadingListener([this] {
         if (started_ && !applying_)
             WriteLink();
-    };
+    });
     // A link typed into the address bar of the open page.
     toolkit::Listen(val::global("window"), "hashchange", [this](val) {
         if (started_)
@@ -130,7 +156,9 @@ void Page::MakeBar()
         if (curvePanel_)
             curvePanel_->Open();
     });
-    curveButton_.set("title", std::string("Messkurve (F2)"));
+    // Its key, where there is a keyboard to press it on.
+    if (!Coarse())
+        curveButton_.set("title", std::string("Messkurve (F2)"));
     curveButton_.set("disabled", true);
     val turn = Element("p", "Drehen", "Quer gehalten passt die Simulation auf den Bildschirm.");
     turn["classList"].call<void>("add", val("page-turn"));
@@ -146,10 +174,10 @@ double Page::FitFactor() const
     const double width = root["clientWidth"].as<double>();
     const double height = root["clientHeight"].as<double>();
     double factor;
-    if (height > width && width < PortraitWidth) {
-        // Upright on a phone: readable at the designed size at most, the
-        // control strip in view, the width scrolled; the bar asks to turn.
-        factor = std::min(1.0, (height - BarHeight - 2 * Gap) / layout::ClientHeight);
+    if (Upright(width, height) || (height < PhoneHeight && Coarse())) {
+        // On a phone: readable, scrolled (upright the control strip within
+        // the height of most phones); upright the bar asks to turn.
+        factor = ReadableZoom;
     } else {
         const double beside = std::min((width - BarWidth - 2 * Gap) / layout::ClientWidth,
                                        height / layout::ClientHeight);
@@ -181,31 +209,64 @@ void Page::ZoomToFit()
     Layout();
 }
 
+void Page::StackMeter(bool stacked)
+{
+    if (stacked == meterStacked_)
+        return;
+    meterStacked_ = stacked;
+    toolkit::TWidget* meter = form_.Panel4;
+    toolkit::TWidget* client = form_.ClientArea();
+    if (stacked) {
+        meterLeft_ = meter->Left();
+        meterTop_ = meter->Top();
+        meter->SetBounds(Margin, layout::ClientHeight + Margin, meter->Width(), meter->Height());
+        client->SetBounds(0, 0, layout::ClientWidth, layout::ClientHeight + 2 * Margin + meter->Height());
+    } else {
+        meter->SetBounds(meterLeft_, meterTop_, meter->Width(), meter->Height());
+        client->SetBounds(0, 0, layout::ClientWidth, layout::ClientHeight);
+    }
+}
+
 void Page::Layout()
 {
     if (fitting_)
         zoom_ = FitFactor();
     form_.ClientArea()->Element()["style"].set("zoom", std::to_string(zoom_));
+    // A finger's target of 24 CSS pixels, in the window's own (TForm.cpp).
+    form_.ClientArea()->Element()["style"].call<void>("setProperty", val("--tk-target"), val(Pixels(24 / zoom_)));
     form_.PaintBox2->Invalidate();  // the drawing at the new pixels
 
     const val root = Document()["documentElement"];
     const double width = root["clientWidth"].as<double>();
     const double height = root["clientHeight"].as<double>();
+    const bool upright = Upright(width, height);
+    StackMeter(upright);
+    const double bottom = form_.ClientArea()->Height() * zoom_;
     const double right = layout::ClientWidth * zoom_;
     const bool beside = width - right >= BarWidth + 2 * Gap;
     bar_["classList"].call<void>("toggle", val("page-beside"), beside);
     bar_["style"].set("left", Pixels(beside ? right + Gap : Gap));
-    bar_["style"].set("top", Pixels(beside ? Gap : layout::ClientHeight * zoom_ + Gap));
-    bar_["classList"].call<void>("toggle", val("page-upright"), height > width && width < PortraitWidth);
+    bar_["style"].set("top", Pixels(beside ? Gap : bottom + Gap));
+    bar_["classList"].call<void>("toggle", val("page-upright"), upright);
 
-    // The curve panel below the window and the bar, as wide as the window
+    // The curve panel at the window's zoom (or its own, once its keys chose
+    // one), beside the window under the bar where the page is wide enough
+    // for it there, else below the window and the bar, as wide as the window
     // or the page allows: the window keeps its place and size.
     if (curvePanel_) {
-        double below = layout::ClientHeight * zoom_;
-        if (!beside)
-            below = std::max(below, bar_["offsetTop"].as<double>() + bar_["offsetHeight"].as<double>());
-        const double panelWidth = std::min(std::max(layout::ClientWidth * zoom_, 600.0), width - 2 * Gap);
-        curvePanel_->Place(Gap, below + Gap, panelWidth);
+        const double panelZoom = panelZoom_.value_or(zoom_);
+        const double column = width - right - 2 * Gap;
+        if (beside && column >= PanelWidth * panelZoom) {
+            const double top = bar_["offsetTop"].as<double>() + bar_["offsetHeight"].as<double>() + Gap;
+            curvePanel_->Place(right + Gap, top, column, panelZoom);
+        } else {
+            double below = bottom;
+            if (!beside)
+                below = std::max(below, bar_["offsetTop"].as<double>() + bar_["offsetHeight"].as<double>());
+            const double panelWidth =
+                std::min(std::max(layout::ClientWidth * zoom_, PanelWidth * panelZoom), width - 2 * Gap);
+            curvePanel_->Place(Gap, below + Gap, panelWidth, panelZoom);
+        }
     }
 
     fitButton_.call<void>("setAttribute", val("aria-pressed"), val(fitting_ ? "true" : "false"));
@@ -220,6 +281,23 @@ void Page::Key(val event)
     if (!command || event["altKey"].isTrue() || form_.Closed())
         return;
     const std::string key = toolkit::KeyOf(event);
+    // In the curve panel they zoom the panel alone, as in the desktop's
+    // curve window, from the zoom it has.
+    const val panel = Document().call<val>("querySelector", val(std::string(".curve-panel")));
+    if (curvePanel_ && !panel.isNull() && panel.call<bool>("contains", Document()["activeElement"])) {
+        const double now = panelZoom_.value_or(zoom_);
+        if (key == "+" || key == "=")
+            panelZoom_ = zoom::Next(now);
+        else if (key == "-")
+            panelZoom_ = zoom::Previous(now);
+        else if (key == "0")
+            panelZoom_ = 1.0;
+        else
+            return;
+        event.call<void>("preventDefault");
+        Layout();
+        return;
+    }
     // The keys stay the window's at the last step, as on the desktop.
     if (key == "+" || key == "=") {
         if (zoom::CanEnlarge(zoom_))

@@ -6,7 +6,9 @@
 //
 //   ?zoom=100, ?zoom=150%, ?zoom=fit   the zoom at the start, as the
 //                                      desktop's --zoom (fit without it)
-//   Ctrl+Plus, Ctrl+Minus, Ctrl+0      the desktop's zoom keys
+//   Ctrl+Plus, Ctrl+Minus, Ctrl+0      the desktop's zoom keys; in the curve
+//                                      panel the panel's own, as in the
+//                                      desktop's curve window
 //   #spannung=…&einfall=…&…            applied after the start through the
 //                                      scroll bars and radio buttons, as the
 //                                      user's own changes; kept up to date
@@ -22,6 +24,7 @@
 
 #include <emscripten/val.h>
 
+#include <optional>
 #include <string>
 
 class TForm1;
@@ -57,6 +60,11 @@ private:
     void Layout();
     void Key(emscripten::val event);
     double FitFactor() const;
+    // Upright on a phone the meter panel with the intensity's readout stands
+    // below the control strip at the left, where the screen shows it after
+    // "Zur Simulation" (the window's width is scrolled); otherwise where the
+    // window definition puts it.
+    void StackMeter(bool stacked);
 
     TForm1& form_;
     emscripten::val bar_ = emscripten::val::undefined();
@@ -68,9 +76,12 @@ private:
     emscripten::val curveButton_ = emscripten::val::undefined();
     CurvePanel* curvePanel_ = nullptr;
     double zoom_ = 1;
+    std::optional<double> panelZoom_;  // the curve panel's own, once its Ctrl+Plus, Minus or 0 chose it
     bool fitting_ = true;
     bool started_ = false;    // the window has activated and the link is applied
     bool applying_ = false;   // a link's settings are being applied
+    bool meterStacked_ = false;
+    int meterLeft_ = 0, meterTop_ = 0;  // the meter panel's place in the definition, while stacked
 };
 
 }  // namespace beugung::web

@@ -54,6 +54,7 @@ void ConnectDiagram(beugung::web::CurvePanel& panel)
         options.set("type", std::string("image/svg+xml"));
         return val::global("Blob").new_(parts, options);
     };
+    panel.PictureSvg = [](const plot::PlotContent& content) { return web::PlotSvg(content); };
     panel.DrawMap = [](val canvas, const plot::MapPicture& picture) { return web::PaintMap(canvas, picture); };
     panel.MapBlob = [](const plot::MapPicture& picture, bool svg) {
         if (!svg)
@@ -74,6 +75,15 @@ val CurvePanelState() { return Panel ? Panel->Describe() : val::null(); }
 // without a window or before the map was drawn.
 val CurvePanelMapPoint(int voltage, int detector) { return Panel ? Panel->MapPointOf(voltage, detector) : val::null(); }
 
+#ifdef BEUGUNG_TEST_HOOKS
+// The panel's diagram drawn afresh into `canvas`, for the tests that
+// compare it with what the panel's canvases show.
+void CurvePanelDrawAfresh(val canvas)
+{
+    if (Panel)
+        Panel->DrawAfresh(canvas);
+}
+
 // One reading of the present setting at `voltage` through the panel, up to
 // date at once: the benchmark's unit of the panel's cost.
 void CurvePanelRecord(int voltage)
@@ -81,6 +91,7 @@ void CurvePanelRecord(int voltage)
     if (Panel)
         Panel->RecordNow(voltage);
 }
+#endif
 
 // The handler trace as an array of names; empty without a window or "?trace".
 val WindowTrace()
@@ -123,7 +134,10 @@ EMSCRIPTEN_BINDINGS(window)
     emscripten::function("clearWindowTrace", &ClearWindowTrace);
     emscripten::function("windowTone", &WindowTone);
     emscripten::function("curvePanel", &CurvePanelState);
+#ifdef BEUGUNG_TEST_HOOKS
     emscripten::function("curvePanelRecord", &CurvePanelRecord);
+    emscripten::function("curvePanelDrawAfresh", &CurvePanelDrawAfresh);
+#endif
     emscripten::function("curvePanelMapPoint", &CurvePanelMapPoint);
     emscripten::function("abortForTests", &AbortForTests);
 }

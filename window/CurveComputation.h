@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CurveRecorder.h"
+#include "CurveRunner.h"
 
 #include <QObject>
 #include <QTimer>
@@ -17,7 +18,7 @@
 
 namespace beugung {
 
-class CurveComputation : public QObject {
+class CurveComputation : public QObject, public CurveRunner {
     Q_OBJECT
 public:
     explicit CurveComputation(QObject* parent = nullptr);
@@ -26,17 +27,17 @@ public:
 
     // Computes Intensity and MeanIntensity at every value of `axis` over its
     // whole range, the other settings from `fixed`. Stops one that runs.
-    void Start(SettingKind axis, const ApparatusSetting& fixed);
+    void Start(SettingKind axis, const ApparatusSetting& fixed) override;
     // Asks the worker to stop after its current point; Finished is not sent.
-    void Cancel();
+    void Cancel() override;
 
-    bool Running() const { return running_; }
+    bool Running() const override { return running_; }
     // Whether the worker thread is still at work, also after Cancel: its
     // last point may take a while, and a finished run's result may still be
     // on its way to this object's thread.
     bool WorkerActive() const;
-    int Done() const { return done_.load(); }
-    int Total() const { return total_; }
+    int Done() const override { return done_.load(); }
+    int Total() const override { return total_; }
 
 signals:
     // On the thread of this object, once the last point is done.

@@ -1,5 +1,8 @@
 #include "CurvePlotWidget.h"
 
+#include "CurveCursor.h"
+#include "CurveZoom.h"
+
 #include "IntensityPlot.h"
 #include "QtGeometry.h"
 
@@ -16,42 +19,11 @@ namespace beugung {
 
 namespace {
 
-// One wheel notch or one key press of + or -.
-constexpr double WheelFactor = 1.25;
-constexpr double KeyFactor = 1.5;
-// The narrowest range a zoom goes down to, as a part of the whole.
-constexpr double NarrowestPart = 1.0 / 500;
 // How near, in pixels at 100 %, the mouse must come to a point to put the
 // cursor on it.
 constexpr double HoverReach = 14;
-// A dragged box smaller than this, in pixels, is a click, not a zoom.
-constexpr int SmallestBox = 6;
-
-// [from, to] zoomed by `factor` about `at`, kept inside [low, high]; none
-// where it would cover all of it.
-std::optional<std::pair<double, double>> ZoomedRange(double from, double to, double at, double factor, double low,
-                                                     double high)
-{
-    const double whole = high - low;
-    double width = std::max((to - from) / factor, whole * NarrowestPart);
-    if (width >= whole * (1 - 1e-9))
-        return std::nullopt;
-    double start = at - (at - from) / factor;
-    start = std::clamp(start, low, high - width);
-    return std::pair{start, start + width};
-}
 
 }  // namespace
-
-double MaximumOf(const plot::PlotContent& content)
-{
-    double maximum = 0;
-    for (const plot::PlotCurve& curve : content.curves)
-        for (const plot::Point& p : curve.points)
-            if (std::isfinite(p.y))
-                maximum = std::max(maximum, p.y);
-    return maximum;
-}
 
 CurvePlotWidget::CurvePlotWidget(QString fontFamily, QWidget* parent)
     : QWidget(parent), fontFamily_(std::move(fontFamily))
@@ -66,8 +38,7 @@ CurvePlotWidget::CurvePlotWidget(QString fontFamily, QWidget* parent)
 void CurvePlotWidget::SetContent(plot::PlotContent content, bool staticChanged)
 {
     if (content.kind != whole_.kind) {
-        xRange_.reset();
-        yRange_.reset();
+        zoom_ = {};
         staticChanged = true;
     }
     whole_ = std::move(content);
@@ -77,14 +48,7 @@ void CurvePlotWidget::SetContent(plot::PlotContent content, bool staticChanged)
 void CurvePlotWidget::Compose(bool staticChanged)
 {
     shown_ = whole_;
-    if (xRange_ && shown_.kind == plot::PlotKind::Cartesian) {
-        shown_.xMin = xRange_->first;
-        shown_.xMax = xRange_->second;
-    }
-    if (yRange_) {
-        shown_.yMin = yRange_->first;
-        shown_.yMax = yRange_->second;
-    }
+    ApplyZoom(shown_, zoom_);
     if (cursor_ && *cursor_ < cursorPoints_.size()) {
         const CursorPoint& point = cursorPoints_[*cursor_];
         shown_.cursor = plot::FromQt(point.value);
@@ -92,7 +56,7 @@ void CurvePlotWidget::Compose(bool staticChanged)
         shown_.cursorColorIndex = point.colorIndex;
     }
     if (staticChanged)
-        cacheValid_ = false;
+        layer_.Forget();
     update();
 }
 
@@ -101,7 +65,7 @@ void CurvePlotWidget::SetScale(double factor)
     if (factor == scale_)
         return;
     scale_ = factor;
-    cacheValid_ = false;
+    layer_.Forget();
     update();
 }
 
@@ -112,8 +76,7 @@ QRectF CurvePlotWidget::Target() const
 
 void CurvePlotWidget::SetRanges(std::optional<std::pair<double, double>> x, std::optional<std::pair<double, double>> y)
 {
-    xRange_ = x;
-    yRange_ = y;
+    zoom_ = {x, y};
     Compose(true);
     if (ZoomChanged)
         ZoomChanged();
@@ -123,42 +86,17 @@ void CurvePlotWidget::ZoomBy(double factor, std::optional<QPointF> around)
 {
     if (!painted_)
         return;
-    const plot::Placement& p = placement_;
-    const plot::style::Scale& s = p.scale;
-    // The whole range: what the content spans, and the intensity scale drawn
-    // without a zoom.
-    const double wholeTop = whole_.logarithmic == s.logarithmic && !yRange_ ? s.top : wholeScale_.top;
-    const double wholeBottom = whole_.logarithmic == s.logarithmic && !yRange_ ? s.bottom : wholeScale_.bottom;
-    if (p.kind == plot::PlotKind::Polar) {
-        // The rim comes in: the angles stay, the radius grows.
-        std::optional<std::pair<double, double>> y;
-        const double top = s.logarithmic ? s.bottom * std::pow(s.top / s.bottom, 1 / factor) : s.top / factor;
-        if (top < wholeTop * (1 - 1e-9))
-            y = std::pair{s.bottom, std::max(top, s.logarithmic ? s.bottom * 10 : wholeTop * NarrowestPart)};
-        SetRanges(std::nullopt, y);
-        return;
-    }
-    const QPointF at = around.value_or(plot::ToQt(p.ToValue(p.plot.center())));
-    const auto x = ZoomedRange(p.xMin, p.xMax, at.x(), factor, whole_.xMin, whole_.xMax);
-    std::optional<std::pair<double, double>> y;
-    if (s.logarithmic) {
-        const auto decades = ZoomedRange(std::log10(s.bottom), std::log10(s.top), std::log10(std::max(at.y(), s.bottom)),
-                                    factor, std::log10(wholeBottom), std::log10(wholeTop));
-        if (decades)
-            y = std::pair{std::pow(10.0, decades->first), std::pow(10.0, decades->second)};
-    } else {
-        y = ZoomedRange(s.bottom, s.top, at.y(), factor, wholeBottom, wholeTop);
-    }
-    SetRanges(x, y);
+    std::optional<plot::Point> at;
+    if (around)
+        at = plot::FromQt(*around);
+    const ZoomRanges ranges = ZoomedBy(whole_, placement_, wholeScale_, zoom_, factor, at);
+    SetRanges(ranges.x, ranges.y);
 }
 
 void CurvePlotWidget::ZoomTo(const QRectF& box)
 {
-    if (whole_.kind != plot::PlotKind::Cartesian || !(box.width() > 0) || !(box.height() > 0))
-        return;
-    const QRectF b = box.normalized();
-    SetRanges(std::pair{std::max(b.left(), whole_.xMin), std::min(b.right(), whole_.xMax)},
-              std::pair{std::max(b.top(), whole_.logarithmic ? 1e-300 : 0.0), b.bottom()});
+    if (const auto ranges = ZoomedTo(whole_, plot::FromQt(box.topLeft()), plot::FromQt(box.bottomRight())))
+        SetRanges(ranges->x, ranges->y);
 }
 
 void CurvePlotWidget::ShowWhole()
@@ -169,19 +107,25 @@ void CurvePlotWidget::ShowWhole()
 
 void CurvePlotWidget::SetCursorPoints(std::vector<CursorPoint> points)
 {
-    std::optional<std::size_t> kept;
-    if (cursor_ && *cursor_ < cursorPoints_.size()) {
-        const double x = cursorPoints_[*cursor_].value.x();
-        for (std::size_t i = 0; i < points.size(); ++i)
-            if (points[i].value.x() == x)
-                kept = i;
-    }
+    std::optional<double> x;
+    if (cursor_ && *cursor_ < cursorPoints_.size())
+        x = cursorPoints_[*cursor_].value.x();
     cursorPoints_ = std::move(points);
+    const std::optional<std::size_t> kept = KeptCursor(x, Values());
     const bool moved = kept != cursor_;
     cursor_ = kept;
     Compose(false);
     if (moved && CursorChanged)
         CursorChanged();
+}
+
+std::vector<plot::Point> CurvePlotWidget::Values() const
+{
+    std::vector<plot::Point> values;
+    values.reserve(cursorPoints_.size());
+    for (const CursorPoint& point : cursorPoints_)
+        values.push_back(plot::FromQt(point.value));
+    return values;
 }
 
 void CurvePlotWidget::SetCursorIndex(std::optional<std::size_t> index)
@@ -203,7 +147,7 @@ void CurvePlotWidget::PaintTo(QPainter& painter, const QRectF& target) const
 
 void CurvePlotWidget::resizeEvent(QResizeEvent* event)
 {
-    cacheValid_ = false;
+    layer_.Forget();
     QWidget::resizeEvent(event);
 }
 
@@ -212,25 +156,23 @@ void CurvePlotWidget::paintEvent(QPaintEvent*)
     const plot::IntensityPlot plot(shown_, fontFamily_);
     const QRectF target = Target();
     const qreal ratio = devicePixelRatioF();
-    // A zoomed intensity range stays put whatever rises above it.
-    const bool risen = !shown_.yMax && MaximumOf(shown_) > cachedPlacement_.scale.top;
-    if (!cacheValid_ || risen || cache_.devicePixelRatio() != ratio) {
+    const draw::Size area{target.width(), target.height()};
+    if (!layer_.Serves(shown_, area) || cache_.devicePixelRatio() != ratio) {
         cache_ = QPixmap((QSizeF(size()) * ratio).toSize());
         cache_.setDevicePixelRatio(ratio);
         QPainter painter(&cache_);
         painter.scale(scale_, scale_);
-        cachedPlacement_ = plot.paint(painter, target, plot::Layer::Static);
-        cacheValid_ = true;
+        layer_.Drawn(shown_, plot.paint(painter, target, plot::Layer::Static), area);
         ++staticRenders_;
-        if (!yRange_)
-            wholeScale_ = cachedPlacement_.scale;
+        if (!zoom_.y)
+            wholeScale_ = layer_.Placed().scale;
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, cache_);
     painter.scale(scale_, scale_);
-    plot.paint(painter, target, plot::Layer::Live, &cachedPlacement_.scale);
+    plot.paint(painter, target, plot::Layer::Live, &layer_.Placed().scale);
 
-    placement_ = cachedPlacement_;
+    placement_ = layer_.Placed();
     placement_.plot = plot::Rect{placement_.plot.x * scale_, placement_.plot.y * scale_, placement_.plot.width * scale_,
                                  placement_.plot.height * scale_};
     placement_.centre = placement_.centre * scale_;
@@ -245,7 +187,7 @@ void CurvePlotWidget::wheelEvent(QWheelEvent* event)
         event->ignore();
         return;
     }
-    ZoomBy(std::pow(WheelFactor, notches), plot::ToQt(placement_.ToValue(plot::FromQt(event->position()))));
+    ZoomBy(std::pow(WheelZoomFactor, notches), plot::ToQt(placement_.ToValue(plot::FromQt(event->position()))));
     event->accept();
 }
 
@@ -269,16 +211,7 @@ void CurvePlotWidget::mouseMoveEvent(QMouseEvent* event)
     }
     if (!painted_)
         return;
-    std::optional<std::size_t> nearest;
-    double best = HoverReach * scale_;
-    for (std::size_t i = 0; i < cursorPoints_.size(); ++i) {
-        const QPointF d = plot::ToQt(placement_.ToPixel(plot::FromQt(cursorPoints_[i].value))) - event->position();
-        const double distance = std::hypot(d.x(), d.y());
-        if (distance < best) {
-            best = distance;
-            nearest = i;
-        }
-    }
+    const auto nearest = PointedAt(placement_, Values(), plot::FromQt(event->position()), HoverReach * scale_);
     if (nearest)
         SetCursorIndex(nearest);
 }
@@ -288,7 +221,7 @@ void CurvePlotWidget::mouseReleaseEvent(QMouseEvent* event)
     if (band_->isVisible()) {
         band_->hide();
         const QRect box = QRect(pressedAt_, event->position().toPoint()).normalized();
-        if (box.width() >= SmallestBox && box.height() >= SmallestBox) {
+        if (box.width() >= SmallestZoomBox && box.height() >= SmallestZoomBox) {
             const QPointF a = plot::ToQt(placement_.ToValue(plot::FromQt(QPointF(box.topLeft()))));
             const QPointF b = plot::ToQt(placement_.ToValue(plot::FromQt(QPointF(box.bottomRight()))));
             ZoomTo(QRectF(QPointF(a.x(), b.y()), QPointF(b.x(), a.y())));
@@ -304,12 +237,9 @@ void CurvePlotWidget::keyPressEvent(QKeyEvent* event)
             CopyRequested();
         return;
     }
-    const auto step = [&](long delta) {
-        if (cursorPoints_.empty())
-            return;
-        const long last = static_cast<long>(cursorPoints_.size()) - 1;
-        const long from = cursor_ ? static_cast<long>(*cursor_) : (delta > 0 ? -1 : last + 1);
-        SetCursorIndex(static_cast<std::size_t>(std::clamp(from + delta, 0L, last)));
+    const auto step = [&](CursorMove move) {
+        if (const auto to = MovedCursor(cursor_, cursorPoints_.size(), move))
+            SetCursorIndex(to);
     };
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
         QWidget::keyPressEvent(event);
@@ -318,27 +248,27 @@ void CurvePlotWidget::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Plus:
     case Qt::Key_Equal:
-        ZoomBy(KeyFactor);
+        ZoomBy(KeyZoomFactor);
         return;
     case Qt::Key_Minus:
-        ZoomBy(1 / KeyFactor);
+        ZoomBy(1 / KeyZoomFactor);
         return;
     case Qt::Key_0:
         ShowWhole();
         return;
     case Qt::Key_Left:
     case Qt::Key_Down:
-        step(-1);
+        step(CursorMove::Previous);
         return;
     case Qt::Key_Right:
     case Qt::Key_Up:
-        step(1);
+        step(CursorMove::Next);
         return;
     case Qt::Key_Home:
-        step(-static_cast<long>(cursorPoints_.size()));
+        step(CursorMove::First);
         return;
     case Qt::Key_End:
-        step(static_cast<long>(cursorPoints_.size()));
+        step(CursorMove::Last);
         return;
     default:
         QWidget::keyPressEvent(event);

@@ -2,8 +2,9 @@
 // current series grows: the rest of the diagram (axes, grid, titles, legend,
 // the other series) is kept as a picture and only the growing series, the
 // mark of the current reading and the cursor are painted over it. The
-// picture is renewed when anything else changes, when the size changes, and
-// when a new point rises above the top of its intensity scale.
+// picture is renewed whenever what it holds would differ from the diagram
+// drawn afresh (StaticLayer.h): a new range of the axes, a new scale, a
+// new size.
 //
 // The user reads the diagram with it: the mouse wheel, a dragged box and the
 // keys + and - zoom, 0 shows the whole curve again; hovering a point or
@@ -13,6 +14,8 @@
 #include "Diagram.h"
 #include "PlotContent.h"
 #include "PlotStyle.h"
+#include "StaticLayer.h"
+#include "CurveZoom.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -40,6 +43,7 @@ public:
     // Every length of the diagram times `factor`: the window's zoom.
     void SetScale(double factor);
     double Scale() const { return scale_; }
+    const QString& FontFamily() const { return fontFamily_; }
 
     // Zoom: `factor` > 1 enlarges about `around` (a value: x and
     // intensity), or about the middle.
@@ -47,7 +51,7 @@ public:
     // Shows the values inside `box` (x and intensity), Cartesian only.
     void ZoomTo(const QRectF& box);
     void ShowWhole();
-    bool Zoomed() const { return xRange_.has_value() || yRange_.has_value(); }
+    bool Zoomed() const { return zoom_.Zoomed(); }
     std::function<void()> ZoomChanged;
 
     // The points the cursor visits, in their order along the axis, drawn in
@@ -90,18 +94,17 @@ private:
     QRectF Target() const;
     QPointF ValueAt(const QPointF& pixel) const;
     void SetRanges(std::optional<std::pair<double, double>> x, std::optional<std::pair<double, double>> y);
+    std::vector<plot::Point> Values() const;
 
     plot::PlotContent whole_;
     plot::PlotContent shown_;
     QString fontFamily_;
     double scale_ = 1;
-    std::optional<std::pair<double, double>> xRange_;
-    std::optional<std::pair<double, double>> yRange_;
+    ZoomRanges zoom_;
     std::vector<CursorPoint> cursorPoints_;
     std::optional<std::size_t> cursor_;
     QPixmap cache_;
-    bool cacheValid_ = false;
-    plot::Placement cachedPlacement_;
+    plot::StaticLayer layer_;
     plot::Placement placement_;
     plot::style::Scale wholeScale_;  // the intensity scale without a zoom
     bool painted_ = false;
@@ -109,8 +112,5 @@ private:
     QRubberBand* band_ = nullptr;
     QPoint pressedAt_;
 };
-
-// The largest intensity of all curves.
-double MaximumOf(const plot::PlotContent& content);
 
 }  // namespace beugung

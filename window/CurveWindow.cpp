@@ -1,6 +1,8 @@
 #include "CurveWindow.h"
 
 #include "CurveAnalysis.h"
+#include "CurveCursor.h"
+#include "CurveTexts.h"
 #include "CurvePlotWidget.h"
 #include "MapView.h"
 #include "Unit1Desktop.h"
@@ -25,6 +27,12 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDate>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -74,8 +82,27 @@ QString IdleStatus(const CurveSession& session, const MapView* shownMap)
     return Q(session.CountText());
 }
 
-// Intensity in the units of the readout.
-double Readout(double intensity) { return intensity / static_cast<double>(ReadoutDivisor); }
+// A caption with its key letter underlined: '&' before its first
+// occurrence, either case.
+QString Caption(const curve_texts::Control& control)
+{
+    QString caption = Q(control.caption);
+    if (control.key != 0) {
+        const int at = caption.indexOf(QChar::fromLatin1(control.key), 0, Qt::CaseInsensitive);
+        if (at >= 0)
+            caption.insert(at, QLatin1Char('&'));
+    }
+    return caption;
+}
+
+template <class Widget>
+Widget* Control(const curve_texts::Control& texts, QWidget* parent)
+{
+    auto* widget = new Widget(Caption(texts), parent);
+    if (!texts.tip.empty())
+        widget->setToolTip(Q(texts.tip));
+    return widget;
+}
 
 // How often the progress bar follows the worker: often enough to look
 // smooth, rare enough to cost nothing.
@@ -111,17 +138,19 @@ QSettings Remembered() { return QSettings(QStringLiteral("Elektronenbeugung"), Q
 
 }  // namespace
 
-// The measured points of the chosen series as CurveSession gives them: the
-// setting and the intensity, with the readout's decimal comma.
+// The points of the chosen series as CurveSession gives them: the setting
+// and the intensity, with the readout's decimal comma; with `withComputed`
+// those of the computed curve after them, a third column telling them apart.
 class SeriesTableModel : public QAbstractTableModel {
 public:
     explicit SeriesTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-    void SetRows(const CurveSession& session)
+    void SetRows(const CurveSession& session, bool withComputed)
     {
         beginResetModel();
-        rows_ = session.TableRows();
-        heads_ = {Q(session.TableHead(0)), Q(session.TableHead(1))};
+        rows_ = session.TableRows(withComputed);
+        columns_ = std::any_of(rows_.begin(), rows_.end(), [](const CurveTableRow& r) { return r.computed; }) ? 3 : 2;
+        heads_ = {Q(session.TableHead(0)), Q(session.TableHead(1)), Q(session.TableHead(2))};
         endResetModel();
     }
 
@@ -129,12 +158,12 @@ public:
     {
         return parent.isValid() ? 0 : static_cast<int>(rows_.size());
     }
-    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 2; }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : columns_; }
 
     QString Text(int row, int column) const
     {
         const CurveTableRow& r = rows_[static_cast<std::size_t>(row)];
-        return Q(column == 0 ? r.value : r.intensity);
+        return Q(column == 0 ? r.value : column == 1 ? r.intensity : CurveSession::SourceText(r));
     }
 
     QVariant data(const QModelIndex& index, int role) const override
@@ -144,7 +173,7 @@ public:
         if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
             return Text(index.row(), index.column());
         if (role == Qt::TextAlignmentRole)
-            return int(Qt::AlignRight | Qt::AlignVCenter);
+            return int((index.column() == 2 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
         return {};
     }
 
@@ -154,48 +183,79 @@ public:
             return {};
         if (orientation == Qt::Vertical)
             return section + 1;
-        return heads_[section == 1 ? 1 : 0];
+        return heads_[static_cast<std::size_t>(std::clamp(section, 0, 2))];
     }
 
 private:
     std::vector<CurveTableRow> rows_;
-    std::array<QString, 2> heads_{Q(CurveSession().TableHead(0)), Q(CurveSession().TableHead(1))};
+    int columns_ = 2;
+    std::array<QString, 3> heads_{Q(CurveSession().TableHead(0)), Q(CurveSession().TableHead(1)),
+                                  Q(CurveSession().TableHead(2))};
 };
 
 CurveWindow::CurveWindow(TForm1Desktop& form) : form_(form), fontFamily_(resources::RegisterFonts())
 {
-    setWindowTitle(QStringLiteral("Messkurve \u2013 Elektronenbeugung"));
+    // "Kurve berechnen" on the worker thread.
+    session_.RunWith(&computation_);
+    setWindowTitle(Q(curve_texts::WindowTitle));
     setWindowIcon(resources::ApplicationIcon());
     // The program ends with its main window, whatever this one does.
     setAttribute(Qt::WA_QuitOnClose, false);
     baseFont_ = font();
 
+    QLabel* seriesLabel = MakeControls();
+    LayOut(seriesLabel);
+    Connect();
+    AddShortcuts();
+
+    // The same frame about the focused control as in the main window.
+    FocusFrame = new toolkit::TFocusFrame(this, [](const QWidget*) { return true; });
+
+    // Watching, not handling: runs after ComputeIntensity has finished its
+    // work, inside the same chain, and changes nothing of the main window.
+    readingListener_ = form_.AddReadingListener([this] { OnIntensityComputed(); });
+    // A zoom the user chose is followed; a fitted one only where it
+    // enlarges: fitted into half a screen beside this window, the main
+    // window's type would shrink this one's.
+    form_.OnZoomChanged = [this] { SetZoom(form_.FitsToWindow() ? std::max(1.0, form_.Zoom()) : form_.Zoom()); };
+    form_.installEventFilter(this);
+    // F2 and the context menu's "Messkurve …" are the form's one action.
+    form_.SetMeasurementCurveHandler([this] { ShowCurveWindow(); });
+
+    SetZoom(form_.Zoom());
+    Rebuild(true);
+    UpdateButtons();
+}
+
+// The controls with their texts from the instrument's table; returns the
+// label of "Reihe", which the layout places.
+QLabel* CurveWindow::MakeControls()
+{
     Plot = new CurvePlotWidget(fontFamily_, this);
-    Plot->setAccessibleName(QStringLiteral("Diagramm der Messreihen"));
-    ComputeButton = new QPushButton(QStringLiteral("Kurve &berechnen"), this);
-    CancelButton = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    Plot->setAccessibleName(Q(curve_texts::DiagramName));
+    ComputeButton = Control<QPushButton>(curve_texts::Compute, this);
+    CancelButton = Control<QPushButton>(curve_texts::Cancel, this);
     Progress = new QProgressBar(this);
-    Progress->setAccessibleName(QStringLiteral("Fortschritt der Berechnung"));
-    MeanBox = new QCheckBox(QStringLiteral("zeitlich ge&mittelt"), this);
-    LogBox = new QCheckBox(QStringLiteral("&logarithmisch"), this);
-    WholeButton = new QPushButton(QStringLiteral("&Ganze Kurve"), this);
+    Progress->setAccessibleName(Q(curve_texts::ProgressName));
+    MeanBox = Control<QCheckBox>(curve_texts::Mean, this);
+    LogBox = Control<QCheckBox>(curve_texts::Logarithmic, this);
+    WholeButton = Control<QPushButton>(curve_texts::Whole, this);
     SeriesBox = new QComboBox(this);
-    SeriesBox->setAccessibleName(QStringLiteral("Reihe"));
-    auto* seriesLabel = new QLabel(QStringLiteral("R&eihe:"), this);
+    SeriesBox->setAccessibleName(Q(curve_texts::SeriesName));
+    auto* seriesLabel = Control<QLabel>(curve_texts::Series, this);
     seriesLabel->setBuddy(SeriesBox);
-    TableButton = new QPushButton(QStringLiteral("&Tabelle"), this);
+    TableButton = Control<QPushButton>(curve_texts::Table, this);
     TableButton->setCheckable(true);
-    MapButton = new QPushButton(QStringLiteral("&Karte"), this);
+    MapButton = Control<QPushButton>(curve_texts::Map, this);
     MapButton->setCheckable(true);
-    MapButton->setToolTip(Q(CurveSession::MapToolTip));
     Map = new MapView(this);
     Map->setAccessibleName(Q(CurveSession::MapName));
     Map->setAccessibleDescription(Q(CurveSession::MapDescription));
-    ClearButton = new QPushButton(QStringLiteral("L\u00F6sc&hen"), this);
-    UndoButton = new QPushButton(QStringLiteral("&R\u00FCckg\u00E4ngig"), this);
-    SaveButton = new QPushButton(QStringLiteral("&Speichern \u2026"), this);
-    PrintButton = new QPushButton(QStringLiteral("&Drucken \u2026"), this);
-    SideBySideButton = new QPushButton(QStringLiteral("&Nebeneinander"), this);
+    ClearButton = Control<QPushButton>(curve_texts::Clear, this);
+    UndoButton = Control<QPushButton>(curve_texts::Undo, this);
+    SaveButton = Control<QPushButton>(curve_texts::Save, this);
+    PrintButton = Control<QPushButton>(curve_texts::Print, this);
+    SideBySideButton = Control<QPushButton>(curve_texts::SideBySide, this);
     MaximumLabel = new QLabel(this);
     EvaluationLabel = new QLabel(this);
     CursorLabel = new QLabel(this);
@@ -211,7 +271,7 @@ CurveWindow::CurveWindow(TForm1Desktop& form) : form_(form), fontFamily_(resourc
     tableModel_ = new SeriesTableModel(this);
     Table = new QTableView(this);
     Table->setModel(tableModel_);
-    Table->setAccessibleName(QStringLiteral("Tabelle der Messpunkte"));
+    Table->setAccessibleName(Q(curve_texts::TableName));
     Table->setSelectionBehavior(QAbstractItemView::SelectRows);
     Table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -222,20 +282,19 @@ CurveWindow::CurveWindow(TForm1Desktop& form) : form_(form), fontFamily_(resourc
     Progress->setRange(0, 1);
     Progress->setValue(0);
     Progress->setTextVisible(true);
-    ComputeButton->setToolTip(QStringLiteral("berechnet die ganze Kurve der aktuellen Reihe \u00FCber den vollen Bereich"));
-    MeanBox->setToolTip(QStringLiteral("zeigt gestrichelt die \u00FCber eine Schwingung gemittelte Intensit\u00E4t der "
-                                       "berechneten Kurven"));
-    LogBox->setToolTip(QStringLiteral("Intensit\u00E4t in Zehnerpotenzen: zeigt auch die schwachen Nebenmaxima"));
-    WholeButton->setToolTip(QStringLiteral("zeigt wieder alle Punkte (Taste 0 im Diagramm); Mausrad, ein "
-                                           "aufgezogenes Rechteck oder + und \u2212 vergr\u00F6\u00DFern"));
-    UndoButton->setToolTip(QStringLiteral("holt die zuletzt gel\u00F6schten Messpunkte zur\u00FCck (Strg+Z)"));
-    SideBySideButton->setToolTip(QStringLiteral("stellt Hauptfenster und Messkurve nebeneinander"));
 
     // The series' names are long; the box shows as much as fits.
     SeriesBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     SeriesBox->setMinimumContentsLength(16);
     Table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
+    return seriesLabel;
+}
+
+// Computing above, the view's options, the diagram (or the map) beside the
+// table, the lines below, the file and window buttons at the bottom.
+void CurveWindow::LayOut(QLabel* seriesLabel)
+{
     auto* top = new QHBoxLayout;
     top->addWidget(ComputeButton);
     top->addWidget(Progress, 1);
@@ -282,7 +341,11 @@ CurveWindow::CurveWindow(TForm1Desktop& form) : form_(form), fontFamily_(resourc
     layout->addWidget(CursorLabel);
     layout->addWidget(Status);
     layout->addLayout(bottom);
+}
 
+// The timers, and what each control's event does.
+void CurveWindow::Connect()
+{
     // A drag in the space lattice brings a new reading every 15 ms or so;
     // the diagram follows at most 40 times a second, so that redrawing
     // takes little from the simulation and a point still appears without a
@@ -337,20 +400,16 @@ CurveWindow::CurveWindow(TForm1Desktop& form) : form_(form), fontFamily_(resourc
     // A click in the map sets the voltage, then the detector angle, through
     // the scroll bars, as the user's own two changes would.
     Map->setPickHandler([this](int voltage, int detector) {
-        form_.ScrollBar2->SetPosition(voltage);
-        form_.ScrollBar1->SetPosition(detector);
+        form_.SetVoltageThenDetector(voltage, detector);
     });
     Plot->CursorChanged = [this] { UpdateReadings(); };
-    Plot->CursorText = [this](std::size_t index) {
-        const Series* chosen = Chosen();
-        if (chosen == nullptr || index >= chosen->measured.size())
-            return QString();
-        const MeasuredPoint& p = chosen->measured[index];
-        return Q(PointText(*chosen, {p.value, p.intensity}));
-    };
+    Plot->CursorText = [this](std::size_t index) { return Q(CursorPointText(session_, index)); };
     Plot->ZoomChanged = [this] { UpdateButtons(); };
     Plot->CopyRequested = [this] { CopyDiagram(); };
+}
 
+void CurveWindow::AddShortcuts()
+{
     const auto shortcut = [this](QKeySequence keys, auto run) {
         auto* s = new QShortcut(keys, this);
         connect(s, &QShortcut::activated, this, run);
@@ -358,35 +417,22 @@ CurveWindow::CurveWindow(TForm1Desktop& form) : form_(form), fontFamily_(resourc
     shortcut(QKeySequence::Undo, [this] { Undo(); });
     shortcut(QKeySequence::Save, [this] { SaveWithDialog(); });
     shortcut(QKeySequence::Print, [this] { PrintWithDialog(); });
-    shortcut(QKeySequence(Qt::Key_Escape), [this] { close(); });
+    shortcut(QKeySequence(Qt::Key_Escape), [this] {
+        if (CurveSession::OnEscape(Computing(), Map->computing()) == CurveSession::Escape::Cancel)
+            CancelCurve();
+        else
+            close();
+    });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { ZoomIn(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { ZoomIn(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { ZoomOut(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { ZoomReset(); });
-
-    // The same frame about the focused control as in the main window.
-    FocusFrame = new toolkit::TFocusFrame(this, [](const QWidget*) { return true; });
-
-    // Watching, not handling: runs after ComputeIntensity has finished its
-    // work, inside the same chain, and changes nothing of the main window.
-    form_.OnIntensityComputed = [this] { OnIntensityComputed(); };
-    // A zoom the user chose is followed; a fitted one only where it
-    // enlarges: fitted into half a screen beside this window, the main
-    // window's type would shrink this one's.
-    form_.OnZoomChanged = [this] { SetZoom(form_.FitsToWindow() ? std::max(1.0, form_.Zoom()) : form_.Zoom()); };
-    form_.installEventFilter(this);
-    // F2 and the context menu's "Messkurve …" are the form's one action.
-    form_.SetMeasurementCurveHandler([this] { ShowCurveWindow(); });
-
-    SetZoom(form_.Zoom());
-    Rebuild(true);
-    UpdateButtons();
 }
 
 CurveWindow::~CurveWindow()
 {
     form_.removeEventFilter(this);
-    form_.OnIntensityComputed = nullptr;
+    form_.RemoveReadingListener(readingListener_);
     form_.OnZoomChanged = nullptr;
     form_.SetMeasurementCurveHandler({});
 }
@@ -420,7 +466,7 @@ bool CurveWindow::eventFilter(QObject* watched, QEvent* event)
             event->ignore();
             return true;
         }
-        computation_.Cancel();
+        session_.CancelComputing();
         Map->cancel();
         close();
     }
@@ -436,18 +482,18 @@ bool CurveWindow::MayQuit()
 {
     if (!Unsaved() || quitting_)
         return true;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Messkurve"), Q(CurveSession::QuitQuestion),
-                    QMessageBox::NoButton, isVisible() ? this : static_cast<QWidget*>(&form_));
-    box.setInformativeText(Q(session_.UnsavedText()));
-    QPushButton* save = box.addButton(QStringLiteral("&Speichern \u2026"), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(QStringLiteral("&Verwerfen"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    QMessageBox box(QMessageBox::Question, Q(curve_texts::Title), Q(curve_texts::QuitQuestion), QMessageBox::NoButton,
+                    isVisible() ? this : static_cast<QWidget*>(&form_));
+    box.setInformativeText(Q(session_.QuitDetail()));
+    QPushButton* save = box.addButton(Caption(curve_texts::QuitSave), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(Caption(curve_texts::QuitDiscard), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(Q(curve_texts::QuitCancel), QMessageBox::RejectRole);
     box.setDefaultButton(save);
     box.setEscapeButton(cancel);
     box.exec();
     if (box.clickedButton() == discard)
         return quitting_ = true;
-    if (box.clickedButton() == save && SaveWithDialog())
+    if (box.clickedButton() == save && SaveSeriesWithDialog())
         return quitting_ = true;
     return false;
 }
@@ -527,12 +573,7 @@ void CurveWindow::ZoomReset() { SetZoom(1.0); }
 
 void CurveWindow::OnIntensityComputed()
 {
-    ApparatusSetting setting;
-    setting.voltage = form_.ScrollBar2->Position();
-    setting.incidence = ValueAtPosition(IncidenceSetting, form_.ScrollBar3->Position());
-    setting.detector = form_.ScrollBar1->Position();
-    setting.surfaceOnly = form_.RadioButton4->Checked();
-    if (session_.Record(setting, form_.Model().Intensity) == CurveRecorder::Change::Series)
+    if (session_.Record(form_.CurrentSetting(), form_.Model().Intensity) == CurveRecorder::Change::Series)
         staticPending_ = true;
     if (!refreshTimer_->isActive())
         refreshTimer_->start();
@@ -543,13 +584,10 @@ void CurveWindow::OnIntensityComputed()
 // The map of the current incidence and mode, the current setting marked.
 void CurveWindow::FollowMap()
 {
-    const int incidence = ValueAtPosition(IncidenceSetting, form_.ScrollBar3->Position());
-    const bool surfaceOnly = form_.RadioButton4->Checked();
-    if (mapFor_ != std::pair{incidence, surfaceOnly}) {
-        mapFor_ = std::pair{incidence, surfaceOnly};
-        Map->showMap(incidence, surfaceOnly);
-    }
-    Map->setCurrent(form_.ScrollBar2->Position(), form_.ScrollBar1->Position());
+    const ApparatusSetting setting = form_.CurrentSetting();
+    if (session_.MapNeededFor(setting))
+        Map->showMap(setting.incidence, setting.surfaceOnly);
+    Map->setCurrent(setting.voltage, setting.detector);
     UpdateButtons();
 }
 
@@ -560,7 +598,7 @@ void CurveWindow::ShowMap(bool on)
         FollowMap();
     } else {
         Map->cancel();
-        mapFor_.reset();
+        session_.ForgetMap();
         Progress->setValue(0);
     }
     UpdateButtons();
@@ -585,9 +623,8 @@ void CurveWindow::Rebuild(bool staticChanged)
     Plot->SetContent(std::move(content), staticChanged);
 
     std::vector<CurvePlotWidget::CursorPoint> cursorPoints;
-    if (chosen)
-        for (const MeasuredPoint& p : chosen->measured)
-            cursorPoints.push_back({QPointF(Shown(description, p.value), Readout(p.intensity)), chosen->colorIndex});
+    for (const plot::Point& p : CursorPoints(session_))
+        cursorPoints.push_back({plot::ToQt(p), chosen->colorIndex});
     Plot->SetCursorPoints(std::move(cursorPoints));
 
     UpdateSeriesBox();
@@ -623,53 +660,57 @@ void CurveWindow::UpdateReadings()
 {
     MaximumLabel->setText(Q(session_.MaximumText()));
     EvaluationLabel->setText(Q(session_.EvaluationText()));
-    QString cursor;
     const plot::PlotContent& shown = Plot->Content();
-    if (shown.cursor)
-        cursor = QStringLiteral("Cursor: ") + Q(shown.cursorText);
+    const QString cursor = shown.cursor ? Q(CursorLine(shown.cursorText)) : QString();
     CursorLabel->setText(cursor);
     CursorLabel->setVisible(!cursor.isEmpty());
-    if (Table->isVisible())
-        tableModel_->SetRows(session_);
+    if (Table->isVisible()) {
+        tableModel_->SetRows(session_, true);
+        // The columns widen with a third one and with longer numbers.
+        const std::pair fitted{tableModel_->columnCount({}), QString::number(tableModel_->rowCount({})).size()};
+        if (fitted != fittedTable_)
+            FitTable();
+    }
 
-    std::optional<std::pair<double, double>> range;
-    if (shown.kind == plot::PlotKind::Cartesian || shown.sector)
-        range = std::pair{shown.xMin, shown.xMax};
-    Plot->setAccessibleDescription(Q(session_.DiagramDescription(shown.title, range)));
+    Plot->setAccessibleDescription(Q(session_.DiagramDescription(shown)));
 }
 
-// Wide enough for both columns and the scroll bar, the diagram the rest.
+// Wide enough for every column's contents and heading in the window's type,
+// and the scroll bar; the diagram takes the rest. Only widened: a table the
+// user dragged wider stays.
 void CurveWindow::FitTable()
 {
-    // Measured from the type, not from the view, which lays itself out later.
+    fittedTable_ = {tableModel_->columnCount({}), QString::number(tableModel_->rowCount({})).size()};
     const QFontMetrics metrics(Table->font());
-    const int rowHeight = metrics.height() + 6;
-    Table->verticalHeader()->setDefaultSectionSize(rowHeight);
-    const int width = metrics.horizontalAdvance(QStringLiteral("0000")) +
-                      metrics.horizontalAdvance(QStringLiteral("Detektorwinkel in Grad")) +
-                      metrics.horizontalAdvance(QStringLiteral("Intensit\u00E4t")) + 4 * metrics.averageCharWidth() +
-                      Table->verticalScrollBar()->sizeHint().width() + 2 * Table->frameWidth() + 16;
+    Table->verticalHeader()->setDefaultSectionSize(metrics.height() + 6);
+    Table->resizeColumnsToContents();
+    int width = Table->verticalHeader()->sizeHint().width() + Table->verticalScrollBar()->sizeHint().width() +
+                2 * Table->frameWidth() + 4;
+    for (int column = 0; column < tableModel_->columnCount({}); ++column)
+        width += Table->horizontalHeader()->sectionSize(column);
     Table->setMinimumWidth(width);
-    const int total = splitter_->width();
-    splitter_->setSizes({std::max(0, total - width - splitter_->handleWidth()), width});
+    if (Table->width() < width) {
+        const int total = splitter_->width();
+        splitter_->setSizes({std::max(0, total - width - splitter_->handleWidth()), width});
+    }
 }
 
 void CurveWindow::UpdateButtons()
 {
-    ComputeButton->setEnabled(!Computing() && Chosen() != nullptr);
-    CancelButton->setEnabled(Computing() || Map->computing());
-    UndoButton->setEnabled(session_.CanUndo());
+    const CurveSession::Buttons enabled = session_.Enabled(Computing(), Map->computing());
+    ComputeButton->setEnabled(enabled.compute);
+    CancelButton->setEnabled(enabled.cancel);
+    UndoButton->setEnabled(enabled.undo);
     WholeButton->setEnabled(Plot->Zoomed());
-    ClearButton->setEnabled(Recorder().PointCount() > 0);
+    ClearButton->setEnabled(enabled.clear);
 }
 
 void CurveWindow::ComputeCurve()
 {
-    const Series* series = Chosen();
-    if (series == nullptr)
+    if (!session_.StartComputing())
         return;
-    computation_.Start(series->axis, series->fixed);
-    Progress->setRange(0, computation_.Total());
+    const Series* series = Chosen();
+    Progress->setRange(0, session_.Runner().Total());
     Progress->setValue(0);
     Status->setText(Q(CurveSession::ComputingText(*series)));
     progressTimer_->start();
@@ -678,13 +719,13 @@ void CurveWindow::ComputeCurve()
 
 void CurveWindow::CancelCurve()
 {
-    if (Map->computing()) {
+    if (CurveSession::WhatCancels(Map->computing()) == CurveSession::Cancelled::Map) {
         Map->cancel();  // held: the same map starts again only when asked for
         UpdateButtons();
         Status->setText(Q(CurveSession::MapCancelledText));
         return;
     }
-    computation_.Cancel();
+    session_.CancelComputing();
     progressTimer_->stop();
     Progress->setValue(0);
     UpdateButtons();
@@ -694,7 +735,7 @@ void CurveWindow::CancelCurve()
 
 void CurveWindow::UpdateProgress()
 {
-    Progress->setValue(computation_.Done());
+    Progress->setValue(session_.Runner().Done());
 }
 
 void CurveWindow::OnCurveFinished(SettingKind axis, const ApparatusSetting& fixed, std::vector<ComputedPoint> points)
@@ -710,17 +751,17 @@ void CurveWindow::ClearSeries()
 {
     if (Recorder().PointCount() == 0)
         return;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Messkurve"), Q(session_.ClearQuestion()),
+    QMessageBox box(QMessageBox::Question, Q(curve_texts::Title), Q(session_.ClearQuestion()),
                     QMessageBox::NoButton, this);
     box.setInformativeText(Q(CurveSession::ClearHint));
-    QPushButton* yes = box.addButton(QStringLiteral("L\u00F6sc&hen"), QMessageBox::DestructiveRole);
-    QPushButton* no = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    QPushButton* yes = box.addButton(Caption(curve_texts::Clear), QMessageBox::DestructiveRole);
+    QPushButton* no = box.addButton(Q(curve_texts::ClearNo), QMessageBox::RejectRole);
     box.setDefaultButton(no);
     box.setEscapeButton(no);
     box.exec();
     if (box.clickedButton() != yes)
         return;
-    computation_.Cancel();
+    // Clearing stops the computation too.
     progressTimer_->stop();
     Progress->setValue(0);
     const std::size_t points = session_.Clear();
@@ -757,15 +798,19 @@ plot::PlotContent CurveWindow::PictureContent() const
 
 QString CurveWindow::SaveTo(const QString& path, CurveFileFormat format)
 {
+    return SaveTo(path, format, CurveSession::SubjectOf(views_->currentWidget() == Map, false));
+}
+
+QString CurveWindow::SaveTo(const QString& path, CurveFileFormat format, CurveSession::SaveSubject subject)
+{
     // The whole file is made in memory first, so that writing it is one
     // checked step by the same rules as the command line's outputs: a link
     // stays a link, a pipe or device is written into, a file only replaced
     // when the new one is complete, a read-only file left alone.
     QByteArray bytes;
     const bool csv = format == CurveFileFormat::Csv || format == CurveFileFormat::CsvGerman;
-    if (views_->currentWidget() == Map) {
-        // With "Karte" shown, the map: its picture, or its points once all
-        // are computed.
+    if (subject == CurveSession::SaveSubject::Map) {
+        // The map: its picture, or its points once all are computed.
         if (csv) {
             if (Map->computing() || Map->pointsDone() < Map->pointsTotal())
                 return Q(CurveSession::MapIncompleteText);
@@ -804,7 +849,7 @@ QString CurveWindow::SaveTo(const QString& path, CurveFileFormat format)
         error = file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (error == 0)
         error = file.Commit();
-    if (error == 0 && csv && views_->currentWidget() != Map)
+    if (error == 0 && CurveSession::SavesSeries(subject, csv))
         session_.MarkSaved();
     std::error_code ignored;
     if (error == ENXIO && std::filesystem::is_fifo(file.target(), ignored))
@@ -826,9 +871,19 @@ CurveWindow::SaveTarget CurveWindow::ResolveSaveTarget(const QString& typed, Cur
 
 bool CurveWindow::SaveWithDialog()
 {
-    if (Recorder().PointCount() == 0) {
-        QMessageBox::information(this, QStringLiteral("Messkurve speichern"),
-                                 Q(CurveSession::NothingToSaveText));
+    return SaveWithDialog(CurveSession::SubjectOf(views_->currentWidget() == Map, false));
+}
+
+bool CurveWindow::SaveSeriesWithDialog()
+{
+    return SaveWithDialog(CurveSession::SaveSubject::Series);
+}
+
+bool CurveWindow::SaveWithDialog(CurveSession::SaveSubject subject)
+{
+    const QString title = Q(CurveSession::SaveTitle(subject));
+    if (Recorder().PointCount() == 0 && subject == CurveSession::SaveSubject::Series) {
+        QMessageBox::information(this, title, Q(CurveSession::NothingToSaveText));
         return false;
     }
     QSettings settings = Remembered();
@@ -843,7 +898,7 @@ bool CurveWindow::SaveWithDialog()
         if (key == QString::fromLatin1(filter.key))
             format = filter.format;
 
-    QFileDialog dialog(this, QStringLiteral("Messkurve speichern"), folder);
+    QFileDialog dialog(this, title, folder);
     dialog.setObjectName(QStringLiteral("Speicherdialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -854,7 +909,7 @@ bool CurveWindow::SaveWithDialog()
         names << QString::fromUtf8(filter.text);
     dialog.setNameFilters(names);
     dialog.selectNameFilter(QString::fromUtf8(FilterOf(format).text));
-    dialog.selectFile(QStringLiteral("messkurve") + QString::fromLatin1(FilterOf(format).suffix));
+    dialog.selectFile(Q(CurveSession::SaveName(subject)) + QString::fromLatin1(FilterOf(format).suffix));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     for (const FileFilter& filter : Filters)
@@ -864,15 +919,15 @@ bool CurveWindow::SaveWithDialog()
     const QFileInfo info(target.path);
     if (info.exists() || info.isSymLink()) {
         const auto answer = QMessageBox::question(
-            this, QStringLiteral("Messkurve speichern"),
+            this, title,
             QStringLiteral("\u201E%1\u201C gibt es schon. Ersetzen?").arg(info.fileName()),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return false;
     }
-    const QString failure = SaveTo(target.path, target.format);
+    const QString failure = SaveTo(target.path, target.format, subject);
     if (!failure.isEmpty()) {
-        QMessageBox::warning(this, QStringLiteral("Messkurve speichern"),
+        QMessageBox::warning(this, title,
                              QStringLiteral("\u201E%1\u201C wurde nicht gespeichert: %2").arg(target.path, failure));
         Status->setText(QStringLiteral("Nicht gespeichert: ") + failure);
         return false;
@@ -881,7 +936,8 @@ bool CurveWindow::SaveWithDialog()
     settings.setValue(QStringLiteral("Format"), QString::fromLatin1(FilterOf(target.format).key));
     const bool picture = target.format == CurveFileFormat::Png || target.format == CurveFileFormat::Svg;
     Status->setText(Q(CurveSession::SavedText(target.path.toStdString(), picture)));
-    return target.format == CurveFileFormat::Csv || target.format == CurveFileFormat::CsvGerman;
+    return CurveSession::SavesSeries(subject, target.format == CurveFileFormat::Csv ||
+                                                  target.format == CurveFileFormat::CsvGerman);
 }
 
 void CurveWindow::CopyDiagram()
@@ -908,43 +964,65 @@ void CurveWindow::CopyTable() const
     if (rows.empty())
         for (int row = 0; row < tableModel_->rowCount({}); ++row)
             rows.push_back(row);
-    QString text = tableModel_->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString() + QLatin1Char('\t') +
-                   tableModel_->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString() + QLatin1Char('\n');
+    const int columns = tableModel_->columnCount({});
+    const auto line = [&](const auto& field) {
+        QString text;
+        for (int column = 0; column < columns; ++column)
+            text += (column > 0 ? QStringLiteral("\t") : QString()) + field(column);
+        return text + QLatin1Char('\n');
+    };
+    QString text = line([&](int column) { return tableModel_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(); });
     for (int row : rows)
-        text += tableModel_->Text(row, 0) + QLatin1Char('\t') + tableModel_->Text(row, 1) + QLatin1Char('\n');
+        text += line([&](int column) { return tableModel_->Text(row, column); });
     QGuiApplication::clipboard()->setText(text);
 }
 
 void CurveWindow::PaintPage(QPainter& painter, const QRectF& page) const
 {
-    const QRectF diagram(page.topLeft(), QSizeF(page.width(), page.height() * 0.55));
-    plot::IntensityPlot(PictureContent(), fontFamily_).paint(painter, diagram);
-    const Series* chosen = Chosen();
-    if (chosen == nullptr)
-        return;
-    // The table below in as many columns as its rows need, in a type the
-    // page's width allows.
-    const double unit = plot::style::UnitOf(plot::FromQt(diagram));
+    PaintPage(painter, page, session_.LastPrint);
+}
+
+void CurveWindow::PaintPage(QPainter& painter, const QRectF& page, const CurveSession::PrintRequest& request) const
+{
+    const double unit = plot::style::UnitOf(plot::FromQt(QRectF(page.topLeft(), QSizeF(page.width(), page.height() * 0.55))));
     const draw::Font font = plot::style::FontOf(fontFamily_.toStdString(), 1.15 * unit);
     const draw::Font bold = plot::style::FontOf(fontFamily_.toStdString(), 1.15 * unit, true);
     draw::QtCanvas canvas(painter);
     const auto text = [&](QPointF at, unsigned alignment, const QString& words) {
         return plot::style::DrawText(canvas, plot::FromQt(at), alignment, words.toStdString());
     };
+    // Lines that wrap inside the page; returns the bottom of the last.
+    const auto paragraph = [&](double top, const draw::Font& type, const std::string& words) {
+        canvas.SetFont(type);
+        for (const std::string& line : plot::style::WrappedLines(canvas, type, words, page.width()))
+            top = text(QPointF(page.left(), top), draw::AlignLeft | draw::AlignTop, QString::fromStdString(line)).bottom();
+        return top;
+    };
     canvas.Save();
     canvas.SetPen(draw::Pen(plot::style::Ink));
+    double top = page.top();
+    const std::string heading = CurveSession::PrintHeading(request);
+    if (!heading.empty())
+        top = paragraph(top, font, heading) + 0.5 * unit;
+    const QRectF diagram(QPointF(page.left(), top), QSizeF(page.width(), page.height() * 0.55));
+    plot::IntensityPlot(session_.PrintContent(request), fontFamily_).paint(painter, diagram);
+    const Series* chosen = Chosen();
+    if (chosen == nullptr) {
+        canvas.Restore();
+        return;
+    }
+    // Below it the series' lines, then the table in as many columns as its
+    // rows need, in a type the page's width allows.
     double y = diagram.bottom() + unit;
-    canvas.SetFont(bold);
-    const QString heading = QString::fromStdString(FixedSettingsText(*chosen)) + QStringLiteral(" \u2013 ") +
-                            MaximumLabel->text();
-    y = text(QPointF(page.left(), y), draw::AlignLeft | draw::AlignTop, heading).bottom();
+    const std::vector<std::string> lines = session_.PrintLines();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        y = paragraph(y + (i > 0 ? 0.3 * unit : 0), i == 0 ? bold : font, lines[i]);
+    y += unit;
     canvas.SetFont(font);
-    y = text(QPointF(page.left(), y + 0.3 * unit), draw::AlignLeft | draw::AlignTop, EvaluationLabel->text()).bottom() +
-        unit;
     const double row = plot::style::LineHeight(canvas, font);
     const int perColumn = std::max(1, static_cast<int>((page.bottom() - y) / row) - 1);
     SeriesTableModel model(nullptr);
-    model.SetRows(session_);
+    model.SetRows(session_, false);
     const int rows = model.rowCount({});
     // At most six columns in a readable type; a longer series is cut short
     // with a note, the CSV file holds it whole.
@@ -967,12 +1045,63 @@ void CurveWindow::PaintPage(QPainter& painter, const QRectF& page) const
     }
     if (printed < rows)
         text(QPointF(page.left() + (columns - 1) * width, y + perColumn * row), draw::AlignLeft | draw::AlignTop,
-             QStringLiteral("\u2026 und %1 weitere Punkte (alle in der CSV-Datei)").arg(rows - printed));
+             Q(CurveSession::MorePointsText(static_cast<std::size_t>(rows - printed))));
     canvas.Restore();
+}
+
+std::optional<CurveSession::PrintRequest> CurveWindow::AskPrintRequest()
+{
+    CurveSession::PrintRequest request = session_.LastPrint;
+    if (request.date.empty())
+        request.date = QDate::currentDate().toString(QStringLiteral("d.M.yyyy")).toStdString();
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("Druckangaben"));
+    dialog.setWindowTitle(Q(curve_texts::PrintTitle));
+    auto* form = new QFormLayout;
+    const auto field = [&](const curve_texts::Control& label, const std::string& value, const char* name) {
+        auto* edit = new QLineEdit(Q(value), &dialog);
+        edit->setObjectName(QString::fromLatin1(name));
+        auto* caption = new QLabel(Caption(label), &dialog);
+        caption->setBuddy(edit);
+        form->addRow(caption, edit);
+        return edit;
+    };
+    QLineEdit* name = field(curve_texts::PrintName, request.name, "Name");
+    QLineEdit* group = field(curve_texts::PrintGroup, request.group, "Klasse");
+    QLineEdit* date = field(curve_texts::PrintDate, request.date, "Datum");
+    auto* chosen = new QRadioButton(Q(curve_texts::PrintChosen), &dialog);
+    auto* along = new QRadioButton(Q(curve_texts::PrintAlong), &dialog);
+    chosen->setObjectName(QStringLiteral("NurGewaehlte"));
+    along->setObjectName(QStringLiteral("AlleDerAchse"));
+    (request.allAlongAxis ? along : chosen)->setChecked(true);
+    auto* which = new QVBoxLayout;
+    which->addWidget(chosen);
+    which->addWidget(along);
+    form->addRow(new QLabel(Q(curve_texts::PrintWhich), &dialog), which);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(Caption(curve_texts::PrintOk), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(Q(curve_texts::PrintCancel), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    name->setFocus();
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    request.name = name->text().trimmed().toStdString();
+    request.group = group->text().trimmed().toStdString();
+    request.date = date->text().trimmed().toStdString();
+    request.allAlongAxis = along->isChecked();
+    session_.LastPrint = request;
+    return request;
 }
 
 void CurveWindow::PrintWithDialog()
 {
+    const std::optional<CurveSession::PrintRequest> request = AskPrintRequest();
+    if (!request)
+        return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setDocName(QStringLiteral("Messkurve"));
@@ -990,7 +1119,7 @@ void CurveWindow::PrintWithDialog()
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
     const double scale = printer.resolution() / 72.0;
     painter.scale(scale, scale);
-    PaintPage(painter, QRectF(0, 0, page.width() / scale, page.height() / scale));
+    PaintPage(painter, QRectF(0, 0, page.width() / scale, page.height() / scale), *request);
     painter.end();
     Status->setText(QStringLiteral("Gedruckt"));
 }

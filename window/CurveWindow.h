@@ -73,7 +73,7 @@ public:
     void Restore(const std::function<void(CurveSession&)>& fill);
     void QuitWithoutQuestion() { quitting_ = true; }
     bool ShowsMean() const;
-    bool Computing() const { return computation_.Running(); }
+    bool Computing() const { return session_.Computing(); }
     const CurveComputation& Computation() const { return computation_; }
 
     // The series the maximum line, the Auswertung and the table speak of:
@@ -84,9 +84,12 @@ public:
     bool Unsaved() const;
 
     // Writes the series (CSV) or the diagram as shown without the live marks
-    // (PNG, SVG) to `path` as files::SafeFile writes. Returns an empty text,
-    // or what failed, in German.
+    // (PNG, SVG) to `path` as files::SafeFile writes; with "Karte" shown
+    // the map's points or picture instead, unless `subject` asks for the
+    // series (CurveSession::SubjectOf). Returns an empty text, or what
+    // failed, in German.
     QString SaveTo(const QString& path, CurveFileFormat format);
+    QString SaveTo(const QString& path, CurveFileFormat format, CurveSession::SaveSubject subject);
     // The format a typed name's ending asks for, else the one of the
     // dialog's filter; and the name with the filter's ending where it had
     // none of the three.
@@ -96,8 +99,14 @@ public:
     };
     static SaveTarget ResolveSaveTarget(const QString& typed, CurveFileFormat filtered);
 
-    // The printed page: the diagram above, the chosen series' table below.
+    // The printed page: the pupil's name, class and date, the diagram of
+    // the series asked for, the chosen series' lines, wrapped inside the
+    // page, and its table below; as last asked for, or by `request`.
     void PaintPage(QPainter& painter, const QRectF& page) const;
+    void PaintPage(QPainter& painter, const QRectF& page, const CurveSession::PrintRequest& request) const;
+    // The program's own print dialog: name, class, date and the series to
+    // print, remembered for the session. None when cancelled.
+    std::optional<CurveSession::PrintRequest> AskPrintRequest();
 
     // The diagram as the window shows it. New readings reach it within
     // RefreshIntervalMs.
@@ -140,8 +149,11 @@ public slots:
     // Asks first; Undo brings the points back.
     void ClearSeries();
     void Undo();
-    // Returns whether a file was written.
+    // "Speichern …": what is shown. Returns whether the series were saved
+    // (a CSV file of them was written).
     bool SaveWithDialog();
+    // The quit question's "Speichern …": the series, whatever is shown.
+    bool SaveSeriesWithDialog();
     void PrintWithDialog();
     void CopyDiagram();
     // Both windows side by side on the screen, the main one fitted.
@@ -154,6 +166,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLabel* MakeControls();
+    void LayOut(QLabel* seriesLabel);
+    void Connect();
+    void AddShortcuts();
     void OnIntensityComputed();
     void Refresh(bool staticChanged);
     void OnCurveFinished(SettingKind axis, const ApparatusSetting& fixed, std::vector<ComputedPoint> points);
@@ -168,6 +184,7 @@ private:
     void SetZoom(double factor);
     void CopyTable() const;
     bool MayQuit();
+    bool SaveWithDialog(CurveSession::SaveSubject subject);
     plot::PlotContent PictureContent() const;
 
     TForm1Desktop& form_;
@@ -176,8 +193,6 @@ private:
     SeriesTableModel* tableModel_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QStackedWidget* views_ = nullptr;
-    // The incidence (degrees) and mode the map was computed for.
-    std::optional<std::pair<int, bool>> mapFor_;
     QTimer* progressTimer_ = nullptr;
     QTimer* refreshTimer_ = nullptr;
     bool staticPending_ = false;
@@ -186,6 +201,8 @@ private:
     double zoom_ = 1;
     QFont baseFont_;
     bool quitting_ = false;
+    int readingListener_ = 0;
+    std::pair<int, qsizetype> fittedTable_;  // the columns and row digits FitTable saw
 };
 
 }  // namespace beugung

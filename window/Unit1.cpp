@@ -280,8 +280,37 @@ void TForm1::ComputeIntensity()
         std::replace(spoken.begin(), spoken.end(), '.', ',');
         Announce("Intensität " + spoken);
     }
-    if (OnIntensityComputed)
-        OnIntensityComputed();
+    // A copy: a listener may add or remove listeners.
+    const auto listeners = readingListeners_;
+    for (const auto& [number, listener] : listeners)
+        listener();
+}
+
+int TForm1::AddReadingListener(std::function<void()> listener)
+{
+    readingListeners_.emplace_back(nextListener_, std::move(listener));
+    return nextListener_++;
+}
+
+void TForm1::RemoveReadingListener(int number)
+{
+    std::erase_if(readingListeners_, [number](const auto& entry) { return entry.first == number; });
+}
+
+void TForm1::SetVoltageThenDetector(int voltage, int detector)
+{
+    ScrollBar2->SetPosition(voltage);
+    ScrollBar1->SetPosition(detector);
+}
+
+beugung::ApparatusSetting TForm1::CurrentSetting() const
+{
+    beugung::ApparatusSetting setting;
+    setting.voltage = ScrollBar2->Position();
+    setting.incidence = beugung::ValueAtPosition(beugung::IncidenceSetting, ScrollBar3->Position());
+    setting.detector = ScrollBar1->Position();
+    setting.surfaceOnly = RadioButton4->Checked();
+    return setting;
 }
 
 void TForm1::UpdateMeter()

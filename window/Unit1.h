@@ -25,6 +25,7 @@
 
 #include "Meter.h"
 #include "ModelState.h"
+#include "Settings.h"
 
 #include <functional>
 
@@ -32,6 +33,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace layout {
@@ -114,9 +116,19 @@ public:
     void UpdateMeter();
     void DrawApparatus();
 
-    // After every ComputeIntensity, its readout and meter done: lets another
-    // window watch the readings without being part of any chain.
-    std::function<void()> OnIntensityComputed;
+    // After every ComputeIntensity, its readout and meter done: lets other
+    // windows watch the readings without being part of any chain. Each
+    // listener runs in the order it was added; none displaces another.
+    // Returns the listener's number, for RemoveReadingListener.
+    int AddReadingListener(std::function<void()> listener);
+    void RemoveReadingListener(int number);
+    // The setting a reading is taken at: the voltage, incidence and detector
+    // bars and the crystal's mode, in the units beugung::ApparatusSetting
+    // holds them.
+    beugung::ApparatusSetting CurrentSetting() const;
+    // Sets the voltage, then the detector angle, through their bars, as the
+    // user's own two changes would: both handlers run, in that order.
+    void SetVoltageThenDetector(int voltage, int detector);
 
     // The state of the run.
     const beugung::ModelState& Model() const { return *model_; }
@@ -148,6 +160,9 @@ protected:
     toolkit::TWidget* ControlNamed(std::string_view name) const;
 
 private:
+    std::vector<std::pair<int, std::function<void()>>> readingListeners_;
+    int nextListener_ = 0;
+
     // Title, icon, fonts and number format before the controls are made.
     void PrepareWindow();
     // After the controls are made, named and in tab order, before any

@@ -29,7 +29,10 @@ void TForm1::PrepareWindow() {}
 void TForm1::CompleteWindow()
 {
     Image1->SetPicture("crystal.svg");
-    Image2->SetPicture("info.svg");
+    // Where the primary pointer is a finger, the page names the bar's buttons
+    // and gestures instead of keys.
+    const bool touch = val::global("matchMedia")(std::string("(pointer: coarse)"))["matches"].as<bool>();
+    Image2->SetPicture(touch ? "info-touch.svg" : "info.svg");
 
     // F3 switches the tone, as on the desktop, wherever the focus is; a held
     // key switches once.

@@ -231,6 +231,12 @@ void TForm1Desktop::SetMeasurementCurveHandler(std::function<void()> open)
     MeasurementCurveAction->setEnabled(bool(openMeasurementCurve_));
 }
 
+void TForm1Desktop::SetWorksheetHandler(std::function<void()> open)
+{
+    openWorksheet_ = std::move(open);
+    WorksheetAction->setEnabled(bool(openWorksheet_));
+}
+
 void TForm1Desktop::CreateActions()
 {
     auto action = [this](const char* text, QList<QKeySequence> keys, auto run) {
@@ -246,6 +252,12 @@ void TForm1Desktop::CreateActions()
             openMeasurementCurve_();
     });
     MeasurementCurveAction->setEnabled(false);
+    // F4, as F3 is the tone's: a function key reaches the form from every control.
+    WorksheetAction = action("Aufgaben …", {QKeySequence(Qt::Key_F4)}, [this] {
+        if (openWorksheet_)
+            openWorksheet_();
+    });
+    WorksheetAction->setEnabled(false);
     // Ctrl+Plus as the layout gives it: with Shift on "=" (Qt also matches the
     // keypad's plus to it), and Ctrl+= without Shift.
     ZoomInAction = action("Vergrößern", {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
@@ -279,6 +291,7 @@ void TForm1Desktop::CreateActions()
     ContextMenu = new QMenu(this);
     ContextMenu->setFont(font());
     ContextMenu->addAction(MeasurementCurveAction);
+    ContextMenu->addAction(WorksheetAction);
     ContextMenu->addSeparator();
     ContextMenu->addActions({ZoomInAction, ZoomOutAction, ZoomResetAction, ZoomFitAction});
     ContextMenu->addSeparator();

@@ -42,6 +42,8 @@ public:
     // The measurement-curve window is opened through this; the menu item and
     // F2 stay disabled until it is set.
     void SetMeasurementCurveHandler(std::function<void()> open);
+    // The same for the worksheet window "Aufgaben" (F4).
+    void SetWorksheetHandler(std::function<void()> open);
     // After every change of the zoom: lets another window follow it.
     std::function<void()> OnZoomChanged;
 
@@ -49,6 +51,7 @@ public:
     // of the form, and its items (their shortcuts work anywhere in the window).
     QMenu* ContextMenu = nullptr;
     QAction* MeasurementCurveAction = nullptr;  // F2
+    QAction* WorksheetAction = nullptr;         // F4
     QAction* ZoomInAction = nullptr;            // Ctrl++, Ctrl+=
     QAction* ZoomOutAction = nullptr;           // Ctrl+-
     QAction* ZoomResetAction = nullptr;         // Ctrl+0
@@ -74,6 +77,7 @@ private:
     bool restoreMaximized_ = true;  // how to leave full screen
     std::unique_ptr<toolkit::TZoomStyle> zoomStyle_;
     std::function<void()> openMeasurementCurve_;
+    std::function<void()> openWorksheet_;
 };
 
 // Shows the window maximised over its designed restored bounds (kept on the

@@ -1,6 +1,7 @@
 #include "CurveWindow.h"
 #include "Recovery.h"
 #include "Unit1Desktop.h"
+#include "WorksheetWindow.h"
 
 #include "Resources.h"
 #include "Zoom.h"
@@ -35,6 +36,10 @@ int main(int argc, char** argv)
             .arg(zoom::Largest * 100),
         QStringLiteral("prozent|fit"));
     parser.addOption(zoomOption);
+    const QCommandLineOption worksheetOption(
+        QStringLiteral("aufgaben"), QStringLiteral("öffnet das Arbeitsblatt DATEI im Fenster \"Aufgaben\"."),
+        QStringLiteral("datei"));
+    parser.addOption(worksheetOption);
     parser.process(application);
     std::optional<zoom::StartZoom> start = zoom::StartZoom{};
     if (parser.isSet(zoomOption)) {
@@ -54,13 +59,29 @@ int main(int argc, char** argv)
         form->SetZoom(start->factor);
     // Hidden until F2; records the readings from the first one on.
     auto* curves = new beugung::CurveWindow(*form);
+    // Hidden until F4, with the built-in worksheet unless one is given.
+    auto* worksheets = new beugung::WorksheetWindow(*form, *curves);
+    if (parser.isSet(worksheetOption)) {
+        const QString error = worksheets->OpenFile(parser.value(worksheetOption));
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "elektronenbeugung: %s\n", error.toUtf8().constData());
+            delete worksheets;
+            delete curves;
+            Form1 = nullptr;
+            delete form;
+            return 2;
+        }
+    }
     std::optional<beugung::Recovery> recovery(std::in_place, *curves, beugung::Recovery::DefaultFolder());
     // Ended from outside: the journal keeps the series for the next start.
     recovery->EndCleanlyFromOutside();
     ShowMainWindow(*form);
+    if (parser.isSet(worksheetOption))
+        worksheets->ShowWorksheetWindow();
     recovery->OfferAfterFirstReading(form);
     const int result = QApplication::exec();
     recovery.reset();
+    delete worksheets;
     delete curves;
     Form1 = nullptr;
     delete form;

@@ -2,7 +2,8 @@
 // edition, drawn by the same code as the desktop's pictures:
 //   beugung_export_svg OUTPUT_DIR
 // gives OUTPUT_DIR/crystal.svg (125 x 101) and OUTPUT_DIR/info.svg
-// (1002 x 650), one unit a CSS pixel, text in Liberation Sans.
+// (1002 x 650), one unit a CSS pixel, text in Liberation Sans, and
+// info-touch.svg, the info page for a finger as the pointer.
 
 #include "ToolMain.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     namespace res = beugung::resources;
     return res::RunPictureTool(argc, argv, [](const QDir& dir) {
         return Write(dir, QStringLiteral("crystal.svg"), res::CrystalSvg()) &&
-               Write(dir, QStringLiteral("info.svg"), res::InfoPageSvg());
+               Write(dir, QStringLiteral("info.svg"), res::InfoPageSvg()) &&
+               Write(dir, QStringLiteral("info-touch.svg"), res::InfoPageSvg(res::Edition::Touch));
     });
 }

@@ -353,7 +353,11 @@ TEST(CommandLineTest, DecimalCommaCsvReadsBackAsTheSameNumbers)
     const auto germanRows = CsvRows(german.out, ';');
     ASSERT_EQ(germanRows.size(), 11u);
     ASSERT_EQ(germanRows.size(), rows.size());
-    EXPECT_EQ(germanRows[0], (std::vector<std::string>{"voltage", "detector", "intensity", "intensity_raw"}));
+    // The window's German heads with units, after the byte-order mark.
+    EXPECT_EQ(german.out.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(plain.out.substr(0, 7), "voltage");
+    EXPECT_EQ(germanRows[0], (std::vector<std::string>{"\xEF\xBB\xBFSpannung in V", "Detektorwinkel in Grad",
+                                                       "Intensit\u00E4t", "Intensit\u00E4t ungerundet"}));
     EXPECT_EQ(germanRows[2][1], "-0,5");
     for (std::size_t r = 1; r < rows.size(); ++r) {
         ASSERT_EQ(germanRows[r].size(), 4u);

@@ -109,7 +109,8 @@ TEST(MapCommandTest, DecimalCommaAsForScans)
     const auto germanRows = Rows(german.out, ';');
     ASSERT_EQ(rows.size(), 3u * 5u + 1);
     ASSERT_EQ(germanRows.size(), rows.size());
-    EXPECT_EQ(germanRows[0], (std::vector<std::string>{"voltage", "detector", "mean_intensity"}));
+    EXPECT_EQ(germanRows[0], (std::vector<std::string>{"\xEF\xBB\xBFSpannung in V", "Detektorwinkel in Grad",
+                                                       "zeitlich gemittelt"}));
     EXPECT_EQ(germanRows[2][1], "-0,5");
     for (std::size_t r = 1; r < rows.size(); ++r)
         for (std::size_t f = 0; f < 3; ++f) {

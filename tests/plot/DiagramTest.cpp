@@ -1,8 +1,10 @@
-// The layers a widget paints separately make up the whole diagram, the
+// The layers a widget paints separately make up the whole diagram, a kept
+// static layer is renewed exactly when it would differ from a fresh one, the
 // thinning of long curves keeps their shape, and the time-averaged curves
 // are dashed in the colour of their curve.
 #include "IntensityPlot.h"
 #include "PlotStyle.h"
+#include "StaticLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,125 @@ TEST(DiagramTest, StaticAndLiveLayersMakeTheWholeDiagram)
         EXPECT_GT(inked, 200);
         EXPECT_LT(inked, 640 * 480 / 20);
     }
+}
+
+// A series entered reading by reading, its axes spanning the readings as
+// the curve window's do: 54 V, then down to 30 V and up to 80 V.
+PlotContent Reading(PlotKind kind, const std::vector<Point>& readings, bool logarithmic = false)
+{
+    PlotContent content;
+    content.kind = kind;
+    content.title = "Messkurve";
+    content.xLabel = "Spannung in V";
+    content.yLabel = "Intensit\u00E4t";
+    content.logarithmic = logarithmic;
+    PlotCurve kept;  // an older series, drawn in the static layer
+    kept.label = "\u03B1 = 10\u00B0";
+    kept.points = {{40, 1.0}, {50, 2.0}, {60, 1.5}};
+    content.curves.push_back(kept);
+    PlotCurve live;
+    live.label = "\u03B1 = 0\u00B0";
+    live.live = true;
+    live.pointMarks = true;
+    double low = 40, high = 60;
+    for (const Point& p : readings) {
+        live.points.push_back(p);
+        low = std::min(low, p.x);
+        high = std::max(high, p.x);
+    }
+    content.curves.push_back(live);
+    content.xMin = std::floor(low / 10) * 10;
+    content.xMax = std::ceil(high / 10) * 10;
+    if (kind == PlotKind::Polar)
+        content.sector = std::pair{content.xMin, content.xMax};
+    if (!readings.empty())
+        content.current = readings.back();
+    return content;
+}
+
+QImage Fresh(const PlotContent& content)
+{
+    QImage image(640, 480, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    IntensityPlot(content).paint(painter, QRectF(0, 0, 640, 480), Layer::All);
+    return image;
+}
+
+TEST(DiagramTest, AKeptStaticLayerIsRenewedWheneverItWouldDifferFromAFreshOne)
+{
+    // As the window draws: the static picture kept while it serves, the
+    // live layer over it on the pinned scale. After every reading the
+    // composition must be the diagram drawn afresh.
+    for (const PlotKind kind : {PlotKind::Cartesian, PlotKind::Polar})
+        for (const bool logarithmic : {false, true}) {
+            SCOPED_TRACE(std::string(kind == PlotKind::Polar ? "polar" : "cartesian") + (logarithmic ? ", log" : ""));
+            std::vector<Point> readings{{54, 9.4}};
+            for (double x = 53; x >= 30; x -= 1)
+                readings.push_back({x, 5 + 4 * std::cos((x - 54) / 4)});
+            for (double x = 55; x <= 80; x += 1)
+                readings.push_back({x, 5 + 4.5 * std::cos((x - 54) / 4)});
+            StaticLayer layer;
+            QImage kept(640, 480, QImage::Format_ARGB32_Premultiplied);
+            const QRectF target(0, 0, 640, 480);
+            int renewals = 0;
+            for (std::size_t n = 1; n <= readings.size(); ++n) {
+                const PlotContent content =
+                    Reading(kind, std::vector<Point>(readings.begin(), readings.begin() + n), logarithmic);
+                const IntensityPlot plot(content);
+                if (!layer.Serves(content, {640, 480})) {
+                    kept.fill(Qt::white);
+                    QPainter painter(&kept);
+                    layer.Drawn(content, plot.paint(painter, target, Layer::Static), {640, 480});
+                    ++renewals;
+                }
+                QImage shown = kept;
+                QPainter painter(&shown);
+                plot.paint(painter, target, Layer::Live, &layer.Placed().scale);
+                painter.end();
+                ASSERT_EQ(shown, Fresh(content)) << "after reading " << n << " at " << readings[n - 1].x;
+            }
+            // Renewed for a new range or scale, not for every reading.
+            EXPECT_GT(renewals, 2);
+            EXPECT_LT(renewals, static_cast<int>(readings.size()) / 2);
+        }
+}
+
+TEST(DiagramTest, WhatMakesAKeptStaticLayerStale)
+{
+    const PlotContent base = Reading(PlotKind::Cartesian, {{54, 3.0}, {55, 3.2}});
+    QImage image(640, 480, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    StaticLayer layer;
+    EXPECT_FALSE(layer.Serves(base, {640, 480}));
+    layer.Drawn(base, IntensityPlot(base).paint(painter, QRectF(0, 0, 640, 480), Layer::Static), {640, 480});
+    ASSERT_TRUE(layer.Serves(base, {640, 480}));
+    const struct {
+        const char* change;
+        void (*apply)(PlotContent&);
+        bool stale;
+    } cases[] = {
+        {"a live reading inside the scale", [](PlotContent& c) { c.curves[1].points.push_back({56, 3.1}); }, false},
+        {"the ring and the cursor move", [](PlotContent& c) { c.current = Point{55, 3.2}; c.cursor = Point{54, 3}; }, false},
+        {"the live peak moves", [](PlotContent& c) { c.curves[1].peak = Point{55, 3.2}; }, false},
+        {"a live reading above the scale", [](PlotContent& c) { c.curves[1].points.push_back({56, 9.0}); }, true},
+        {"the x axis grows", [](PlotContent& c) { c.xMin = 30; }, true},
+        {"the sector changes", [](PlotContent& c) { c.sector = std::pair{20.0, 80.0}; }, true},
+        {"a point of a kept series", [](PlotContent& c) { c.curves[0].points[1].y = 2.1; }, true},
+        {"a new series", [](PlotContent& c) { c.curves.push_back(c.curves[0]); }, true},
+        {"the live series' legend", [](PlotContent& c) { c.curves[1].label = "U = 54 V"; }, true},
+        {"logarithmic", [](PlotContent& c) { c.logarithmic = true; }, true},
+        {"a zoomed intensity range", [](PlotContent& c) { c.yMax = 2.0; }, true},
+        {"the subtitle", [](PlotContent& c) { c.subtitle = "2 Reihen"; }, true},
+    };
+    for (const auto& c : cases) {
+        PlotContent changed = base;
+        c.apply(changed);
+        EXPECT_EQ(!layer.Serves(changed, {640, 480}), c.stale) << c.change;
+    }
+    EXPECT_FALSE(layer.Serves(base, {641, 480})) << "another size";
+    layer.Forget();
+    EXPECT_FALSE(layer.Serves(base, {640, 480})) << "forgotten";
 }
 
 TEST(DiagramTest, ThinningKeepsEndsAndSpacing)

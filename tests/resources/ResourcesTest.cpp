@@ -219,6 +219,7 @@ private slots:
     void svgPictures_data();
     void svgPictures();
     void infoPageSvgHasTheTextOfThePage();
+    void infoPageRunsKeepTheirWidthInEveryBrowser();
 
     void iconDrawing();
     void iconRenderings_data();
@@ -408,6 +409,7 @@ void ResourcesTest::infoPageLayoutFitsThePage_data()
     QTest::addColumn<res::Edition>("edition");
     QTest::newRow("desktop") << res::Edition::Desktop;
     QTest::newRow("browser") << res::Edition::Browser;
+    QTest::newRow("touch") << res::Edition::Touch;
 }
 
 void ResourcesTest::infoPageLayoutFitsThePage()
@@ -546,14 +548,23 @@ void ResourcesTest::infoPageNamesTheKeysOfItsEdition()
         QVERIFY2(browser.contains(QString::fromUtf8(key)), key);
     for (const char* key : {"rechte Maustaste", "Menü"})
         QVERIFY2(!browser.contains(QString::fromUtf8(key)), key);
+    // A tablet has none of these keys: the bar's buttons and gestures.
+    const QString touch = res::InfoPageText(res::Edition::Touch).simplified();
+    for (const char* key : {"F2", "F11", "Strg", "Pfeiltasten", "Maustaste"})
+        QVERIFY2(!touch.contains(QString::fromUtf8(key)), key);
+    for (const char* words : {"Messkurve und Zoom: Knöpfe neben dem Fenster", "tippen oder ziehen"})
+        QVERIFY2(touch.contains(QString::fromUtf8(words)), words);
+    // All else is the same page.
+    const QString line = QStringLiteral("Bedienung");
+    QCOMPARE(touch.left(touch.indexOf(line)), browser.left(browser.indexOf(line)));
 }
 
-static QImage BrowserInfoPage()
+static QImage BrowserInfoPage(res::Edition edition = res::Edition::Browser)
 {
     QImage image(res::InfoPageWidth, res::InfoPageHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    res::PaintInfoPage(painter, res::Edition::Browser);
+    res::PaintInfoPage(painter, edition);
     return image;
 }
 
@@ -567,6 +578,8 @@ void ResourcesTest::svgPictures_data()
     // pixel. An empty page would differ in a third of the page's squares.
     QTest::newRow("crystal") << res::CrystalSvg() << res::CrystalPixmap(1.0).toImage() << 0.01;
     QTest::newRow("info page") << res::InfoPageSvg() << BrowserInfoPage() << 0.01;
+    QTest::newRow("info page by touch") << res::InfoPageSvg(res::Edition::Touch)
+                                        << BrowserInfoPage(res::Edition::Touch) << 0.01;
 }
 
 void ResourcesTest::svgPictures()
@@ -631,6 +644,59 @@ void ResourcesTest::infoPageSvgHasTheTextOfThePage()
     QVERIFY2(joined.contains(QStringLiteral("64 000")), qPrintable(joined.left(200)));
     // Every piece of type, in the order the page draws it, as text.
     QCOMPARE(WithoutSpaces(contents.texts.join(QString())), WithoutSpaces(res::InfoPageText(res::Edition::Browser)));
+}
+
+// A line set in several runs (a Greek letter, a formula) keeps its runs
+// apart in a browser whose font widths differ a little: each run says how
+// wide it is, and that width ends where the next run starts, never beyond.
+void ResourcesTest::infoPageRunsKeepTheirWidthInEveryBrowser()
+{
+    struct Run {
+        double x, y, length;
+        QString text;
+    };
+    QList<Run> runs;
+    QXmlStreamReader xml(res::InfoPageSvg());
+    QPointF shift;
+    static const QRegularExpression matrix(QStringLiteral(R"re(matrix\(([^,]+),([^,]+),([^,]+),([^,]+),([^,]+),([^)]+)\))re"));
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == QLatin1String("g")) {
+            const QRegularExpressionMatch m = matrix.match(a.value(QLatin1String("transform")).toString());
+            shift = m.hasMatch() ? QPointF(m.captured(5).toDouble(), m.captured(6).toDouble()) : QPointF();
+        } else if (xml.name() == QLatin1String("text")) {
+            const double x = a.value(QLatin1String("x")).toDouble() + shift.x();
+            const double y = a.value(QLatin1String("y")).toDouble() + shift.y();
+            const double length = a.hasAttribute(QLatin1String("textLength"))
+                                      ? a.value(QLatin1String("textLength")).toDouble() : -1;
+            runs.append({x, y, length, xml.readElementText(QXmlStreamReader::IncludeChildElements)});
+        }
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    int following = 0;
+    bool sentenceSeen = false;
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        const Run& run = runs[i];
+        if (!run.text.trimmed().isEmpty())
+            QVERIFY2(run.length > 0, qPrintable(QStringLiteral("no width for ") + run.text));
+        if (i + 1 == runs.size())
+            break;
+        const Run& next = runs[i + 1];
+        if (qAbs(next.y - run.y) > 0.01 || next.x <= run.x)
+            continue;
+        ++following;
+        QVERIFY2(run.x + run.length <= next.x + 0.01,
+                 qPrintable(QStringLiteral("\"%1\" ends at %2, \"%3\" starts at %4")
+                                .arg(run.text).arg(run.x + run.length).arg(next.text).arg(next.x)));
+        if (run.text.endsWith(QStringLiteral("Bei 54\u00A0V ist ")) && next.text.startsWith(QChar(0x03BB))) {
+            sentenceSeen = true;
+            QVERIFY(qAbs(run.x + run.length - next.x) < 0.01);  // set on, not apart
+        }
+    }
+    QVERIFY2(following > 20, qPrintable(QString::number(following)));
+    QVERIFY(sentenceSeen);
 }
 
 void ResourcesTest::iconDrawing()

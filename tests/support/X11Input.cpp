@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMessageBox>
 #include <QProcess>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -23,6 +25,22 @@ void ClickAt(const QPoint& point, int button)
 void ClickOn(QWidget* control, int button)
 {
     ClickAt(control->mapToGlobal(control->rect().center()), button);
+}
+
+void AnswerWithKeys(const char* keys, std::shared_ptr<QString> asked)
+{
+    auto* poll = new QTimer(QApplication::instance());
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, keys, asked] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isActiveWindow())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        *asked = box->text();
+        XDoTool({"key", QString::fromLatin1(keys)});
+    });
+    poll->start();
 }
 
 KeyReleases::KeyReleases()

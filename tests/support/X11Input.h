@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QStringList>
 
+#include <memory>
+
 class QWidget;
 
 // Runs xdotool with `arguments`; a failure fails the running test.
@@ -15,6 +17,11 @@ void XDoTool(const QStringList& arguments);
 // control; `button` 1 is the left one, 3 the right one.
 void ClickAt(const QPoint& point, int button = 1);
 void ClickOn(QWidget* control, int button = 1);
+
+// Presses `keys` as soon as a question box is asked and has the keyboard,
+// and keeps its text in `asked`: the question runs its own event loop, from
+// which only a timer reaches out.
+void AnswerWithKeys(const char* keys, std::shared_ptr<QString> asked);
 
 // Counts the key releases the application receives, to know when a key
 // pressed through the X server has been handled.

@@ -30,7 +30,8 @@ import chromium  # noqa: E402
 PROGRAM_FILES = {"index.html", "beugung.js", "beugung.wasm"}
 FONT_FILES = {"fonts/LiberationSans-Regular.ttf", "fonts/LiberationSans-Bold.ttf"}
 # The pictures and their sizes in CSS pixels: the desktop's logical ones.
-PICTURES = {"crystal.svg": (125, 101), "info.svg": (1002, 650)}
+# info-touch.svg: the info page where the pointer is a finger.
+PICTURES = {"crystal.svg": (125, 101), "info.svg": (1002, 650), "info-touch.svg": (1002, 650)}
 # The site as an app that starts offline: its manifest, the icon at the sizes
 # browsers ask for, and the service worker.
 APP_FILES = {"manifest.webmanifest", "sw.js", "icons/favicon.png", "icons/icon.svg"} | {
@@ -338,7 +339,7 @@ def test_pictures_are_svg_of_the_desktops_sizes(context):
         check(size == (str(width), str(height), f"0 0 {width} {height}"), f"{name}: width, height, viewBox {size}")
         families = {e.get("font-family") for e in root.iter() if e.get("font-family")}
         check(families <= {"Liberation Sans"}, f"{name}: fonts {sorted(families)}")
-        if name == "info.svg":
+        if name.startswith("info"):
             check(families == {"Liberation Sans"}, f"{name} has no text in Liberation Sans")
 
 
@@ -365,8 +366,9 @@ def test_pictures_render_in_the_page(context):
     # The crystal stands on the panel's colour; the info page's heading is
     # dark type on white.
     check(shown["crystal.svg"]["corner"] == [36, 72, 74, 255], f"crystal.svg's corner is {shown['crystal.svg']['corner']}")
-    check(shown["info.svg"]["corner"] == [255, 255, 255, 255], f"info.svg's corner is {shown['info.svg']['corner']}")
-    check(shown["info.svg"]["dark"] > 500, f"info.svg: {shown['info.svg']['dark']} dark pixels in the heading's band")
+    for name in ("info.svg", "info-touch.svg"):
+        check(shown[name]["corner"] == [255, 255, 255, 255], f"{name}'s corner is {shown[name]['corner']}")
+        check(shown[name]["dark"] > 500, f"{name}: {shown[name]['dark']} dark pixels in the heading's band")
     check(not browser.problems, "problems in the page: " + "; ".join(browser.problems))
     return f"info.svg: {shown['info.svg']['dark']} dark pixels in the heading's band"
 

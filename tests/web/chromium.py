@@ -22,6 +22,10 @@ import urllib.request
 import websocket
 
 CHROMIUM = shutil.which("chromium") or "/usr/bin/chromium"
+# Removes the recovery journals a page left in the origin's storage, so that
+# a test's next page does not open with the question to restore them.
+FORGET_JOURNALS = ("(() => { try { for (const k of Object.keys(localStorage))"
+                   " if (k.startsWith('beugung-messreihen:')) localStorage.removeItem(k); } catch (e) {} })()")
 
 
 class Timeout(Exception):
@@ -47,12 +51,20 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def log_request(self, code="-", size="-"):
+        # What was asked and answered, for tests that count transfers.
+        getattr(self.server, "served", []).append((self.path.split("?", 1)[0].lstrip("/"), int(code) if str(code).isdigit() else 0))
+
 
 class _Listener(http.server.ThreadingHTTPServer):
     # A page, its service worker filling its cache and the manifest's icons
     # open more connections at once than the default backlog of 5 holds
     # while the machine is busy.
     request_queue_size = 128
+
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.served = []  # (path, status) of each request, in order
 
 
 class Server:
@@ -62,6 +74,7 @@ class Server:
         handler = functools.partial(_QuietHandler, directory=str(folder))
         self._server = _Listener(("127.0.0.1", 0), handler)
         self.origin = f"http://127.0.0.1:{self._server.server_address[1]}"
+        self.served = self._server.served
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
 
     def __enter__(self):
@@ -76,6 +89,45 @@ class Server:
 
 class PageError(Exception):
     pass
+
+
+def reply(socket, message, timeout, on_other):
+    """Sends `message` (a dict with an id) over the websocket and returns the
+    message that answers it, within `timeout` seconds; every other message
+    meanwhile (an event) goes to on_other."""
+    socket.send(json.dumps(message))
+    deadline = time.monotonic() + timeout
+    while True:
+        remaining = deadline - time.monotonic()
+        if remaining <= 0:
+            raise Timeout(f"no answer to {message['method']} within {timeout} s")
+        socket.settimeout(remaining)
+        try:
+            answer = json.loads(socket.recv())
+        except websocket.WebSocketTimeoutException:
+            raise Timeout(f"no answer to {message['method']} within {timeout} s") from None
+        if answer.get("id") == message["id"]:
+            return answer
+        on_other(answer)
+
+
+def end_process_group(process):
+    """Terminates the group of a process started in a session of its own,
+    then kills what is left of it (a browser's helper processes too)."""
+    for signum in (signal.SIGTERM, signal.SIGKILL):
+        try:
+            os.killpg(process.pid, signum)
+        except ProcessLookupError:
+            return
+        try:
+            process.wait(timeout=10)
+            break
+        except subprocess.TimeoutExpired:
+            pass
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
 
 
 class Browser:
@@ -204,23 +256,11 @@ class Browser:
 
     def send(self, method, params=None, timeout=60):
         self._next_id += 1
-        message_id = self._next_id
-        self._socket.send(json.dumps({"id": message_id, "method": method, "params": params or {}}))
-        deadline = time.monotonic() + timeout
-        while True:
-            remaining = deadline - time.monotonic()
-            if remaining <= 0:
-                raise Timeout(f"no answer to {method} within {timeout} s")
-            self._socket.settimeout(remaining)
-            try:
-                message = json.loads(self._socket.recv())
-            except websocket.WebSocketTimeoutException:
-                raise Timeout(f"no answer to {method} within {timeout} s") from None
-            if message.get("id") == message_id:
-                if "error" in message:
-                    raise PageError(f"{method}: {message['error']}")
-                return message.get("result", {})
-            self._note_event(message)
+        message = reply(self._socket, {"id": self._next_id, "method": method, "params": params or {}}, timeout,
+                        self._note_event)
+        if "error" in message:
+            raise PageError(f"{method}: {message['error']}")
+        return message.get("result", {})
 
     def evaluate(self, expression, timeout=60):
         """The value of `expression` (a promise is awaited); a thrown error or
@@ -240,8 +280,7 @@ class Browser:
         unless `keep_journals`: a test's next page would otherwise open with
         the question to restore them."""
         if not keep_journals:
-            self.evaluate("(() => { try { for (const k of Object.keys(localStorage))"
-                          " if (k.startsWith('beugung-messreihen:')) localStorage.removeItem(k); } catch (e) {} })()")
+            self.evaluate(FORGET_JOURNALS)
         self.send("Page.navigate", {"url": url})
 
         def ready():
@@ -266,16 +305,17 @@ def missing_status(program, site):
     return 1 if os.environ.get("BEUGUNG_REQUIRE_WEB") == "1" else 77
 
 
-def run_tests(tests, context, failures, clean_page=False, prepare=None):
+def run_tests(tests, context, failures, clean_page=False, prepare=None, browser_type=None):
     """Runs test(context) for each test with context.site served and Chromium
     started (context.server, context.browser), one line per test and a last
     line "N passed, N failed"; the exit status. `failures` are the exception
     types of a failed check, reported in one line; anything else with its
     traceback. With `clean_page` a test also fails when the page reported an
     error or an exception while it ran. `prepare(context)` runs once before
-    the first test."""
+    the first test. `browser_type`: another browser than Chromium with the
+    same context manager, evaluate() and log_tail() (webkit.Browser)."""
     passed = failed = 0
-    with Server(context.site) as server, Browser() as browser:
+    with Server(context.site) as server, (browser_type or Browser)() as browser:
         context.server, context.browser = server, browser
         if prepare:
             prepare(context)
@@ -294,6 +334,6 @@ def run_tests(tests, context, failures, clean_page=False, prepare=None):
                 failed += 1
                 print(f"FAIL {test.__name__}:\n{traceback.format_exc()}", flush=True)
         if failed:
-            print("Chromium's log:\n" + browser.log_tail(), flush=True)
+            print(f"{getattr(browser, 'name', 'Chromium')}'s log:\n" + browser.log_tail(), flush=True)
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0

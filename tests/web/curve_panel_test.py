@@ -17,7 +17,9 @@ unless BEUGUNG_REQUIRE_WEB=1; the last line reads "N passed, N failed".
 """
 
 import argparse
+import base64
 import json
+import re
 import subprocess
 import sys
 import tempfile
@@ -107,15 +109,17 @@ def csv_problems(browser_text, desktop_text, german):
     return wrong[:5]
 
 
-def download(page, folder, format_key, suffix=".csv"):
-    """"Speichern …" in `format_key`'s format; the bytes the browser saved."""
+def download(page, folder, format_key, suffix=".csv", name="messkurve", title="Messkurve speichern"):
+    """"Speichern …" in `format_key`'s format, the dialog titled `title`;
+    the bytes the browser saved as `name` with `suffix`."""
     folder.mkdir(parents=True, exist_ok=True)
     page.browser.send("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": str(folder)})
     page.click_control("Speichern")
     chromium.wait_for(lambda: page.eval("document.getElementById('SpeichernDialog').open"), 10, "the save dialog")
+    check(text(page, "SpeichernTitel") == title, f"the save dialog is titled {text(page, 'SpeichernTitel')!r}")
     page.eval(f"document.getElementById('Format-{format_key}').click()")
     page.click_control("SpeichernOk")
-    target = folder / ("messkurve" + suffix)
+    target = folder / (name + suffix)
     chromium.wait_for(lambda: target.exists() and not list(folder.glob("*.crdownload")), 30,
                       f"{target.name} in the download folder")
     return target.read_bytes()
@@ -214,6 +218,210 @@ def test_ten_voltage_steps_read_as_on_the_desktop(context):
     page.click_control("Rueckgaengig")
     chromium.wait_for(lambda: state(page)["rows"] == desktop["rows"], 10, "Rückgängig to bring them back")
 
+
+# The panel's two canvases laid over each other against the same diagram
+# drawn afresh in one pass: the number of pixels whose colour differs by more
+# than the rounding of laying a translucent layer over another, and whether
+# the live canvas holds any ink at all.
+COMPARE_WITH_A_FRESH_DRAWING = """(() => {
+    const background = document.getElementById('DiagrammHintergrund');
+    const live = document.getElementById('Diagramm');
+    // Read back only from canvases of this test's own, made for reading.
+    const surface = () => {
+        const canvas = document.createElement('canvas');
+        canvas.width = live.width;
+        canvas.height = live.height;
+        return [canvas, canvas.getContext('2d', {willReadFrequently: true})];
+    };
+    const [shown, context] = surface();
+    context.drawImage(background, 0, 0);
+    context.drawImage(live, 0, 0);
+    const [fresh, freshContext] = surface();
+    Beugung.curvePanelDrawAfresh(fresh);
+    const [, liveContext] = surface();
+    liveContext.drawImage(live, 0, 0);
+    const a = context.getImageData(0, 0, shown.width, shown.height).data;
+    const b = freshContext.getImageData(0, 0, shown.width, shown.height).data;
+    const ink = liveContext.getImageData(0, 0, shown.width, shown.height).data;
+    let differing = 0, inked = 0;
+    for (let i = 0; i < a.length; i += 4) {
+        let most = 0;
+        for (let c = 0; c < 4; ++c)
+            most = Math.max(most, Math.abs(a[i + c] - b[i + c]));
+        if (most > 2)
+            ++differing;
+        if (ink[i + 3] !== 0)
+            ++inked;
+    }
+    return {differing, inked, width: shown.width, height: shown.height};
+})()"""
+
+
+def drawn_as_afresh(page, when):
+    chromium.wait_for(lambda: not state(page)["refreshPending"], 10, "the refresh " + when)
+    compared = page.eval(COMPARE_WITH_A_FRESH_DRAWING)
+    check(compared["width"] > 100 and compared["height"] > 100, f"the diagram is {compared}")
+    check(compared["differing"] == 0, f"{when}: {compared['differing']} pixels differ from the diagram drawn afresh")
+    return compared
+
+
+def test_what_is_drawn_is_what_was_measured(context):
+    """Eight voltage steps, one at a time, draw one curve whose x axis spans
+    them, the picture always that of the diagram drawn afresh; after
+    "Löschen" nothing of the deleted series is left on the canvas."""
+    page = context.page
+    open_with_f2(page)
+    page.focus("ScrollBar2")
+    for step in range(8):
+        page.key("ArrowLeft" if step < 4 else "ArrowRight")
+        chromium.wait_for(lambda: len(state(page)["readings"]) == step + 2, 10, f"reading {step + 2}")
+        drawn_as_afresh(page, f"after step {step + 1}")
+    panel = state(page)
+    voltages = sorted(r["voltage"] for r in panel["readings"])
+    check(panel["xMin"] <= voltages[0] and panel["xMax"] >= voltages[-1] and panel["xMax"] - panel["xMin"] <= 20,
+          f"the x axis {panel['xMin']} .. {panel['xMax']} for the voltages {voltages}")
+    check(len(panel["rows"]) == 5, f"one series of 50 .. 54 V: {panel['rows']}")
+
+    # The cursor by keys in the focused diagram, drawn on it.
+    rows = panel["rows"]
+    page.focus("Diagramm")
+    for key, row in (("Home", 0), ("ArrowRight", 1), ("ArrowRight", 2), ("End", 4), ("ArrowLeft", 3)):
+        page.key(key)
+        expected = f"Cursor: {rows[row][0]} V \u2013 Intensit\u00e4t {rows[row][1]}"
+        chromium.wait_for(lambda: state(page)["cursor"] == expected, 10,
+                          f"{expected!r} after {key} (shows {state(page)['cursor']!r})")
+        check(not hidden(page, "Cursor"), "the cursor's line is hidden")
+        drawn_as_afresh(page, f"with the cursor after {key}")
+
+    # Zoom: + in the diagram, the wheel, a dragged box; 0 and "Ganze Kurve"
+    # show the whole curve again. The picture stays the diagram drawn afresh.
+    whole = (panel["xMin"], panel["xMax"])
+    check(page.eval("document.getElementById('GanzeKurve').disabled"), "Ganze Kurve is enabled unzoomed")
+
+    def shown_range():
+        return state(page)["shownXMin"], state(page)["shownXMax"]
+
+    def narrower():
+        low, high = shown_range()
+        return whole[0] <= low and high <= whole[1] and high - low < whole[1] - whole[0]
+
+    plus = {"key": "+", "code": "Equal", "windowsVirtualKeyCode": 187, "nativeVirtualKeyCode": 187, "text": "+"}
+    page.browser.send("Input.dispatchKeyEvent", {"type": "keyDown", **plus})
+    page.browser.send("Input.dispatchKeyEvent", {"type": "keyUp", **plus})
+    chromium.wait_for(lambda: state(page)["zoomed"] and narrower(), 10, f"+ to zoom in (shows {shown_range()})")
+    drawn_as_afresh(page, "zoomed with +")
+    check(not page.eval("document.getElementById('GanzeKurve').disabled"), "Ganze Kurve is disabled while zoomed")
+    zero = {"key": "0", "code": "Digit0", "windowsVirtualKeyCode": 48, "nativeVirtualKeyCode": 48, "text": "0"}
+    page.browser.send("Input.dispatchKeyEvent", {"type": "keyDown", **zero})
+    page.browser.send("Input.dispatchKeyEvent", {"type": "keyUp", **zero})
+    chromium.wait_for(lambda: not state(page)["zoomed"] and shown_range() == whole, 10, "0 to show the whole curve")
+
+    canvas = page.rect("Diagramm")
+    middle = (canvas["left"] + canvas["width"] / 2, canvas["top"] + canvas["height"] / 2)
+    page.browser.send("Input.dispatchMouseEvent", {"type": "mouseWheel", "x": middle[0], "y": middle[1],
+                                                   "deltaX": 0, "deltaY": -100})
+    chromium.wait_for(lambda: state(page)["zoomed"] and narrower(), 10, f"the wheel to zoom in ({shown_range()})")
+    page.click_control("GanzeKurve")
+    chromium.wait_for(lambda: not state(page)["zoomed"], 10, "Ganze Kurve")
+
+    left, top = canvas["left"] + canvas["width"] * 0.35, canvas["top"] + canvas["height"] * 0.3
+    right, bottom = canvas["left"] + canvas["width"] * 0.65, canvas["top"] + canvas["height"] * 0.7
+    page.browser.send("Input.dispatchMouseEvent", {"type": "mousePressed", "x": left, "y": top, "button": "left",
+                                                   "buttons": 1, "clickCount": 1})
+    for step in range(1, 6):
+        page.browser.send("Input.dispatchMouseEvent", {"type": "mouseMoved", "button": "left", "buttons": 1,
+                                                       "x": left + (right - left) * step / 5,
+                                                       "y": top + (bottom - top) * step / 5})
+    page.browser.send("Input.dispatchMouseEvent", {"type": "mouseReleased", "x": right, "y": bottom,
+                                                   "button": "left", "buttons": 0, "clickCount": 1})
+    chromium.wait_for(lambda: state(page)["zoomed"] and narrower(), 10, f"the box to zoom in ({shown_range()})")
+    drawn_as_afresh(page, "zoomed to a box")
+    page.click_control("GanzeKurve")
+    chromium.wait_for(lambda: not state(page)["zoomed"], 10, "Ganze Kurve after the box")
+
+    # Two fingers parting in the diagram.
+    def fingers(kind, spread):
+        points = [] if kind == "touchEnd" else [
+            {"x": middle[0] - spread, "y": middle[1], "id": 1}, {"x": middle[0] + spread, "y": middle[1], "id": 2}]
+        page.browser.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+    fingers("touchStart", 20)
+    for spread in (30, 45, 60):
+        fingers("touchMove", spread)
+    fingers("touchEnd", 0)
+    chromium.wait_for(lambda: state(page)["zoomed"] and narrower(), 10, f"the pinch to zoom in ({shown_range()})")
+    page.click_control("GanzeKurve")
+    chromium.wait_for(lambda: not state(page)["zoomed"], 10, "Ganze Kurve after the pinch")
+
+    page.eval("document.getElementById('Loeschen').scrollIntoView({block: 'center'})")
+    page.click_control("Loeschen")
+    chromium.wait_for(lambda: page.eval("document.getElementById('LoeschenFrage').open"), 10, "the question")
+    page.click_control("LoeschenJa")
+    chromium.wait_for(lambda: state(page)["rows"] == [], 10, "the points to go")
+    compared = drawn_as_afresh(page, "after Löschen")
+    check(compared["inked"] == 0, f"{compared['inked']} pixels of the deleted series are still drawn")
+    page.click_control("Rueckgaengig")
+    chromium.wait_for(lambda: len(state(page)["rows"]) == 5, 10, "Rückgängig")
+    drawn_as_afresh(page, "after Rückgängig")
+
+
+def test_the_panel_prints_on_one_a4_page(context):
+    """"Drucken …" asks for name, class and date and prints the chosen
+    series' diagram, its Maximum and Auswertung lines and its table alone
+    on one A4 page; the browser's own print puts the same page after the
+    window instead of the panel."""
+    page = context.page
+    readings = ten_voltage_steps(page)
+    desktop = reference(context, readings)
+    chromium.wait_for(lambda: text(page, "Maximum") == desktop["maximum"], 10, "the maximum line")
+    # What the page is when the print dialog takes it.
+    page.eval("window.printed = 0; window.print = () => { window.printed += 1; "
+              "window.printedClass = document.documentElement.className; "
+              "const size = document.getElementById('MesskurveDruckSeite'); "
+              "window.printedSize = size ? size.textContent : null; }")
+    page.eval("document.getElementById('Drucken').scrollIntoView({block: 'center'})")
+    page.click_control("Drucken")
+    chromium.wait_for(lambda: page.eval("document.getElementById('DruckDialog').open"), 10, "the print dialog")
+    today = page.eval("new Date().toLocaleDateString('de-DE')")
+    check(page.eval("document.getElementById('DruckDatum').value") == today, "the dialog does not offer today")
+    check(page.focused() == "DruckName", f"the focus is on {page.focused()!r}")
+    page.eval("document.getElementById('DruckName').value = 'Anna Beispiel'")
+    page.eval("document.getElementById('DruckKlasse').value = '10b'")
+    page.click_control("DruckOk")
+    chromium.wait_for(lambda: page.eval("window.printed") == 1, 10, "the print")
+    printed = page.eval("document.getElementById('MesskurveDruck').textContent")
+    for part in (f"Name: Anna Beispiel   Klasse: 10b   Datum: {today}", desktop["maximum"], desktop["evaluation"],
+                 desktop["table_heads"][0]) + tuple(row[1] for row in desktop["rows"]):
+        check(part in printed, f"the printed page lacks {part!r}: {printed!r}")
+    check(page.eval("document.getElementById('MesskurveDruck').querySelector('svg') !== null"),
+          "the printed page has no diagram")
+
+    # As the printer gets it: the page alone, on one A4 page.
+    check("curve-printing" in page.eval("window.printedClass") and page.eval("window.printedSize"),
+          "the page was not made the printed page alone for the print")
+    check(not page.eval("document.documentElement.classList.contains('curve-printing')"),
+          "after printing the page's own print is still the printed page alone")
+    page.eval("document.documentElement.classList.add('curve-printing'); "
+              "const size = document.createElement('style'); size.id = 'AsPrinted'; "
+              "size.textContent = window.printedSize; document.head.append(size)")
+    page.browser.send("Emulation.setEmulatedMedia", {"media": "print"})
+    shown = page.eval("Array.from(document.body.children).filter(e => getComputedStyle(e).display !== 'none')"
+                      ".map(e => e.id)")
+    check(shown == ["MesskurveDruck"], f"printed besides the page: {shown}")
+    pdf = base64.b64decode(page.browser.send("Page.printToPDF", {"preferCSSPageSize": True})["data"])
+    pages = len(re.findall(rb"/Type\s*/Page(?![s\w])", pdf))
+    check(pages == 1, f"the printed page takes {pages} pages")
+    box = re.search(rb"/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+)", pdf)
+    check(box and abs(float(box.group(1)) - 595.3) < 2 and abs(float(box.group(2)) - 841.9) < 2,
+          f"the page is not A4 upright: {box.groups() if box else None}")
+
+    # The browser's own print: the window, then this page in place of the panel.
+    page.eval("document.documentElement.classList.remove('curve-printing'); document.getElementById('AsPrinted').remove()")
+    check(page.eval("getComputedStyle(document.getElementById('Messkurve')).display") == "none",
+          "the page's print shows the panel over the apparatus")
+    check(page.eval("getComputedStyle(document.getElementById('MesskurveDruck')).display") == "block",
+          "the page's print leaves out the printed page")
+    page.browser.send("Emulation.setEmulatedMedia", {"media": ""})
 
 def test_saved_files_equal_the_desktops(context):
     page = context.page
@@ -480,6 +688,8 @@ def command_line_map(context, incidence, surface_only, *extra):
 def test_map_fills_coarse_to_fine_and_saves_what_the_command_line_writes(context):
     page = context.page
     open_with_f2(page)
+    step_voltage(page, 2)  # points a save of the map must not count as saved
+    chromium.wait_for(lambda: state(page)["unsaved"], 10, "the readings to count as unsaved")
     show_map(page)
     desktop = reference(context, state(page)["readings"])
     check(page.attribute("KartenBild", "aria-label") == desktop["map_name"]
@@ -507,20 +717,23 @@ def test_map_fills_coarse_to_fine_and_saves_what_the_command_line_writes(context
     check(colours > 50, f"the map shows {colours} colours")
 
     with tempfile.TemporaryDirectory() as folder:
-        saved = download(page, Path(folder) / "csv", "csv").decode("utf-8")
+        # The map under its own title and name; the series stay unsaved.
+        as_map = {"name": "karte", "title": "Karte speichern"}
+        saved = download(page, Path(folder) / "csv", "csv", **as_map).decode("utf-8")
+        check(state(page)["unsaved"], "saving the map counted as saving the series")
         if saved != expected:
             wrong = [f"line {n}: {b!r}, the command line {d!r}"
                      for n, (b, d) in enumerate(zip(saved.splitlines(), expected.splitlines()), start=1) if b != d]
             raise Failure(f"the map's CSV ({len(saved.splitlines())} lines) differs from beugung --map's "
                           f"({len(expected.splitlines())}): " + "; ".join(wrong[:5]))
-        german = download(page, Path(folder) / "csv-de", "csv-de").decode("utf-8")
+        german = download(page, Path(folder) / "csv-de", "csv-de", **as_map).decode("utf-8")
         check(len(german.splitlines()) == len(expected.splitlines()) and ";" in german.splitlines()[1],
               f"the German CSV begins {german[:120]!r}")
-        picture = png.Image(download(page, Path(folder) / "png", "png", ".png"))
+        picture = png.Image(download(page, Path(folder) / "png", "png", ".png", **as_map))
         check((picture.width, picture.height) == (1200, 900), f"the PNG is {picture.width} x {picture.height}")
         check(len({picture.pixel(x, y) for x in range(0, 1200, 23) for y in range(0, 900, 19)}) > 50,
               "the PNG shows no map")
-        svg = ElementTree.fromstring(download(page, Path(folder) / "svg", "svg", ".svg"))
+        svg = ElementTree.fromstring(download(page, Path(folder) / "svg", "svg", ".svg", **as_map))
         cli_svg = Path(folder) / "karte.svg"
         command_line_map(context, shown["incidence"], shown["surfaceOnly"], "--plot", str(cli_svg))
         cli = ElementTree.fromstring(cli_svg.read_bytes())
@@ -609,7 +822,8 @@ def test_map_leaves_the_scroll_bars_answering_and_a_click_sets_both(context):
 
 
 TESTS = [test_f2_and_the_button_open_the_panel_beside_an_unchanged_window,
-         test_ten_voltage_steps_read_as_on_the_desktop, test_saved_files_equal_the_desktops,
+         test_ten_voltage_steps_read_as_on_the_desktop, test_what_is_drawn_is_what_was_measured,
+         test_the_panel_prints_on_one_a4_page, test_saved_files_equal_the_desktops,
          test_computing_leaves_the_scroll_bars_answering, test_leaving_the_page_asks_while_series_are_unsaved,
          test_a_tab_left_with_twenty_points_offers_them_back,
          test_ende_asks_while_series_are_unsaved_and_they_stay_reachable,

@@ -13,6 +13,7 @@ unless BEUGUNG_REQUIRE_WEB=1; the last line reads "N passed, N failed".
 import argparse
 import base64
 import functools
+import hashlib
 import http.server
 import json
 import re
@@ -482,20 +483,206 @@ def test_the_start_zoom_in_the_address(context):
     check(abs(window_box(page)[1] - 1080) <= 2, "zoom=9000 is not fitted")
 
 
+def on_screen(page, name):
+    """The control's middle in the pixels of what the screen shows (a phone's
+    visual viewport, which scrolls inside a wider page), where a tap there
+    reaches the control; None where it does not."""
+    return page.eval(
+        f"(() => {{ const e = document.getElementById({json.dumps(name)}); const r = e.getBoundingClientRect(); "
+        "const x = r.left + r.width / 2, y = r.top + r.height / 2; const v = visualViewport; "
+        "const hit = document.elementFromPoint(x, y); "
+        "if (!hit || hit.closest('[id]') !== e && !e.contains(hit)) return null; "
+        "const sx = x - v.offsetLeft, sy = y - v.offsetTop; "
+        "return sx >= 0 && sx < v.width && sy >= 0 && sy < v.height ? [sx, sy] : null; })()")
+
+
 def test_a_phone_held_upright(context):
-    """390 x 844: the window at a readable size, the control strip within the
-    viewport's height (reached by scrolling sideways, no pinch-zoom), and a
-    hint to turn the phone."""
+    """390 x 844: the window at a readable size (its 11 px type at 12 CSS
+    pixels at least), the control strip within the viewport's height
+    (reached by scrolling sideways, no pinch-zoom), "Zur Simulation" in view
+    at the start and after it the readout of the intensity beside the
+    incidence, and a hint to turn the phone. Held sideways with a
+    finger as the pointer, the window is as readable, scrolled."""
     page = context.page
     load(page, "", 390, 844, 3.0, mobile=True)
+    # Again, now at this size from the start (load() sizes the viewport after
+    # navigating): the start scrolls as the window activates.
+    load(page, "", 390, 844, 3.0, mobile=True)
     width, height, view_w, view_h = window_box(page)
-    check(width / 1017 >= 0.99, f"the window at {width / 1017:.2f}")
+    check(width / 1017 * 11 >= 12, f"the window at {width / 1017:.3f}: its 11 px type at {width / 1017 * 11:.1f} px")
+    check(on_screen(page, "Button6"), "Zur Simulation is not on the screen at the start")
+    # After it, the intensity's readout and the incidence in view together.
+    x, y = on_screen(page, "Button6")
+    page.click(x, y)
+    chromium.wait_for(lambda: page.eval("document.getElementById('Button6').getClientRects().length === 0"), 10,
+                      f"the info page to close after a tap at ({x:.0f}, {y:.0f})")
+    for name in ("Edit2", "ScrollBar3"):
+        check(on_screen(page, name), f"{name} is not on the screen after Zur Simulation")
     strip = page.rect("Panel1")
     check(strip["top"] + strip["height"] <= view_h, f"the control strip ends at {strip}")
     check(page.eval("document.getElementById('Drehen').offsetHeight > 0"), "no hint to turn the phone")
     page.focus("Button2")
     box, inside = in_view(page)
     check(inside, f"Ende out of view when focused: {box}")
+    try:
+        page.browser.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        load(page, "", 844, 390, 3.0, mobile=True)
+        width = window_box(page)[0]
+        check(width / 1017 * 11 >= 12, f"sideways the window at {width / 1017:.3f}")
+    finally:
+        page.browser.send("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+
+TOUCH_CONTROLS = ["ScrollBar3", "ScrollBar1", "ScrollBar2", "Button1", "Button2", "Button3", "Button4", "Button5",
+                  "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4", "RadioButton5"]
+
+
+def target_problems(page, name):
+    """Where, in the 24 x 24 CSS pixels around the control's middle, a press
+    would reach another element than the control."""
+    misses = page.eval(
+        f"(() => {{ const e = document.getElementById({json.dumps(name)}); e.scrollIntoView({{block: 'center'}}); "
+        "const r = e.getBoundingClientRect(); const form = document.querySelector('.tk-form'); "
+        # The middle from what the window set (the engines' boxes differ under zoom), in viewport pixels.
+        "let left = 0, top = 0; for (let at = e; at !== form; at = at.parentElement) "
+        "{ left += parseFloat(at.style.left); top += parseFloat(at.style.top); } "
+        "const zoom = parseFloat(form.style.zoom); "
+        "const cx = (left + parseFloat(e.style.width) / 2) * zoom - scrollX; "
+        "const cy = (top + parseFloat(e.style.height) / 2) * zoom - scrollY; const misses = []; "
+        # Half a pixel in from each edge: the engine snaps boxes to whole pixels.
+        "if (!e.getClientRects().length) return null; "
+        "for (const dx of [-11, -6, 0, 6, 11]) for (const dy of [-11, -6, 0, 6, 11]) { "
+        "  const hit = document.elementFromPoint(cx + dx, cy + dy); const id = hit && (hit.closest('[id]') || hit).id; "
+        f"  if (id !== {json.dumps(name)}) misses.push([dx, dy, id]); }} "
+        "return misses; })()")
+    if misses is None:
+        return []  # not shown at the start
+    return [f"{name}: ({dx:+g}, {dy:+g}) reaches {hit!r}" for dx, dy, hit in misses]
+
+
+def alike(shot, other):
+    """The same picture but for the smoothing of an edge: no channel of any
+    pixel more than 3 of 255 apart (the thumbs' rounded corners are smoothed
+    a little otherwise where the scroll bar does not clip)."""
+    if shot == other:
+        return True
+    a, b = png.Image(shot), png.Image(other)
+    if (a.width, a.height, a.channels) != (b.width, b.height, b.channels):
+        return False
+    return all(row == row_b or all(abs(x - y) <= 3 for x, y in zip(row, row_b))
+               for row, row_b in zip(a._rows, b._rows))
+
+
+def test_touch_targets_are_a_finger_wide(context):
+    """With a finger as the primary pointer (a tablet of 1024 x 768), every
+    control takes presses in 24 x 24 CSS pixels around its middle, measured
+    with elementFromPoint, while the window looks as with a mouse; the info
+    page and the bar name gestures and buttons instead of keys."""
+    page = context.page
+
+    def load_touch(touch):
+        page.browser.send("Emulation.setTouchEmulationEnabled", {"enabled": touch, "maxTouchPoints": 5})
+        load(page, "", 1024, 768)
+        check(page.eval("matchMedia('(pointer: coarse)').matches") == touch, "the pointer is not as emulated")
+        # The info page names what there is to use: keys, or the bar and gestures.
+        said = page.eval("document.querySelector('#Image2 .tk-readable').textContent")
+        check(("tippen oder ziehen" in said) == touch and ("F11 Vollbild" in said) != touch,
+              f"the info page's last line with{'' if touch else 'out'} a finger: {said[-120:]!r}")
+        check((page.attribute("MesskurveOeffnen", "title") == "Messkurve (F2)") != touch,
+              "the bar's Messkurve names F2 where there is no keyboard" if touch else "the bar names no F2")
+
+    try:
+        load_touch(False)
+        page.eval("document.getElementById('Button6').click(); true")
+        drawn = page.screenshot()
+        load_touch(True)
+        problems = target_problems(page, "Button6")
+        page.eval("document.getElementById('Button6').click(); true")
+        check(alike(page.screenshot(), drawn), "the window looks otherwise with a finger as the pointer")
+        for name in TOUCH_CONTROLS:
+            problems += target_problems(page, name)
+        check(not problems, "targets smaller than a finger:\n  " + "\n  ".join(problems))
+        # A tap in the widened area of the detector's bar, below the drawn
+        # right arrow, still steps it by 0,1 degree.
+        before = page.position("ScrollBar1")
+        x, y = page.eval("(() => { const e = document.getElementById('ScrollBar1'); const form = "
+                         "document.querySelector('.tk-form'); let l = 0, t = 0; for (let a = e; a !== form; "
+                         "a = a.parentElement) { l += parseFloat(a.style.left); t += parseFloat(a.style.top); } "
+                         "const z = parseFloat(form.style.zoom); return [(l + 203) * z - scrollX, "
+                         "(t + 12) * z + 4 - scrollY]; })()")
+        page.touch("touchStart", x, y)
+        page.touch("touchEnd")
+        check(page.position("ScrollBar1") == before + 1, f"a tap below the right arrow: {before} to "
+                                                         f"{page.position('ScrollBar1')}")
+        # The curve panel's controls too: its buttons, list and labelled boxes.
+        page.eval("document.getElementById('MesskurveOeffnen').click(); true")
+        small = page.eval(
+            "Array.from(document.querySelectorAll('.curve-panel button, .curve-panel select, .curve-panel label'))"
+            ".filter((e) => e.getClientRects().length && !e.closest('dialog:not([open])'))"
+            ".map((e) => { const r = e.getBoundingClientRect(); return [e.id || e.textContent.trim(), r.width, "
+            "r.height]; }).filter(([, w, h]) => w < 24 || h < 24)")
+        check(not small, f"panel controls smaller than a finger: {small}")
+        page.eval("document.getElementById('MesskurveSchliessen').click(); true")
+    finally:
+        page.browser.send("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+
+def zoom_steps_after(factor):
+    """Ctrl+Plus's next step above `factor` (window/ZoomSteps.h)."""
+    return next((p / 100 for p in (100, 125, 150, 175, 200, 250, 300) if p / 100 > factor + 1e-6), 3.0)
+
+
+def test_the_curve_panel_at_the_windows_scale(context):
+    """At 1920 x 1080 the curve panel's type, buttons and diagram are at the
+    window's zoom, the diagram's bitmap at the finer pixels; a new size
+    redraws it within a frame; on a screen wide enough it stands beside the
+    window; its own Ctrl+Plus and Ctrl+0 zoom it alone."""
+    page = context.page
+    measure = ("(() => { const panel = document.querySelector('.curve-panel'); "
+               "const canvas = panel.querySelector('.curve-diagram canvas'); "
+               "const button = panel.querySelector('button'); const heading = panel.querySelector('h2'); "
+               "const form = document.querySelector('.tk-form').getBoundingClientRect(); "
+               "const box = panel.getBoundingClientRect(); "
+               "return {zoom: parseFloat(document.querySelector('.tk-form').style.zoom), "
+               "font: parseFloat(getComputedStyle(heading).fontSize) * heading.currentCSSZoom, "
+               "button: button.getBoundingClientRect().height, "
+               "bitmap: canvas.width, shown: canvas.getBoundingClientRect().width, "
+               "left: box.left, top: box.top, formRight: form.right, formBottom: form.bottom}; })()")
+    load(page, "", 1920, 1080)
+    page.eval("document.getElementById('MesskurveOeffnen').click(); true")
+    chromium.wait_for(lambda: page.eval("!document.querySelector('.curve-panel').hidden"), 10, "the panel")
+    m = page.eval(measure)
+    zoom = m["zoom"]
+    check(zoom > 1.5, f"the fitted zoom {zoom}")
+    check(abs(m["font"] - 18 * zoom) < 0.5, f"the panel's heading at {m['font']:.1f} px, not {18 * zoom:.1f}")
+    check(m["button"] >= 28 * zoom - 1, f"a panel button {m['button']:.1f} px high at zoom {zoom}")
+    check(abs(m["bitmap"] - m["shown"]) <= 1.5, f"diagram bitmap {m['bitmap']} px for {m['shown']:.1f} px shown")
+    check(m["top"] >= m["formBottom"], f"the panel at {m['top']:.0f}, the window ends at {m['formBottom']:.0f}")
+    # Narrower: the bitmap follows within a frame, without a new reading.
+    viewport(page, 1600, 900)
+    page.eval("window.dispatchEvent(new Event('resize')); "
+              "new Promise((done) => requestAnimationFrame(() => done(true)))")
+    m = page.eval(measure)
+    check(abs(m["bitmap"] - m["shown"]) <= 1.5, f"after a resize: bitmap {m['bitmap']} px for {m['shown']:.1f} px")
+    # A wide screen: beside the window.
+    viewport(page, 3000, 1000)
+    page.eval("window.dispatchEvent(new Event('resize')); true")
+    m = page.eval(measure)
+    check(m["left"] >= m["formRight"] and m["top"] < m["formBottom"],
+          f"on 3000 x 1000 the panel at ({m['left']:.0f}, {m['top']:.0f}), the window to {m['formRight']:.0f}")
+    # Its own zoom keys, with the focus in it: the panel alone, as the
+    # desktop's curve window.
+    zoom = m["zoom"]
+    page.focus("MesskurveTitel")
+    page.key("+", CTRL)
+    m = page.eval(measure)
+    check(m["zoom"] == zoom and abs(m["font"] - 18 * zoom_steps_after(zoom)) < 0.5,
+          f"Ctrl+Plus in the panel: window at {m['zoom']}, the panel's heading at {m['font']:.1f} px")
+    page.key("0", CTRL)
+    m = page.eval(measure)
+    check(m["zoom"] == zoom and abs(m["font"] - 18) < 0.5,
+          f"Ctrl+0 in the panel: window at {m['zoom']}, the panel's heading at {m['font']:.1f} px")
+    page.eval("document.getElementById('MesskurveSchliessen').click(); true")
 
 
 # ---------------------------------------------------------------------------
@@ -573,8 +760,34 @@ class ServerAt(chromium.Server):
         super().__init__(folder)
         handler = self._server.RequestHandlerClass
         self._server.server_close()
-        self._server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+        self._server = chromium._Listener(("127.0.0.1", port), handler)
+        self.served = self._server.served
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
+
+
+def settled(browser, expression):
+    """The expression's value; False while a reload replaces the document under it."""
+    try:
+        return browser.evaluate(expression)
+    except chromium.PageError:
+        return False
+
+
+def set_offline(browser, offline):
+    browser.send("Network.emulateNetworkConditions", {"offline": offline, "latency": 0, "downloadThroughput": -1,
+                                                      "uploadThroughput": -1})
+
+
+def reload_until_started(browser, what):
+    """Reloads the page until the simulation shows its first reading and its pictures."""
+    # The reload's document, not the one still there when it starts.
+    browser.evaluate("window.beforeReload = true")
+    browser.send("Page.reload", {"ignoreCache": False})
+    chromium.wait_for(lambda: settled(browser,
+        "!window.beforeReload && document.readyState === 'complete' && !!window.Beugung && "
+        "!!document.getElementById('Edit2') && document.getElementById('Edit2').value === '9.392'"), 30, what)
+    chromium.wait_for(lambda: settled(browser, "document.querySelectorAll('#Image1 svg, #Image2 svg').length === 2"),
+                      10, "the pictures: " + what)
 
 
 def test_offline_after_one_visit(context):
@@ -582,13 +795,6 @@ def test_offline_after_one_visit(context):
     worker has kept it. Once the server is back with a new version, the
     next visit shows that."""
     browser = context.browser
-
-    def settled(expression):
-        # False while a reload replaces the document under the expression.
-        try:
-            return browser.evaluate(expression)
-        except chromium.PageError:
-            return False
     with tempfile.TemporaryDirectory(prefix="beugung-site-") as folder:
         site = Path(folder) / "site"
         shutil.copytree(context.site, site)
@@ -600,28 +806,18 @@ def test_offline_after_one_visit(context):
             browser.evaluate("navigator.serviceWorker.ready.then(() => true)", timeout=30)
             needed = ["index.html", "beugung.js", "beugung.wasm", "crystal.svg", "info.svg",
                       "fonts/LiberationSans-Regular.ttf", "fonts/LiberationSans-Bold.ttf"]
-            chromium.wait_for(lambda: settled(
+            chromium.wait_for(lambda: settled(browser,
                 "caches.keys().then((k) => Promise.all(k.map((n) => caches.open(n).then((c) => c.keys()))))"
                 f".then((all) => {json.dumps(needed)}.every((file) => all.flat().some((r) => "
                 f"r.url === '{server.origin}/' + file)))"), 30, "the kept files")
         finally:
             server.__exit__(None, None, None)
-        browser.send("Network.emulateNetworkConditions", {"offline": True, "latency": 0, "downloadThroughput": -1,
-                                                          "uploadThroughput": -1})
+        set_offline(browser, True)
         try:
-            # The reload's document, not the one still there when it starts.
-            browser.evaluate("window.beforeReload = true")
-            browser.send("Page.reload", {"ignoreCache": False})
-            chromium.wait_for(lambda: settled(
-                "!window.beforeReload && document.readyState === 'complete' && !!window.Beugung && "
-                "!!document.getElementById('Edit2') && document.getElementById('Edit2').value === '9.392'"),
-                30, "the simulation offline")
+            reload_until_started(browser, "the simulation offline")
             check(browser.evaluate("Beugung.ready.then(() => true)") is True, "Beugung.ready offline")
-            chromium.wait_for(lambda: settled(
-                "document.querySelectorAll('#Image1 svg, #Image2 svg').length === 2"), 10, "the pictures offline")
         finally:
-            browser.send("Network.emulateNetworkConditions", {"offline": False, "latency": 0,
-                                                              "downloadThroughput": -1, "uploadThroughput": -1})
+            set_offline(browser, False)
         # A new version on the server: the next visit has it.
         info = site / "info.svg"
         info.write_text(info.read_text(encoding="utf-8").replace("<desc>", "<desc>Neue Fassung\n", 1),
@@ -630,11 +826,80 @@ def test_offline_after_one_visit(context):
         with ServerAt(site, port):
             browser.evaluate("window.beforeReload = true")
             browser.send("Page.reload", {"ignoreCache": False})
-            chromium.wait_for(lambda: settled(
+            chromium.wait_for(lambda: settled(browser,
                 "!!document.querySelector('#Image2 .tk-readable') && "
                 "document.querySelector('#Image2 .tk-readable').textContent.startsWith('Neue Fassung')"),
                 30, "the new version of the info page")
     browser.problems[:] = [p for p in browser.problems if MISSING_FILE_LOG not in p and "ERR_" not in p]
+
+
+def test_an_update_copied_halfway_keeps_the_old_version(context):
+    """The first visit transfers each file once (the service worker keeps
+    what the page loaded). An update whose beugung.wasm is still half copied
+    when the browser comes by is not kept: offline, the browser goes on with
+    the whole old version."""
+    browser = context.browser
+
+    def kept_versions():
+        return settled(browser, "caches.keys().then((k) => k.filter((n) => n.startsWith('elektronenbeugung-')))")
+
+    with tempfile.TemporaryDirectory(prefix="beugung-site-") as folder:
+        site = Path(folder) / "site"
+        shutil.copytree(context.site, site)
+        browser.send("Network.clearBrowserCache")
+        with chromium.Server(site) as server:
+            browser.send("Emulation.setFocusEmulationEnabled", {"enabled": True})
+            browser.open(f"{server.origin}/index.html?zoom=100",
+                         "document.getElementById('Edit2') && document.getElementById('Edit2').value !== ''")
+            browser.evaluate("navigator.serviceWorker.ready.then(() => true)", timeout=30)
+            chromium.wait_for(lambda: len(kept_versions() or []) == 1, 30, "the kept version")
+            old = kept_versions()[0]
+            transfers = {}
+            for path, status in server.served:
+                if status == 200:
+                    transfers[path] = transfers.get(path, 0) + 1
+            twice = {path: n for path, n in transfers.items() if n > 1}
+            check(not twice, f"transferred more than once on the first visit: {twice}")
+            check(transfers.get("beugung.wasm") == 1, f"beugung.wasm transferred {transfers.get('beugung.wasm')} times")
+
+            # The update: a new info page and a new service worker are there,
+            # beugung.wasm is half copied.
+            info = site / "info.svg"
+            new_info = info.read_text(encoding="utf-8").replace("<desc>", "<desc>Neue Fassung\n", 1)
+            info.write_text(new_info, encoding="utf-8")
+            data = new_info.encode("utf-8")
+            worker = (site / "sw.js").read_text(encoding="utf-8")
+            worker, count = re.subn(r"\{url: 'info\.svg', size: \d+, sha256: '[0-9a-f]+'\}",
+                                    f"{{url: 'info.svg', size: {len(data)}, sha256: '{hashlib.sha256(data).hexdigest()}'}}",
+                                    worker)
+            check(count == 1, "sw.js lists info.svg with its size and SHA-256")
+            worker = re.sub(r"const VERSION = '[0-9a-f]+';", "const VERSION = 'halbkopiert';", worker)
+            (site / "sw.js").write_text(worker, encoding="utf-8")
+            wasm = site / "beugung.wasm"
+            wasm.write_bytes(wasm.read_bytes()[:wasm.stat().st_size // 2])
+            # Not in the browser's own cache either: the server's file is all it has.
+            browser.send("Network.clearBrowserCache")
+            before_update = len(server.served)
+            browser.evaluate("navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => true, "
+                             "() => true)", timeout=30)
+            chromium.wait_for(lambda: settled(browser, "navigator.serviceWorker.getRegistration().then((r) => "
+                                              "!r.installing && !r.waiting && !!r.active)"), 30,
+                              "the new version's install to end")
+            asked = server.served[before_update:]
+            check(("sw.js", 200) in asked and ("beugung.wasm", 200) in asked,
+                  f"the new version's worker did not try to keep it: {asked}")
+            check(kept_versions() == [old], f"kept versions after the half update: {kept_versions()} (old {old})")
+        set_offline(browser, True)
+        try:
+            reload_until_started(browser, "the old version offline")
+            check(not settled(browser, "document.querySelector('#Image2 .tk-readable').textContent"
+                                       ".startsWith('Neue Fassung')"),
+                  "offline the page shows the half-copied version's info page")
+        finally:
+            set_offline(browser, False)
+    browser.problems[:] = [p for p in browser.problems
+                           if MISSING_FILE_LOG not in p and "ERR_" not in p and "beugung.wasm" not in p
+                           and "sw.js" not in p and "ServiceWorker" not in p]
 
 
 def test_the_site_installs_as_an_app(context):
@@ -804,8 +1069,10 @@ TESTS = [test_an_abort_after_the_start_is_said_with_neu_laden, test_every_tab_st
          test_f1_shows_the_info_page, test_the_beam_is_crisp_at_every_pixel_ratio, test_a_failed_load_says_why,
          test_the_loading_note_names_no_file_while_loading, test_a_missing_picture_is_said_in_its_place,
          test_the_window_fits_the_viewport, test_the_start_zoom_in_the_address, test_a_phone_held_upright,
+         test_touch_targets_are_a_finger_wide, test_the_curve_panel_at_the_windows_scale,
          test_a_link_carries_the_settings, test_a_bad_link_starts_normally_with_a_note,
-         test_offline_after_one_visit, test_the_site_installs_as_an_app, test_what_screen_readers_get, test_print_is_a4_landscape_with_the_whole_window,
+         test_offline_after_one_visit, test_an_update_copied_halfway_keeps_the_old_version,
+         test_the_site_installs_as_an_app, test_what_screen_readers_get, test_print_is_a4_landscape_with_the_whole_window,
          test_a_diagram_drawn_through_the_canvas_has_its_curves_colours,
          test_the_map_drawn_through_the_canvas_keeps_its_cells_sharp]
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace beugung {
 namespace {
@@ -94,6 +95,75 @@ TEST(CurveAnalysisTest, OrderIncidenceAndMirror)
         if (evaluation->order > 1) {
             EXPECT_NE(EvaluationText(series, {ValueOf(c.at, c.axis), 1}).find("/2 = "), std::string::npos);
         }
+    }
+}
+
+// Along an angle the maximum meant is the grating's, away from the mirror
+// direction, which is named as such.
+TEST(CurveAnalysisTest, AlongAnAngleTheMirrorDirectionIsNotTheMaximum)
+{
+    Series series;
+    series.axis = SettingKind::Detector;
+    series.fixed = {54, 0, 0, true};
+    series.measured = {{-300, 2e7}, {0, 9.442e7}, {100, 6e7}, {507, 9.392e7}, {700, 1e7}};
+    ASSERT_TRUE(MeasuredPeak(series));
+    EXPECT_EQ(MeasuredPeak(series)->value, 507);
+    ASSERT_TRUE(MirrorPeak(series));
+    EXPECT_EQ(MirrorPeak(series)->value, 0);
+    EXPECT_EQ(MirrorText(series, *MirrorPeak(series)), "Spiegelrichtung 0\u00B0 \u2013 Intensit\u00E4t 9,442");
+    // Only mirror points: no maximum of the grating.
+    series.measured = {{-50, 9e7}, {0, 9.442e7}, {50, 9e7}};
+    EXPECT_FALSE(MeasuredPeak(series));
+    // The mirror direction moves with the incidence: beta = alpha.
+    series.fixed.incidence = 30;
+    series.measured = {{0, 5e7}, {300, 9e7}};
+    EXPECT_EQ(MirrorPeak(series)->value, 300);
+    EXPECT_EQ(MeasuredPeak(series)->value, 0);
+    // Along the voltage every point counts.
+    series.axis = SettingKind::Voltage;
+    series.fixed = {54, 0, 0, true};
+    series.measured = {{30, 1e7}, {54, 9e7}};
+    EXPECT_EQ(MeasuredPeak(series)->value, 54);
+    EXPECT_FALSE(MirrorPeak(series));
+}
+
+// The deviation where the two wavelengths agree; where they differ by more
+// than a few per cent, the likely reason in place of a bare number.
+TEST(CurveAnalysisTest, TheDeviationOrWhyTheWavelengthsDiffer)
+{
+    const struct {
+        const char* what;
+        SettingKind axis;
+        ApparatusSetting fixed;
+        std::vector<int> values;  // measured, the peak the highest
+        int peak;
+        const char* says;
+    } cases[] = {
+        {"the first order", SettingKind::Voltage, {54, 0, 507, true}, {53, 54, 55}, 54, ", Abweichung 0,06 %;"},
+        {"points far apart", SettingKind::Voltage, {54, 0, 507, true}, {40, 70}, 70,
+         "14 % mehr als aus der Spannung: das Maximum liegt zwischen den Messpunkten"},
+        {"between two orders", SettingKind::Voltage, {54, 0, 507, true}, {120, 121, 122}, 121,
+         "das Maximum passt zu keiner Ordnung des Gitters"},
+        {"near the mirror direction", SettingKind::Detector, {54, 0, 300, true}, {299, 300, 301}, 300,
+         "das Maximum liegt nahe der Spiegelrichtung"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Series series;
+        series.axis = c.axis;
+        series.fixed = c.fixed;
+        for (const int value : c.values)
+            series.measured.push_back({value, value == c.peak ? 9e7 : 5e7});
+        const auto peak = MeasuredPeak(series);
+        ASSERT_TRUE(peak);
+        ASSERT_EQ(peak->value, c.peak);
+        const std::string text = EvaluationText(series, *peak);
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        const bool fits = std::abs(Evaluate(series, *peak)->deviation) <= LargestFittingDeviation;
+        EXPECT_EQ(text.find("Abweichung") != std::string::npos, fits) << text;
+        // A computed curve's peak has no neighbours too far apart.
+        if (std::string(c.what) == "points far apart")
+            EXPECT_EQ(EvaluationText(series, *peak, false).find("zwischen den Messpunkten"), std::string::npos);
     }
 }
 

@@ -152,7 +152,7 @@ TEST(CurveRecorderTest, CsvInBothForms)
               "1,detector,gemessen,54,0,50.7,surface,9.392,93920713.3,,\n"
               "1,detector,berechnet,54,0,-0.5,surface,1.500,1.5e+07,2.250,22500000\n");
     EXPECT_EQ(SeriesCsv(recorder.AllSeries(), true),
-              "Reihe;Achse;Quelle;Spannung in V;Einfallswinkel in Grad;Detektorwinkel in Grad;Kristall;"
+              "\xEF\xBB\xBFReihe;Achse;Quelle;Spannung in V;Einfallswinkel in Grad;Detektorwinkel in Grad;Kristall;"
               "Intensit\u00E4t;Intensit\u00E4t ungerundet;zeitlich gemittelt;zeitlich gemittelt ungerundet\n"
               "1;Detektorwinkel;gemessen;54;0;50,7;Oberfl\u00E4che;9,392;93920713,3;;\n"
               "1;Detektorwinkel;berechnet;54;0;-0,5;Oberfl\u00E4che;1,500;1,5e+07;2,250;22500000\n");

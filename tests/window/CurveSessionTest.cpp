@@ -1,6 +1,8 @@
 // The window "Messkurve" without a toolkit: what both editions show, and the
 // stepper behind "Kurve berechnen". Linked without Qt.
 #include "CurveAnalysis.h"
+#include "CurveCursor.h"
+#include "CurveZoom.h"
 #include "CurveSession.h"
 
 #include "Geometry.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace beugung {
@@ -83,8 +86,10 @@ TEST(CurveSessionTest, TextsSpeakOfTheChosenSeries)
         withMean.Record(At(r.voltage, 0, 507), r.intensity);
     withMean.ShowsMean = true;
     withMean.Finish(SettingKind::Voltage, chosen->fixed, computed.computed);
-    EXPECT_EQ(withMean.MaximumText(),
-              PeakText(*chosen, peak) + "; zeitlich gemittelt: " + PeakText(computed, *MeanPeak(computed)));
+    // A computed curve knows the maximum better than the points read by hand.
+    EXPECT_EQ(withMean.MaximumText(), PeakText(computed, *ComputedPeak(computed)) + "; zeitlich gemittelt: " +
+                                          PeakText(computed, *MeanPeak(computed)));
+    EXPECT_EQ(withMean.EvaluationText(), EvaluationText(computed, *MeanPeak(computed), false));
 
     // A detector series: tenths of a degree with a comma.
     CurveSession polar;
@@ -276,6 +281,241 @@ TEST(CurveSessionTest, ComputingFillsTheChosenSeriesUnlessCleared)
     EXPECT_FALSE(session.Computing());
     EXPECT_FALSE(session.Step(1000));
     EXPECT_EQ(session.Recorder().PointCount(), 0u);
+}
+
+// A detector series at 44 V read by hand at the mirror direction and far
+// out, then computed: the Auswertung speaks of the first-order maximum near
+// 59 degrees, not of the mirror direction nor of the points read by hand.
+TEST(CurveSessionTest, TheAuswertungOfAComputedDetectorSeriesNamesTheFirstOrder)
+{
+    CurveSession session;
+    session.Record(At(44, 0, 0), 9.442e7);
+    session.Record(At(44, 0, 880), 0.013e7);
+    ASSERT_EQ(session.Chosen()->axis, SettingKind::Detector);
+    // By hand: the mirror direction named as such, the other point the maximum.
+    EXPECT_EQ(session.MaximumText(), "Maximum: 88\u00B0 \u2013 Intensit\u00E4t 0,013; Spiegelrichtung 0\u00B0 \u2013 "
+                                     "Intensit\u00E4t 9,442");
+    ASSERT_TRUE(session.StartComputing());
+    while (!session.Step(100)) {
+    }
+    session.ShowsMean = true;
+    const std::string maximum = session.MaximumText();
+    const std::string evaluation = session.EvaluationText();
+    const Series& series = *session.Chosen();
+    const PeakPoint mean = *MeanPeak(series);
+    EXPECT_NEAR(mean.value / 10.0, 59, 1) << maximum;
+    EXPECT_NEAR(ComputedPeak(series)->value / 10.0, 59, 3) << maximum;
+    EXPECT_TRUE(Contains(maximum, "zeitlich gemittelt: " + PeakText(series, mean))) << maximum;
+    EXPECT_TRUE(Contains(maximum, "Spiegelrichtung 0\u00B0")) << maximum;
+    EXPECT_TRUE(Contains(evaluation, "aus U = 44 V folgt \u03BB = h/\u221A(2\u00B7m\u00B7e\u00B7U) = 184,9 pm"))
+        << evaluation;
+    EXPECT_TRUE(Contains(evaluation, "das Gitter gibt \u03BB = d\u00B7sin \u03B2 = 184,")) << evaluation;
+    EXPECT_TRUE(Contains(evaluation, "(1. Ordnung, d = 215,8 pm), Abweichung ")) << evaluation;
+    EXPECT_LT(std::abs(Evaluate(series, mean)->deviation), 0.01) << evaluation;
+}
+
+// The decisions both front ends follow, as a table: the buttons enabled,
+// what "Abbrechen" and Esc do, when the map is computed afresh, and what
+// "Speichern …" writes and counts as the series saved.
+TEST(CurveSessionTest, TheInstrumentsDecisions)
+{
+    CurveSession empty;
+    CurveSession recorded;
+    recorded.Record(At(54, 0, 507), 1);
+    recorded.Record(At(55, 0, 507), 2);
+    CurveSession cleared;
+    cleared.Record(At(54, 0, 507), 1);
+    cleared.Clear();
+    const struct {
+        const char* state;
+        const CurveSession* session;
+        bool computing, mapComputing;
+        CurveSession::Buttons enabled;
+        CurveSession::Cancelled cancels;
+        CurveSession::Escape escape;
+    } cases[] = {
+        {"nothing recorded", &empty, false, false, {false, false, false, false}, CurveSession::Cancelled::Curve,
+         CurveSession::Escape::Close},
+        {"points", &recorded, false, false, {true, false, false, true}, CurveSession::Cancelled::Curve,
+         CurveSession::Escape::Close},
+        {"a curve computing", &recorded, true, false, {false, true, false, true}, CurveSession::Cancelled::Curve,
+         CurveSession::Escape::Cancel},
+        {"the map computing", &recorded, false, true, {true, true, false, true}, CurveSession::Cancelled::Map,
+         CurveSession::Escape::Cancel},
+        {"both computing", &recorded, true, true, {false, true, false, true}, CurveSession::Cancelled::Map,
+         CurveSession::Escape::Cancel},
+        {"cleared", &cleared, false, false, {false, false, true, false}, CurveSession::Cancelled::Curve,
+         CurveSession::Escape::Close},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        const CurveSession::Buttons enabled = c.session->Enabled(c.computing, c.mapComputing);
+        EXPECT_EQ(enabled.compute, c.enabled.compute);
+        EXPECT_EQ(enabled.cancel, c.enabled.cancel);
+        EXPECT_EQ(enabled.undo, c.enabled.undo);
+        EXPECT_EQ(enabled.clear, c.enabled.clear);
+        EXPECT_EQ(CurveSession::WhatCancels(c.mapComputing), c.cancels);
+        EXPECT_EQ(CurveSession::OnEscape(c.computing, c.mapComputing), c.escape);
+    }
+
+    // The map follows the incidence and the mode, not the voltage or the
+    // detector; once forgotten (hidden, cancelled) the next reading starts it.
+    CurveSession session;
+    EXPECT_FALSE(session.MapWanted());
+    EXPECT_TRUE(session.MapNeededFor(At(54, 0, 507)));
+    EXPECT_TRUE(session.MapWanted());
+    EXPECT_FALSE(session.MapNeededFor(At(60, 0, 300)));
+    EXPECT_TRUE(session.MapNeededFor(At(60, 10, 300)));
+    EXPECT_TRUE(session.MapNeededFor(At(60, 10, 300, false)));
+    session.ForgetMap();
+    EXPECT_FALSE(session.MapWanted());
+    EXPECT_TRUE(session.MapNeededFor(At(60, 10, 300, false)));
+
+    // What "Speichern …" writes, and what counts as the series saved.
+    using Subject = CurveSession::SaveSubject;
+    const struct {
+        bool mapShown, quitting;
+        Subject subject;
+        const char* title;
+        const char* name;
+    } saves[] = {
+        {false, false, Subject::Series, "Messkurve speichern", "messkurve"},
+        {true, false, Subject::Map, "Karte speichern", "karte"},
+        {true, true, Subject::Series, "Messkurve speichern", "messkurve"},
+        {false, true, Subject::Series, "Messkurve speichern", "messkurve"},
+    };
+    for (const auto& c : saves) {
+        SCOPED_TRACE(std::string(c.mapShown ? "map shown" : "diagram shown") + (c.quitting ? ", quitting" : ""));
+        const Subject subject = CurveSession::SubjectOf(c.mapShown, c.quitting);
+        EXPECT_EQ(subject, c.subject);
+        EXPECT_EQ(CurveSession::SaveTitle(subject), c.title);
+        EXPECT_EQ(CurveSession::SaveName(subject), c.name);
+        EXPECT_EQ(CurveSession::SavesSeries(subject, true), subject == Subject::Series);
+        EXPECT_FALSE(CurveSession::SavesSeries(subject, false)) << "a picture";
+    }
+}
+
+// The cursor's rules, the same for the desktop's keys and the browser's.
+TEST(CurveSessionTest, TheCursorByKeysAndByPointing)
+{
+    using M = CursorMove;
+    const std::optional<std::size_t> none;
+    const struct {
+        std::optional<std::size_t> at;
+        std::size_t count;
+        CursorMove move;
+        std::optional<std::size_t> to;
+    } moves[] = {
+        {none, 0, M::Next, none}, {none, 0, M::First, none},
+        {none, 5, M::Next, 0},    {none, 5, M::Previous, 4}, {2, 5, M::Next, 3},  {4, 5, M::Next, 4},
+        {0, 5, M::Previous, 0},   {3, 5, M::First, 0},       {1, 5, M::Last, 4},  {7, 5, M::Previous, 4},
+    };
+    for (const auto& m : moves)
+        EXPECT_EQ(MovedCursor(m.at, m.count, m.move), m.to)
+            << (m.at ? std::to_string(*m.at) : "none") << " of " << m.count << ", move " << static_cast<int>(m.move);
+
+    // Pointing: the nearest point within reach, in pixels of the placement.
+    plot::Placement placement;
+    placement.plot = plot::Rect(0, 0, 100, 100);
+    placement.xMin = 0;
+    placement.xMax = 10;
+    const std::vector<plot::Point> values{{1, 0.5}, {2, 0.5}, {5, 0.9}};
+    const plot::Point second = placement.ToPixel(values[1]);
+    EXPECT_EQ(PointedAt(placement, values, second + plot::Point{3, 0}, 14), 1u);
+    EXPECT_EQ(PointedAt(placement, values, second + plot::Point{-6, 0}, 14), 0u) << "nearer the first";
+    EXPECT_FALSE(PointedAt(placement, values, second + plot::Point{0, 20}, 14));
+
+    // The cursor stays on its value as the points change.
+    EXPECT_EQ(KeptCursor(2.0, {{0, 1}, {1, 1}, {2, 1}}), 2u);
+    EXPECT_FALSE(KeptCursor(2.5, values));
+    EXPECT_FALSE(KeptCursor(std::nullopt, values));
+
+    CurveSession session;
+    session.Record(At(54, 0, 507), 9.392e7);
+    session.Record(At(55, 0, 507), 8e7);
+    ASSERT_EQ(CursorPoints(session).size(), 2u);
+    EXPECT_EQ(CursorPoints(session)[0], (plot::Point{54, 9.392}));
+    EXPECT_EQ(CursorLine(CursorPointText(session, 0)), "Cursor: 54 V \u2013 Intensit\u00E4t 9,392");
+    EXPECT_EQ(CursorLine(CursorPointText(session, 2)), "");
+}
+
+// A printed diagram shows the chosen series unless all along its axis are asked for.
+TEST(CurveSessionTest, ThePrintedDiagramShowsTheSeriesAskedFor)
+{
+    CurveSession session;
+    session.Record(At(54, 0, 507), 1e7);
+    session.Record(At(55, 0, 507), 2e7);  // along the voltage at 50.7 degrees
+    session.Record(At(55, 0, 400), 3e7);
+    session.Record(At(56, 0, 400), 4e7);  // along the voltage at 40 degrees
+    CurveSession::PrintRequest request;
+    const auto measured = [](const plot::PlotContent& content) {
+        return std::count_if(content.curves.begin(), content.curves.end(), [](auto& c) { return c.pointMarks; });
+    };
+    EXPECT_EQ(measured(session.Content()), 2);
+    EXPECT_EQ(measured(session.PrintContent(request)), 1);
+    EXPECT_FALSE(session.PrintContent(request).current) << "a picture has no live ring";
+    request.allAlongAxis = true;
+    EXPECT_EQ(measured(session.PrintContent(request)), 2);
+    EXPECT_EQ(CurveSession::PrintHeading({}), "");
+    EXPECT_EQ(CurveSession::PrintHeading({"", "10b", "4.1.2027", false}), "Klasse: 10b   Datum: 4.1.2027");
+    const std::vector<std::string> lines = session.PrintLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], FixedSettingsText(*session.Chosen()) + " \u2013 " + session.MaximumText());
+    EXPECT_EQ(lines[1], session.EvaluationText());
+}
+
+// Zooming: about a point and back to the whole, a box, the polar rim.
+TEST(CurveSessionTest, ZoomRangesStayInsideTheWholeDiagram)
+{
+    plot::PlotContent whole;
+    whole.kind = plot::PlotKind::Cartesian;
+    whole.xMin = 30;
+    whole.xMax = 80;
+    plot::Placement placed;
+    placed.kind = plot::PlotKind::Cartesian;
+    placed.plot = plot::Rect(0, 0, 500, 400);
+    placed.xMin = 30;
+    placed.xMax = 80;
+    placed.scale.top = 10;
+    placed.scale.step = 2;
+    const plot::style::Scale wholeScale = placed.scale;
+
+    const ZoomRanges in = ZoomedBy(whole, placed, wholeScale, {}, 2, plot::Point{54, 5});
+    ASSERT_TRUE(in.x && in.y);
+    EXPECT_DOUBLE_EQ(in.x->second - in.x->first, 25);
+    EXPECT_DOUBLE_EQ(in.x->first, 54 - 24.0 / 2) << "the point stays where it was";
+    EXPECT_DOUBLE_EQ(in.y->second - in.y->first, 5);
+    // Near the edge the range stays inside the whole.
+    const ZoomRanges edge = ZoomedBy(whole, placed, wholeScale, {}, 2, plot::Point{79, 9.9});
+    EXPECT_LE(edge.x->second, 80);
+    EXPECT_LE(edge.y->second, 10);
+    // Out again past the whole: no range left.
+    placed.xMin = in.x->first;
+    placed.xMax = in.x->second;
+    EXPECT_FALSE(ZoomedBy(whole, placed, wholeScale, in, 1 / 4.0, std::nullopt).Zoomed());
+
+    const auto box = ZoomedTo(whole, {60, 2}, {40, 8});
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->x, (std::pair{40.0, 60.0}));
+    EXPECT_EQ(box->y, (std::pair{2.0, 8.0}));
+    EXPECT_FALSE(ZoomedTo(whole, {40, 2}, {40, 8})) << "an empty box";
+    plot::PlotContent shown = whole;
+    ApplyZoom(shown, *box);
+    EXPECT_EQ(shown.xMin, 40);
+    EXPECT_EQ(shown.yMax, 8.0);
+
+    // Polar: the angles stay, the rim comes in.
+    plot::PlotContent polar = whole;
+    polar.kind = plot::PlotKind::Polar;
+    EXPECT_FALSE(ZoomedTo(polar, {20, 2}, {40, 8}));
+    placed.kind = plot::PlotKind::Polar;
+    const ZoomRanges rim = ZoomedBy(polar, placed, wholeScale, {}, 2, std::nullopt);
+    EXPECT_FALSE(rim.x);
+    ASSERT_TRUE(rim.y);
+    EXPECT_DOUBLE_EQ(rim.y->second, 5);
+    plot::PlotContent rimmed = polar;
+    ApplyZoom(rimmed, rim);
+    EXPECT_EQ(rimmed.xMin, polar.xMin);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "AnswerDialog.h"
 #include "CurvePlotWidget.h"
 #include "CurveWindow.h"
+#include "DrawnPicture.h"
 #include "QtGeometry.h"
 #include "MapView.h"
 #include "WindowFixture.h"
@@ -14,10 +15,13 @@
 #include "MeanIntensity.h"
 
 #include <QCheckBox>
+#include <QDate>
+#include <QLineEdit>
 #include <QClipboard>
 #include <QTableView>
 #include <QWheelEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
 #include <QFile>
@@ -29,6 +33,8 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 
 namespace beugung {
 namespace {
@@ -217,6 +223,26 @@ TEST_F(CurveWindowTest, CancelStopsTheWorker)
         EXPECT_TRUE(series.computed.empty());
 }
 
+// Esc stops what computes first, as in the browser; then it closes.
+TEST_F(CurveWindowTest, EscapeCancelsAComputationBeforeItCloses)
+{
+    curves->ShowCurveWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(curves.get()));
+    form->ScrollBar1->SetPosition(508);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return curves->ComputeButton->isEnabled(); }, 5000));
+    curves->ComputeButton->click();
+    ASSERT_TRUE(curves->Computing());
+    curves->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(curves.get()));
+    QTest::keyClick(curves.get(), Qt::Key_Escape);
+    EXPECT_FALSE(curves->Computing());
+    EXPECT_TRUE(curves->isVisible());
+    EXPECT_EQ(curves->Status->text(), QStringLiteral("Berechnung abgebrochen"));
+    QTest::keyClick(curves.get(), Qt::Key_Escape);
+    EXPECT_FALSE(curves->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !curves->Computation().WorkerActive(); }, 60000));
+}
+
 TEST_F(CurveWindowTest, SavedFilesParse)
 {
     form->ScrollBar1->SetPosition(508);
@@ -322,7 +348,7 @@ TEST_F(CurveWindowTest, SaveDialogTakesTheFormatFromTheChosenFilter)
         const char* written;      // the file that appears
         const char* firstLineStart;
     } cases[] = {
-        {"CSV f\u00FCr deutsche", "tabelle", "tabelle.csv", "Reihe;Achse;"},
+        {"CSV f\u00FCr deutsche", "tabelle", "tabelle.csv", "\xEF\xBB\xBFReihe;Achse;"},
         {"CSV mit Komma", "kurve", "kurve.csv", "series,axis,"},
         {"PNG", "bild", "bild.png", "\x89PNG"},
         {"SVG", "grafik", "grafik.svg", "<?xml"},
@@ -474,6 +500,53 @@ TEST_F(VoltageSeriesTest, TheTableCopiesTabSeparatedGermanNumbers)
               QStringLiteral("Spannung in V\tIntensit\u00E4t\n54\t9,392\n"));
 }
 
+// Every column shows its widest text whole, at every zoom and beside the
+// main window; a computed curve's points follow the measured ones, marked.
+TEST_F(VoltageSeriesTest, TheTableShowsEveryColumnWholeAndTheComputedPoints)
+{
+    curves->ShowCurveWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(curves.get()));
+    curves->TableButton->click();
+    QTableView& table = *curves->Table;
+    const auto whole = [&](const char* when) {
+        QCoreApplication::processEvents();
+        const QFontMetrics metrics(table.font());
+        int sum = 0;
+        for (int column = 0; column < table.model()->columnCount(); ++column) {
+            int widest = metrics.horizontalAdvance(table.model()->headerData(column, Qt::Horizontal).toString());
+            for (int row = 0; row < table.model()->rowCount(); row += 7)
+                widest = std::max(widest, metrics.horizontalAdvance(table.model()->index(row, column).data().toString()));
+            EXPECT_GE(table.columnWidth(column), widest) << when << ", column " << column;
+            sum += table.columnWidth(column);
+        }
+        EXPECT_LE(sum, table.viewport()->width()) << when << ": columns beyond the table's edge";
+    };
+    whole("at 100 %");
+    curves->ZoomIn();
+    curves->ZoomIn();
+    whole("zoomed in");
+    curves->PlaceSideBySide();
+    whole("side by side");
+    curves->ZoomReset();
+
+    curves->ComputeButton->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !curves->Computing(); }, 60000));
+    const Series& series = *curves->Chosen();
+    ASSERT_FALSE(series.computed.empty());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return table.model()->rowCount() == static_cast<int>(series.measured.size() + series.computed.size()); },
+        5000));
+    ASSERT_EQ(table.model()->columnCount(), 3);
+    EXPECT_EQ(table.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Quelle"));
+    EXPECT_EQ(table.model()->index(0, 2).data().toString(), QStringLiteral("gemessen"));
+    const int first = static_cast<int>(series.measured.size());
+    EXPECT_EQ(table.model()->index(first, 2).data().toString(), QStringLiteral("berechnet"));
+    EXPECT_EQ(table.model()->index(first, 0).data().toString(), QString::number(series.computed.front().value));
+    EXPECT_EQ(table.model()->index(first, 1).data().toString().toStdString(),
+              IntensityReadout(series.computed.front().intensity, ","));
+    whole("with the computed points");
+}
+
 TEST_F(VoltageSeriesTest, ClearAsksAndUndoGivesEveryPointBack)
 {
     const std::size_t points = curves->Recorder().PointCount();
@@ -532,6 +605,86 @@ TEST_F(VoltageSeriesTest, QuittingWithUnsavedSeriesAsks)
     QFile file(saved + ".csv");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("series,axis,"));
+}
+
+// Answers the next file dialog with `path` in the international CSV form,
+// noting its title and the name it offered.
+void AcceptNextFileDialog(QObject* owner, const QString& path, std::shared_ptr<QStringList> seen,
+                          std::function<void()> meanwhile = {})
+{
+    auto* poll = new QTimer(owner);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, path, seen, meanwhile] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        poll->stop();
+        if (meanwhile)
+            meanwhile();
+        *seen << dialog->windowTitle()
+              << (dialog->selectedFiles().isEmpty() ? QString() : QFileInfo(dialog->selectedFiles().first()).fileName());
+        for (const QString& filter : dialog->nameFilters())
+            if (filter.startsWith(QStringLiteral("CSV mit Komma")))
+                dialog->selectNameFilter(filter);
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    poll->start();
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// With "Karte" shown, "Speichern …" saves the map under its own title and
+// name and leaves the series unsaved; the quit question's "Speichern …"
+// writes the series, the map complete or still computing.
+TEST_F(VoltageSeriesTest, WithTheMapShownSavingNeverStandsInForTheSeries)
+{
+    curves->ShowCurveWindow();
+    curves->MapButton->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !curves->Map->computing(); }, 60000));
+    QTemporaryDir dir;
+    auto seen = std::make_shared<QStringList>();
+    AcceptNextFileDialog(curves.get(), dir.filePath("die-karte"), seen);
+    EXPECT_FALSE(curves->SaveWithDialog()) << "the map counted as the series saved";
+    EXPECT_EQ(*seen, (QStringList{QStringLiteral("Karte speichern"), QStringLiteral("karte.csv")}));
+    EXPECT_TRUE(Contents(dir.filePath("die-karte.csv")).startsWith("voltage,detector,mean_intensity\n"))
+        << Contents(dir.filePath("die-karte.csv")).left(80).toStdString();
+    EXPECT_TRUE(curves->Unsaved());
+
+    // Quitting: the series, though the map is shown.
+    seen->clear();
+    AnswerNextQuestion(QStringLiteral("Speichern \u2026"));
+    AcceptNextFileDialog(curves.get(), dir.filePath("die-reihen"), seen);
+    form->close();
+    EXPECT_EQ(*seen, (QStringList{QStringLiteral("Messkurve speichern"), QStringLiteral("messkurve.csv")}));
+    EXPECT_TRUE(Contents(dir.filePath("die-reihen.csv")).startsWith("series,axis,"));
+    EXPECT_EQ(Contents(dir.filePath("die-reihen.csv")).count('\n'), 1 + static_cast<qsizetype>(curves->Recorder().PointCount()));
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(VoltageSeriesTest, QuittingWhileTheMapComputesSavesTheSeries)
+{
+    curves->ShowCurveWindow();
+    // The surface's map is done in milliseconds on many cores, before a busy
+    // machine has shown the question; the space lattice's takes seconds.
+    form->RadioButton5->click();
+    curves->MapButton->click();
+    QTemporaryDir dir;
+    auto seen = std::make_shared<QStringList>();
+    bool computing = false;
+    AnswerNextQuestion(QStringLiteral("Speichern \u2026"));
+    AcceptNextFileDialog(curves.get(), dir.filePath("die-reihen"), seen,
+                         [&] { computing = curves->Map->computing(); });
+    form->close();
+    EXPECT_TRUE(computing) << "the map was complete before the question";
+    EXPECT_EQ(*seen, (QStringList{QStringLiteral("Messkurve speichern"), QStringLiteral("messkurve.csv")}));
+    EXPECT_EQ(Contents(dir.filePath("die-reihen.csv")).count('\n'), 1 + static_cast<qsizetype>(curves->Recorder().PointCount()));
+    EXPECT_FALSE(curves->Unsaved());
+    EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(CurveWindowTest, NothingToSaveAndFailuresAreSaidInADialog)
@@ -701,6 +854,62 @@ TEST_F(CurveWindowTest, SideBySideAndTheDiagramAsAPicture)
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(1200, 900));
 }
 
+// A hand pauses between keys: each reading is drawn before the next comes.
+// What the diagram shows then is the diagram drawn afresh, its x axis
+// spanning the series from 30 to 80 V; "Tabelle" on and off again leaves
+// its pixels as they were.
+TEST_F(CurveWindowTest, TheDrawnAxesFollowASeriesEnteredReadingByReading)
+{
+    curves->ShowCurveWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(curves.get()));
+    CurvePlotWidget& plot = *curves->Plot;
+    const auto step = [&](int voltage) {
+        form->ScrollBar2->SetPosition(voltage);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return curves->Content().current && curves->Content().current->x == voltage; }, 5000));
+        plot.repaint();
+    };
+    for (int voltage = 53; voltage >= 30; --voltage)
+        ASSERT_NO_FATAL_FAILURE(step(voltage));
+    ASSERT_EQ(testing_picture::Shown(plot), testing_picture::Fresh(plot)) << "at 30 V";
+    for (int voltage = 31; voltage <= 80; ++voltage) {
+        ASSERT_NO_FATAL_FAILURE(step(voltage));
+        if (voltage % 10 == 5)
+            ASSERT_EQ(testing_picture::Shown(plot), testing_picture::Fresh(plot)) << "at " << voltage << " V";
+    }
+    const QImage shown = testing_picture::Shown(plot);
+    EXPECT_EQ(shown, testing_picture::Fresh(plot));
+    const std::vector<std::string> numbers =
+        testing_picture::XAxisNumbers(plot.Content(), plot.FontFamily(), plot.size());
+    ASSERT_GE(numbers.size(), 3u);
+    EXPECT_EQ(numbers.front(), "30") << ::testing::PrintToString(numbers);
+    EXPECT_EQ(numbers.back(), "80") << ::testing::PrintToString(numbers);
+
+    curves->TableButton->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return curves->Table->isVisible() && plot.width() < shown.width(); }, 5000));
+    plot.repaint();
+    EXPECT_EQ(testing_picture::Shown(plot), testing_picture::Fresh(plot)) << "beside the table";
+    curves->TableButton->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !curves->Table->isVisible() && plot.width() == shown.width(); }, 5000));
+    plot.repaint();
+    EXPECT_EQ(testing_picture::Shown(plot), shown);
+}
+
+// The same for a detector series: the polar grid follows the angles read.
+TEST_F(CurveWindowTest, TheDrawnPolarGridFollowsADetectorSeries)
+{
+    curves->ShowCurveWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(curves.get()));
+    CurvePlotWidget& plot = *curves->Plot;
+    for (const int detector : {520, 540, 560, 300, 200, 700, 850}) {
+        form->ScrollBar1->SetPosition(detector);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return curves->Content().current && curves->Content().current->x == detector / 10.0; }, 5000));
+        plot.repaint();
+        ASSERT_EQ(testing_picture::Shown(plot), testing_picture::Fresh(plot)) << "at " << detector / 10.0 << " degrees";
+    }
+}
+
 TEST_F(CurveWindowTest, APolarDiagramShowsTheAnglesRecorded)
 {
     for (int detector = 500; detector >= 200; detector -= 10)
@@ -746,7 +955,9 @@ TEST_F(CurveWindowTest, TheMapFillsAndAClickSetsVoltageThenDetector)
     ASSERT_TRUE(curves->SaveTo(dir.filePath("karte.csv"), CurveFileFormat::CsvGerman).isEmpty());
     QFile csv(dir.filePath("karte.csv"));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts);
+    const QByteArray bytes = csv.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBFSpannung in V;"));  // the German CSV's byte-order mark
+    const QStringList lines = QString::fromUtf8(bytes).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(static_cast<std::size_t>(lines.size()), curves->Map->pointsTotal() + 1);
     EXPECT_EQ(lines[0], QStringLiteral("Spannung in V;Detektorwinkel in Grad;zeitlich gemittelt"));
     EXPECT_EQ(lines[1].section(';', 0, 1), QStringLiteral("8;-90"));
@@ -795,6 +1006,61 @@ TEST_F(CurveWindowTest, ThePrintedPageHasTheDiagramAndTheTable)
     };
     EXPECT_GT(inkIn(0, 460), 1000);
     EXPECT_GT(inkIn(480, 842), 200);
+}
+
+// "Drucken …" asks for the name, class and date in the program's own dialog
+// and remembers them; the page's lines wrap inside it.
+TEST_F(CurveWindowTest, ThePrintedPageCarriesNameClassAndDateAndStaysInside)
+{
+    for (int voltage = 55; voltage <= 60; ++voltage)
+        form->ScrollBar2->SetPosition(voltage);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !curves->MaximumLabel->text().isEmpty(); }, 5000));
+    QString offeredDate;
+    auto* poll = new QTimer(curves.get());
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog == nullptr || dialog->objectName() != QStringLiteral("Druckangaben"))
+            return;
+        poll->stop();
+        offeredDate = dialog->findChild<QLineEdit*>(QStringLiteral("Datum"))->text();
+        dialog->findChild<QLineEdit*>(QStringLiteral("Name"))->setText(QStringLiteral("Anna Beispiel"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("Klasse"))->setText(QStringLiteral("10b"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    poll->start();
+    const auto request = curves->AskPrintRequest();
+    ASSERT_TRUE(request);
+    EXPECT_EQ(offeredDate, QDate::currentDate().toString(QStringLiteral("d.M.yyyy")));
+    EXPECT_EQ(request->name, "Anna Beispiel");
+    EXPECT_EQ(CurveSession::PrintHeading(*request),
+              "Name: Anna Beispiel   Klasse: 10b   Datum: " + offeredDate.toStdString());
+    EXPECT_FALSE(request->allAlongAxis);
+    EXPECT_EQ(curves->Session().LastPrint.group, "10b") << "not remembered";
+
+    // The page inside a margin of a larger sheet: nothing beyond its edge,
+    // though the Auswertung is longer than the page is wide.
+    const auto painted = [&](const CurveSession::PrintRequest& r) {
+        QImage sheet(595, 842, QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        curves->PaintPage(painter, QRectF(40, 40, 400, 760), r);
+        return sheet;
+    };
+    const auto inkBeyond = [](const QImage& sheet) {
+        int ink = 0;
+        for (int y = 0; y < sheet.height(); ++y)
+            for (int x = 441; x < sheet.width(); ++x)
+                ink += qGray(sheet.pixel(x, y)) < 200 ? 1 : 0;
+        return ink;
+    };
+    // The page's type: 1.15 units of 400 / 80 pixels.
+    QFont type;
+    type.setPixelSize(6);
+    ASSERT_GT(QFontMetrics(type).horizontalAdvance(curves->EvaluationLabel->text()), 400);
+    const QImage named = painted(*request);
+    EXPECT_EQ(inkBeyond(named), 0);
+    EXPECT_NE(named, painted({})) << "the name, class and date left no mark";
 }
 
 }  // namespace

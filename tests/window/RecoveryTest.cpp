@@ -33,6 +33,7 @@ namespace beugung {
 namespace {
 
 constexpr const char* ChildFolder = "BEUGUNG_RECOVERY_CHILD";
+constexpr const char* BeginMark = "--- Anfang ---\n";
 constexpr const char* EndMark = "--- Ende ---\n";
 
 // The program as main.cpp makes it, around a shown and activated window.
@@ -85,7 +86,7 @@ TEST(RecoveryChild, DISABLED_RecordsUntilEnded)
     for (int step = 1; step < 20; ++step)
         program.form->ScrollBar1->SetPosition(program.form->ScrollBar1->Position() + 3);
     ASSERT_EQ(program.curves->Recorder().PointCount(), 20u);
-    const std::string shown = program.Shown() + EndMark;
+    const std::string shown = BeginMark + program.Shown() + EndMark;
     std::fwrite(shown.data(), 1, shown.size(), stdout);
     std::fflush(stdout);
     EXPECT_EQ(QApplication::exec(), 0);
@@ -123,8 +124,8 @@ protected:
         if (exitCode)
             *exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
         // What gtest wrote before the CSV's head.
-        const std::size_t head = shown.find("Reihe;");
-        return head == std::string::npos ? std::string() : shown.substr(head);
+        const std::size_t head = shown.find(BeginMark);
+        return head == std::string::npos ? std::string() : shown.substr(head + std::strlen(BeginMark));
     }
 
     QTemporaryDir dir;

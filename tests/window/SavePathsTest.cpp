@@ -105,7 +105,8 @@ TEST_F(SavePathsTest, TemporariesAnInterruptedSaveLeftGoWithTheNextSaveThere)
     std::ifstream saved(target);
     std::string head;
     std::getline(saved, head);
-    EXPECT_EQ(head.rfind("Reihe;", 0), 0u) << head;
+    // The German file opens with its byte-order mark.
+    EXPECT_EQ(head.rfind("\xEF\xBB\xBFReihe;", 0), 0u) << head;
 }
 
 }  // namespace

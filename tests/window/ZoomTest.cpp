@@ -586,7 +586,7 @@ TEST_F(Zoomed, RightClickOffersTheGermanMenu)
     // "Ton" names the missing sound device where there is none.
     const QString tone = toolkit::TTone::DeviceAvailable() ? "Ton\tF3" : "Ton (kein Audiogerät)\tF3";
     EXPECT_EQ(Items(form->ContextMenu),
-              (QStringList{"Messkurve …\tF2", "Vergrößern\tCtrl++", "Verkleinern\tCtrl+-", "Originalgröße\tCtrl+0",
+              (QStringList{"Messkurve …\tF2", "Aufgaben …\tF4", "Vergrößern\tCtrl++", "Verkleinern\tCtrl+-", "Originalgröße\tCtrl+0",
                            "An Fenster anpassen\tCtrl+F", "Vollbild\tF11", "Info\tF1", tone}));
 
     // Info through the menu is the click of Button4.

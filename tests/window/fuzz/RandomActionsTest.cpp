@@ -581,6 +581,7 @@ private:
         bool wasEmpty;  // the series had no computed curve before
         bool finish;    // waited for; otherwise cancelled
         int resolveAt;  // the action after which
+        bool mapMeanwhile = false;  // "Karte" shown meanwhile: the bar was the map's
     };
 
     // "Kurve berechnen" on the current series. The worker runs on while the
@@ -623,8 +624,8 @@ private:
             curves_->CancelButton->click();
             EXPECT_EQ(curves_->CancelButton->isEnabled(), curves_->Map->computing());  // the map may compute
             // A curve that had come keeps its full bar (which the map takes
-            // while it is shown).
-            if (!curves_->Map->isVisible()) {
+            // while it is shown, and hiding the map empties).
+            if (!computation.mapMeanwhile && !curves_->Map->isVisible()) {
                 EXPECT_EQ(curves_->Progress->value(), running ? 0 : curves_->Progress->maximum());
             }
             ExpectCancelled(computation, running);
@@ -635,7 +636,7 @@ private:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !curves_->Computing(); }, LongWaitMs)) << "the curve never came";
         waitedMs_ += waiting.elapsed();
         ++computed_;
-        if (!curves_->Map->isVisible()) {
+        if (!computation.mapMeanwhile && !curves_->Map->isVisible()) {
             EXPECT_EQ(curves_->Progress->value(), curves_->Progress->maximum());
         }
         EXPECT_TRUE(curves_->ComputeButton->isEnabled());
@@ -788,7 +789,8 @@ private:
         for (const Series& series : curves_->Recorder().AllSeries())
             points += series.measured.size() + series.computed.size();
         EXPECT_EQ(std::size_t(text.count('\n')), 1 + points);
-        EXPECT_TRUE(text.startsWith(f.format == CurveFileFormat::CsvGerman ? "Reihe;Achse;" : "series,axis,"));
+        // The German one after the byte-order mark that spreadsheets need.
+        EXPECT_TRUE(text.startsWith(f.format == CurveFileFormat::CsvGerman ? "\xEF\xBB\xBFReihe;Achse;" : "series,axis,"));
     }
 
     // A measured point: its series' axis and fixed settings, and its value.
@@ -820,6 +822,8 @@ private:
             curves_->MapButton->click();
             EXPECT_EQ(map.isVisible(), on);
             if (on) {
+                if (pending_)
+                    pending_->mapMeanwhile = true;
                 EXPECT_EQ(map.grid().incidence, ShownSetting(form_).incidence);
                 EXPECT_EQ(map.grid().surfaceOnly, ShownSetting(form_).surfaceOnly);
                 ++mapsShown_;

@@ -128,7 +128,7 @@ TEST_F(Classroom, RightClicksOpenGermanMenus)
     ClickOn(form->PaintBox2, 3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == form->ContextMenu; }, 5000));
     EXPECT_EQ(PlainItems(form->ContextMenu),
-              (QStringList{"Messkurve …", "", "Vergrößern", "Verkleinern", "Originalgröße", "An Fenster anpassen", "",
+              (QStringList{"Messkurve …", "Aufgaben …", "", "Vergrößern", "Verkleinern", "Originalgröße", "An Fenster anpassen", "",
                            "Vollbild", "Info", "",
                            toolkit::TTone::DeviceAvailable() ? "Ton" : "Ton (kein Audiogerät)"}));
     Key("Escape");

@@ -4,6 +4,7 @@
 #include "CurveWindow.h"
 #include "MapView.h"
 #include "Unit1Desktop.h"
+#include "../DrawnPicture.h"
 #include "../TraceChecks.h"
 #include "X11Input.h"
 
@@ -19,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSvgRenderer>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -137,24 +139,6 @@ TEST(CurveWindowRealInput, RecordsClicksComputesInTheBackgroundAndSaves)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible() && !curves.isVisible(); }, 5000));
 }
 
-// Presses `keys` as soon as a question is asked and has the keyboard: the
-// question runs its own event loop, from which only a timer reaches out.
-void AnswerWithKeys(const char* keys, std::shared_ptr<QString> asked)
-{
-    auto* poll = new QTimer(QApplication::instance());
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, keys, asked] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isActiveWindow())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        *asked = box->text();
-        XDoTool({"key", QString::fromLatin1(keys)});
-    });
-    poll->start();
-}
-
 // The program as a user finds it: shown and activated, the info panel
 // closed by "Zur Simulation".
 void ShowAtTheSimulation(TForm1Desktop& form)
@@ -192,6 +176,9 @@ TEST(CurveWindowRealInput, TheMaximumOfAVoltageSeriesWithRealKeys)
             const int from = form.ScrollBar2->Position();
             XDoTool({"key", key});
             ASSERT_TRUE(QTest::qWaitFor([&] { return form.ScrollBar2->Position() == from + step; }, 5000));
+            // A hand pauses: the reading is in the diagram before the next key.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return curves.Content().current && curves.Content().current->x == from + step; }, 5000));
         }
     };
     press("Left", 24, -1);
@@ -207,11 +194,37 @@ TEST(CurveWindowRealInput, TheMaximumOfAVoltageSeriesWithRealKeys)
     EXPECT_TRUE(curves.EvaluationLabel->text().contains(QStringLiteral("= 167,0 pm (1. Ordnung")))
         << curves.EvaluationLabel->text().toStdString();
 
+    // Read from the screen: the diagram is the one drawn afresh, its x axis
+    // from 30 to 80 V; "Tabelle" on and off again leaves it as it was.
+    XDoTool({"key", "F2"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return curves.isActiveWindow(); }, 5000));
+    beugung::CurvePlotWidget& plot = *curves.Plot;
+    const auto onScreen = [&] {
+        QApplication::processEvents();
+        const QPoint at = plot.mapToGlobal(QPoint(0, 0));
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, at.x(), at.y(), plot.width(), plot.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen() == beugung::testing_picture::Fresh(plot); }, 5000))
+        << "the screen does not show the diagram of the series";
+    const std::vector<std::string> numbers =
+        beugung::testing_picture::XAxisNumbers(plot.Content(), plot.FontFamily(), plot.size());
+    ASSERT_FALSE(numbers.empty());
+    EXPECT_EQ(numbers.front(), "30") << testing::PrintToString(numbers);
+    EXPECT_EQ(numbers.back(), "80") << testing::PrintToString(numbers);
+    const QImage before = onScreen();
+    const QSize size = plot.size();
+    XDoTool({"key", "alt+t"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return curves.Table->isVisible() && plot.width() < size.width(); }, 5000));
+    XDoTool({"key", "alt+t"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !curves.Table->isVisible() && plot.size() == size; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onScreen() == before; }, 5000)) << "Tabelle changed the diagram";
+
     // In the curve window: "Löschen" by its mnemonic asks; Alt+H there
     // confirms; Ctrl+Z gives every point back.
     const std::size_t points = curves.Recorder().PointCount();
-    XDoTool({"key", "F2"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return curves.isActiveWindow(); }, 5000));
     auto asked = std::make_shared<QString>();
     AnswerWithKeys("alt+h", asked);
     XDoTool({"key", "alt+h"});

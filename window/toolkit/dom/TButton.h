@@ -28,7 +28,16 @@ public:
         });
     }
 
-    void SetCaption(const std::string& caption) { element_.set("textContent", caption); }
+    // In a span of its own, which clips the caption to the button where a
+    // finger's wider target lets the button's box overflow (TForm.cpp).
+    void SetCaption(const std::string& caption)
+    {
+        emscripten::val text = emscripten::val::global("document").call<emscripten::val>("createElement",
+                                                                                           emscripten::val("span"));
+        text["classList"].call<void>("add", emscripten::val("tk-button-caption"));
+        text.set("textContent", caption);
+        element_.call<void>("replaceChildren", text);
+    }
 
     void Click()
     {

@@ -58,6 +58,18 @@ constexpr const char* StyleSheet = R"css(
 .tk-ended h1 { font-size: 20px; margin: 0 0 8px 0; }
 .tk-ended p { margin: 0 0 12px 0; }
 .tk-ended button { font: inherit; font-weight: bold; padding: 4px 16px; }
+/* Where the primary pointer is a finger, every control takes presses in at
+   least --tk-target around its middle (the page sets 24 CSS pixels at its
+   zoom), through an invisible area: what is drawn stays as designed. */
+.tk-form { --tk-target: 24px; }
+@media (pointer: coarse) {
+  .tk-scroll, .tk-button { overflow: visible; }
+  .tk-button > .tk-button-caption { position: absolute; left: 0; top: 0; right: 0; bottom: 0; overflow: hidden;
+    display: grid; place-items: center; white-space: pre; }
+  .tk-scroll::before, .tk-button::before, .tk-radio::before { content: ""; position: absolute;
+    left: min(0px, calc(50% - var(--tk-target) / 2)); right: min(0px, calc(50% - var(--tk-target) / 2));
+    top: min(0px, calc(50% - var(--tk-target) / 2)); bottom: min(0px, calc(50% - var(--tk-target) / 2)); }
+}
 )css";
 
 void InstallStyleSheet()
@@ -162,9 +174,11 @@ void TForm::Show()
 
 void TForm::CheckActivation()
 {
+    // Shown is enough: a page loaded in the front tab is the active window
+    // even while the focus is still in the browser's address bar (Firefox,
+    // WebKit), where document.hasFocus() stays false until a click.
     val document = val::global("document");
-    if (activated_ || closed_ || document["visibilityState"].as<std::string>() != "visible" ||
-        !document.call<bool>("hasFocus"))
+    if (activated_ || closed_ || document["visibilityState"].as<std::string>() != "visible")
         return;
     activated_ = true;
     Forget(focusListener_);

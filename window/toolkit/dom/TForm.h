@@ -1,9 +1,9 @@
 // The main window: its client area is an element at the page's top-left
 // corner, one CSS pixel per pixel of the definition, on the page's grey.
 //
-// OnActivate runs once per page load, the first time the page is shown and
-// has the focus after Show(): coming back from another tab or window later
-// runs nothing. Close() ends the simulation: the window goes, and a page in
+// OnActivate runs once per page load, the first time the page is shown
+// (its tab in front) after Show(), whether or not the focus is in it yet:
+// coming back from another tab or window later runs nothing. Close() ends the simulation: the window goes, and a page in
 // its place says so and offers to start again (reloading the page).
 #pragma once
 

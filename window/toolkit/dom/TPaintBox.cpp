@@ -138,8 +138,7 @@ void TPaintBox::SetBounds(int left, int top, int width, int height)
 
 double TPaintBox::EffectiveRatio() const
 {
-    const val zoom = element_["currentCSSZoom"];
-    return val::global("devicePixelRatio").as<double>() * (zoom.isNumber() ? zoom.as<double>() : 1.0);
+    return val::global("devicePixelRatio").as<double>() * ZoomOf(element_);
 }
 
 void TPaintBox::Resize()

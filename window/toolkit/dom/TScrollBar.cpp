@@ -179,13 +179,7 @@ void TScrollBar::Wheel(val event)
         SetPosition(position_ + step);
 }
 
-double TScrollBar::PointerX(val event) const
-{
-    const val box = element_.call<val>("getBoundingClientRect");
-    const double width = box["width"].as<double>();
-    const double scale = width > 0 && Width() > 0 ? Width() / width : 1.0;  // a zoomed page
-    return (event["clientX"].as<double>() - box["left"].as<double>()) * scale;
-}
+double TScrollBar::PointerX(val event) const { return PointerPosition(element_, event).x; }
 
 TScrollBar::Part TScrollBar::PartAt(double x) const
 {

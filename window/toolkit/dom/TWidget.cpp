@@ -3,6 +3,7 @@
 #include <emscripten/bind.h>
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <utility>
 
@@ -97,6 +98,62 @@ std::string KeyOf(const val& event)
 bool CommandModifier(const val& event)
 {
     return event["ctrlKey"].as<bool>() || event["altKey"].as<bool>() || event["metaKey"].as<bool>();
+}
+
+namespace {
+
+// An engine without CSS zoom keeps a set zoom as an unknown property.
+bool EngineZooms()
+{
+    const val css = val::global("CSS");
+    return !css.isUndefined() && css.call<bool>("supports", val("zoom"), val("2"));
+}
+
+double Number(const val& text)
+{
+    const double value = val::global("parseFloat")(text).as<double>();
+    return std::isfinite(value) ? value : 0.0;
+}
+
+// The zoom an element's own style sets; 0 for none.
+double SetZoom(const val& element) { return Number(element["style"].call<val>("getPropertyValue", val("zoom"))); }
+
+}  // namespace
+
+double ZoomOf(const val& element)
+{
+    const val own = element["currentCSSZoom"];
+    if (own.isNumber())
+        return own.as<double>();
+    double zoom = 1;
+    for (val at = element; EngineZooms() && !at.isNull() && !at.isUndefined(); at = at["parentElement"])
+        if (const double set = SetZoom(at); set > 0)
+            zoom *= set;
+    return zoom;
+}
+
+TPointerPosition PointerPosition(const val& element, const val& event)
+{
+    const val window = val::global("window");
+    double zoom = 1;
+    double boxScale = 1;  // the zoomed element's box per pixel of its layout: 1 in WebKit, the zoom elsewhere
+    for (val at = element; EngineZooms() && !at.isNull() && !at.isUndefined(); at = at["parentElement"]) {
+        const double set = SetZoom(at);
+        if (set <= 0)
+            continue;
+        zoom = set;
+        const double laidOut = Number(window.call<val>("getComputedStyle", at)["width"]);
+        const double boxWidth = at.call<val>("getBoundingClientRect")["width"].as<double>();
+        if (laidOut > 0 && boxWidth > 0)
+            boxScale = boxWidth / laidOut;
+        break;
+    }
+    // In the page's pixels from the document's origin, then in the zoomed element's.
+    const double scrollX = window["scrollX"].as<double>();
+    const double scrollY = window["scrollY"].as<double>();
+    const val box = element.call<val>("getBoundingClientRect");
+    return {(event["clientX"].as<double>() + scrollX) / zoom - (box["left"].as<double>() + scrollX) / boxScale,
+            (event["clientY"].as<double>() + scrollY) / zoom - (box["top"].as<double>() + scrollY) / boxScale};
 }
 
 void Then(val promise, std::function<void(val)> fulfilled, std::function<void(val)> rejected)

@@ -60,6 +60,24 @@ inline TKey ToTKey(const std::string& key)
     return TKey::Other;
 }
 
+// Where a pointer event lies in `element`'s own CSS pixels from its top left
+// corner, before the CSS zoom of the nearest ancestor (or the element itself)
+// that sets one in its style: the window's zoom (Page.h). Engines disagree on
+// the boxes inside a zoomed element: Chromium and Firefox report zoomed
+// pixels, WebKit its own unzoomed ones offset from the zoomed origin, while
+// every engine gives clientX in the page's pixels. The zoomed element's own
+// box against its layout width tells which, so that the answer is the same
+// in every engine and at every zoom.
+struct TPointerPosition {
+    double x = 0, y = 0;
+};
+TPointerPosition PointerPosition(const emscripten::val& element, const emscripten::val& event);
+
+// The CSS zoom `element` is drawn at: the engine's own currentCSSZoom, or
+// where an engine has none (WebKit), the product of the zooms the styles of
+// the element and its ancestors set.
+double ZoomOf(const emscripten::val& element);
+
 // Runs `fulfilled` with the promise's value or `rejected` with its reason.
 void Then(emscripten::val promise, std::function<void(emscripten::val value)> fulfilled,
           std::function<void(emscripten::val reason)> rejected);

@@ -11,9 +11,6 @@ namespace beugung {
 
 namespace {
 
-// Intensity in the units of the readout.
-double Readout(double intensity) { return intensity / static_cast<double>(ReadoutDivisor); }
-
 // The range an axis spans for `low` .. `high`, out to round ticks; a single
 // value gets a few steps of the setting on either side.
 std::pair<double, double> RoundRange(double low, double high, const SettingDescription& setting)
@@ -92,7 +89,7 @@ std::vector<const Series*> CurveSession::ShownAlong(std::size_t* alongCount) con
     return along;
 }
 
-plot::PlotContent CurveSession::Content() const
+plot::PlotContent CurveSession::Content(bool onlyChosen) const
 {
     const Series* chosen = Chosen();
     const Series* current = recorder_.Current();
@@ -101,7 +98,11 @@ plot::PlotContent CurveSession::Content() const
 
     // The newest series along this axis, the chosen one always among them.
     std::size_t alongCount = 0;
-    const std::vector<const Series*> along = ShownAlong(&alongCount);
+    std::vector<const Series*> along = ShownAlong(&alongCount);
+    if (onlyChosen && chosen != nullptr) {
+        along = {chosen};
+        alongCount = 1;
+    }
 
     plot::PlotContent content;
     content.kind = axis == SettingKind::Detector ? plot::PlotKind::Polar : plot::PlotKind::Cartesian;
@@ -157,7 +158,7 @@ plot::PlotContent CurveSession::Content() const
             plot::PlotCurve computed;
             computed.colorIndex = series->colorIndex;
             for (const ComputedPoint& p : series->computed)
-                computed.points.push_back({Shown(description, p.value), Readout(p.intensity)});
+                computed.points.push_back({Shown(description, p.value), ReadoutUnits(p.intensity)});
             content.curves.push_back(std::move(computed));
             if (ShowsMean) {
                 plot::PlotCurve mean;
@@ -166,9 +167,9 @@ plot::PlotContent CurveSession::Content() const
                 mean.dashed = true;
                 mean.light = true;
                 for (const ComputedPoint& p : series->computed)
-                    mean.points.push_back({Shown(description, p.value), Readout(p.meanIntensity)});
+                    mean.points.push_back({Shown(description, p.value), ReadoutUnits(p.meanIntensity)});
                 if (const auto peak = MeanPeak(*series))
-                    mean.peak = plot::Point{Shown(description, peak->value), Readout(peak->intensity)};
+                    mean.peak = plot::Point{Shown(description, peak->value), ReadoutUnits(peak->intensity)};
                 content.curves.push_back(std::move(mean));
             }
         }
@@ -179,9 +180,9 @@ plot::PlotContent CurveSession::Content() const
         measured.live = series == current;
         measured.points.reserve(series->measured.size());
         for (const MeasuredPoint& p : series->measured)
-            measured.points.push_back({Shown(description, p.value), Readout(p.intensity)});
+            measured.points.push_back({Shown(description, p.value), ReadoutUnits(p.intensity)});
         if (const auto peak = MeasuredPeak(*series))
-            measured.peak = plot::Point{Shown(description, peak->value), Readout(peak->intensity)};
+            measured.peak = plot::Point{Shown(description, peak->value), ReadoutUnits(peak->intensity)};
         content.curves.push_back(std::move(measured));
     }
 
@@ -190,7 +191,7 @@ plot::PlotContent CurveSession::Content() const
         const auto at = std::lower_bound(current->measured.begin(), current->measured.end(), ValueOf(last, axis),
                                          [](const MeasuredPoint& p, int v) { return p.value < v; });
         if (at != current->measured.end())
-            content.current = plot::Point{Shown(description, at->value), Readout(at->intensity)};
+            content.current = plot::Point{Shown(description, at->value), ReadoutUnits(at->intensity)};
         content.currentColorIndex = current->colorIndex;
     }
     return content;
@@ -212,12 +213,17 @@ std::string CurveSession::MaximumText() const
     const Series* chosen = Chosen();
     if (chosen == nullptr)
         return {};
+    // A computed curve knows the maximum better than the few points read by hand.
+    const auto peak = chosen->computed.empty() ? MeasuredPeak(*chosen) : ComputedPeak(*chosen);
+    const auto mirror = MirrorPeak(*chosen);
     std::string text;
-    if (const auto peak = MeasuredPeak(*chosen))
+    if (peak)
         text = PeakText(*chosen, *peak);
     if (ShowsMean)
-        if (const auto peak = MeanPeak(*chosen))
-            text += "; zeitlich gemittelt: " + PeakText(*chosen, *peak);
+        if (const auto mean = MeanPeak(*chosen))
+            text += (text.empty() ? "" : "; ") + std::string("zeitlich gemittelt: ") + PeakText(*chosen, *mean);
+    if (mirror)
+        text += (text.empty() ? std::string("Maximum: ") : std::string("; ")) + MirrorText(*chosen, *mirror);
     return text;
 }
 
@@ -226,8 +232,19 @@ std::string CurveSession::EvaluationText() const
     const Series* chosen = Chosen();
     if (chosen == nullptr)
         return {};
-    if (const auto peak = MeasuredPeak(*chosen))
-        return beugung::EvaluationText(*chosen, *peak);
+    // The time average where it is shown: the instantaneous curve beats
+    // with the crystal's oscillation about the grating's maximum.
+    if (ShowsMean)
+        if (const auto mean = MeanPeak(*chosen))
+            return beugung::EvaluationText(*chosen, *mean, false);
+    if (!chosen->computed.empty()) {
+        if (const auto peak = ComputedPeak(*chosen))
+            return beugung::EvaluationText(*chosen, *peak, false);
+    } else if (const auto peak = MeasuredPeak(*chosen)) {
+        return beugung::EvaluationText(*chosen, *peak, true);
+    }
+    if (const auto mirror = MirrorPeak(*chosen))
+        return beugung::EvaluationText(*chosen, *mirror, true);
     return {};
 }
 
@@ -246,20 +263,28 @@ std::string CurveSession::TableHead(int column) const
 {
     if (column == 1)
         return "Intensit\u00E4t";
+    if (column == 2)
+        return "Quelle";
     const Series* chosen = Chosen();
     const SettingDescription& setting = Describe(chosen ? chosen->axis : SettingKind::Detector);
     return std::string(setting.noun) + " in " + std::string(setting.unitName);
 }
 
-std::vector<CurveTableRow> CurveSession::TableRows() const
+std::vector<CurveTableRow> CurveSession::TableRows(bool withComputed) const
 {
     std::vector<CurveTableRow> rows;
     const Series* chosen = Chosen();
     if (chosen == nullptr)
         return rows;
-    rows.reserve(chosen->measured.size());
+    rows.reserve(chosen->measured.size() + (withComputed ? chosen->computed.size() : 0));
     for (const MeasuredPoint& p : chosen->measured)
         rows.push_back(TableRow(chosen->axis, p));
+    if (withComputed)
+        for (const ComputedPoint& p : chosen->computed) {
+            CurveTableRow row = TableRow(chosen->axis, {p.value, p.intensity});
+            row.computed = true;
+            rows.push_back(std::move(row));
+        }
     return rows;
 }
 
@@ -311,7 +336,7 @@ std::size_t CurveSession::Clear()
     const std::size_t points = recorder_.PointCount();
     if (points == 0)
         return 0;
-    stepper_.Cancel();
+    runner_->Cancel();
     recorder_.Clear();
     chosen_.reset();
     if (listener_)
@@ -339,11 +364,6 @@ bool CurveSession::Unsaved() const
     return recorder_.PointCount() > 1 && recorder_.Generation() != savedGeneration_;
 }
 
-std::string CurveSession::UnsavedText() const
-{
-    return std::to_string(recorder_.PointCount()) + " Messpunkte sind noch nicht gespeichert.";
-}
-
 std::string CurveSession::SavedText(std::string_view where, bool picture)
 {
     return "Gespeichert: " + std::string(where) + (picture ? " (die Messwerte selbst nur als CSV)" : "");
@@ -359,21 +379,81 @@ bool CurveSession::StartComputing()
     const Series* series = Chosen();
     if (series == nullptr)
         return false;
-    stepper_.Start(series->axis, series->fixed);
+    runner_->Start(series->axis, series->fixed);
     return true;
 }
 
 bool CurveSession::Step(int points)
 {
-    if (!stepper_.Running())
+    CurveStepper& stepper = stepped_.stepper;
+    if (!stepper.Running())
         return false;
-    stepper_.Step(points);
-    if (!stepper_.Complete())
+    stepper.Step(points);
+    if (!stepper.Complete())
         return false;
-    const SettingKind axis = stepper_.Axis();
-    const ApparatusSetting fixed = stepper_.Fixed();
-    Finish(axis, fixed, stepper_.TakePoints());
+    const SettingKind axis = stepper.Axis();
+    const ApparatusSetting fixed = stepper.Fixed();
+    Finish(axis, fixed, stepper.TakePoints());
     return true;
+}
+
+CurveSession::Buttons CurveSession::Enabled(bool computing, bool mapComputing) const
+{
+    Buttons buttons;
+    buttons.compute = !computing && Chosen() != nullptr;
+    buttons.cancel = computing || mapComputing;
+    buttons.undo = CanUndo();
+    buttons.clear = recorder_.PointCount() > 0;
+    return buttons;
+}
+
+plot::PlotContent CurveSession::PrintContent(const PrintRequest& request) const
+{
+    return PictureContent(Content(!request.allAlongAxis));
+}
+
+std::string CurveSession::PrintHeading(const PrintRequest& request)
+{
+    std::string heading;
+    const auto add = [&](std::string_view label, const std::string& value) {
+        if (value.empty())
+            return;
+        if (!heading.empty())
+            heading += "   ";
+        heading += std::string(label) + ": " + value;
+    };
+    add("Name", request.name);
+    add("Klasse", request.group);
+    add("Datum", request.date);
+    return heading;
+}
+
+std::vector<std::string> CurveSession::PrintLines() const
+{
+    const Series* chosen = Chosen();
+    if (chosen == nullptr)
+        return {};
+    std::vector<std::string> lines{FixedSettingsText(*chosen) + " \u2013 " + MaximumText()};
+    if (std::string evaluation = EvaluationText(); !evaluation.empty())
+        lines.push_back(std::move(evaluation));
+    return lines;
+}
+
+bool CurveSession::MapNeededFor(const ApparatusSetting& setting)
+{
+    const std::pair wanted{setting.incidence, setting.surfaceOnly};
+    if (mapFor_ == wanted)
+        return false;
+    mapFor_ = wanted;
+    return true;
+}
+
+std::string CurveSession::DiagramDescription(const plot::PlotContent& shown) const
+{
+    std::optional<std::pair<double, double>> range;
+    if (shown.kind == plot::PlotKind::Cartesian || shown.sector)
+        range = std::pair{shown.xMin, shown.xMax};
+    return DiagramDescription(shown.title, range);
 }
 
 void CurveSession::Finish(SettingKind axis, const ApparatusSetting& fixed, std::vector<ComputedPoint> points)
@@ -392,7 +472,7 @@ void CurveSession::MarkSaved()
 
 void CurveSession::Reset()
 {
-    stepper_.Cancel();
+    runner_->Cancel();
     recorder_ = CurveRecorder();
     chosen_.reset();
     savedGeneration_ = 0;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "CurveRecorder.h"
+#include "CurveRunner.h"
 #include "CurveStepper.h"
 #include "PlotContent.h"
 
@@ -53,6 +54,7 @@ protected:
 struct CurveTableRow {
     std::string value;      // "54", "50,7": the free setting, decimal comma
     std::string intensity;  // "9,392": as the readout shows it
+    bool computed = false;  // a point of the computed curve, not a reading
 };
 
 class CurveSession {
@@ -86,25 +88,33 @@ public:
     std::vector<const Series*> ShownAlong(std::size_t* along = nullptr) const;
 
     // The diagram as the window shows it: the newest series along the chosen
-    // one's axis, measured and computed, the current reading ringed. The
-    // cursor is the view's own.
-    plot::PlotContent Content() const;
+    // one's axis, measured and computed, the current reading ringed; with
+    // `onlyChosen` the chosen series alone. The cursor is the view's own.
+    plot::PlotContent Content(bool onlyChosen = false) const;
     // The same for a file: without the live marks, and round joins.
     static plot::PlotContent PictureContent(plot::PlotContent shown);
     // The subtitle of the diagram; pictures leave out the ring and its note.
     static constexpr std::string_view SubtitleOnScreen = "Messreihen: jede Ablesung ein Punkt, der Kreis die aktuelle";
     static constexpr std::string_view SubtitleInPictures = "Messreihen: jede Ablesung ein Punkt";
 
-    // "Maximum: 54 V – Intensität 9,392", with "; zeitlich gemittelt: …"
-    // when the mean is shown and computed; empty without points.
+    // "Maximum: 54 V – Intensität 9,392": of the computed curve once there
+    // is one, else of the measured points; along an angle away from the
+    // mirror direction, which follows as "; Spiegelrichtung 0° – …"; with
+    // "; zeitlich gemittelt: …" when the mean is shown and computed; empty
+    // without points.
     std::string MaximumText() const;
-    // "Auswertung: …"; empty where the grating says nothing.
+    // "Auswertung: …" of the maximum the line names (the time-averaged one
+    // where shown); empty without points.
     std::string EvaluationText() const;
     // The entries of "Reihe": "1: U = 54 V, … – 3 Punkte".
     std::vector<std::string> SeriesNames() const;
-    // The table of the chosen series: heads and rows.
+    // The table of the chosen series: heads and rows, the measured points,
+    // then with `withComputed` those of its computed curve, as the CSV file
+    // lists them. Column 2, "Quelle", tells them apart: "gemessen" or
+    // "berechnet".
     std::string TableHead(int column) const;
-    std::vector<CurveTableRow> TableRows() const;
+    std::vector<CurveTableRow> TableRows(bool withComputed = false) const;
+    static std::string_view SourceText(const CurveTableRow& row) { return row.computed ? "berechnet" : "gemessen"; }
     // One row: a measured point of a series along `axis`.
     static CurveTableRow TableRow(SettingKind axis, const MeasuredPoint& point);
     // "11 Punkte in 2 Reihen", and how many the diagram leaves out.
@@ -128,15 +138,31 @@ public:
     // Whether recorded points would be lost by quitting: more than the one
     // reading of the start, changed since they were last saved.
     bool Unsaved() const;
+    // Below the question before quitting: "51 Messpunkte sind noch nicht gespeichert."
+    std::string QuitDetail() const
+    {
+        return std::to_string(recorder_.PointCount()) + " Messpunkte sind noch nicht gespeichert.";
+    }
     void MarkSaved();
-    // The question on quitting while they are, with its answers "Speichern …",
-    // "Verwerfen" and "Abbrechen": "12 Messpunkte sind noch nicht gespeichert."
-    static constexpr std::string_view QuitQuestion = "Messreihen speichern?";
-    std::string UnsavedText() const;
     // "Speichern …" without points, and the status line after it: a picture
     // keeps the curves, not the numbers, so only a CSV file counts as the
     // series saved.
     static constexpr std::string_view NothingToSaveText = "Es gibt noch keine Messpunkte zum Speichern.";
+    // What "Speichern …" writes: with "Karte" shown the map, under its own
+    // title and name; else, and always from the quit question, whatever is
+    // shown, the series. Only the series' CSV counts as the series saved.
+    enum class SaveSubject { Series, Map };
+    static SaveSubject SubjectOf(bool mapShown, bool quitting)
+    {
+        return mapShown && !quitting ? SaveSubject::Map : SaveSubject::Series;
+    }
+    static std::string_view SaveTitle(SaveSubject subject)
+    {
+        return subject == SaveSubject::Map ? "Karte speichern" : "Messkurve speichern";
+    }
+    // The name the dialog offers, without its ending.
+    static std::string_view SaveName(SaveSubject subject) { return subject == SaveSubject::Map ? "karte" : "messkurve"; }
+    static bool SavesSeries(SaveSubject subject, bool csv) { return subject == SaveSubject::Series && csv; }
     static std::string SavedText(std::string_view where, bool picture);
     // The file of the series: German (';', decimal comma) or English.
     std::string Csv(bool german) const { return SeriesCsv(recorder_.AllSeries(), german); }
@@ -146,33 +172,101 @@ public:
     bool StartComputing();
     // "Berechne die Kurve bei U = 54 V, … …"
     static std::string ComputingText(const Series& series);
-    bool Computing() const { return stepper_.Running(); }
-    // Computes up to `points` points; a complete curve goes to its series.
-    // Returns whether the curve was completed by this call.
+    bool Computing() const { return Runner().Running(); }
+    // Computes up to `points` points with the own stepper; a complete curve
+    // goes to its series. Returns whether the curve was completed by this call.
     bool Step(int points);
     // Takes a curve computed elsewhere (the desktop's worker thread).
     void Finish(SettingKind axis, const ApparatusSetting& fixed, std::vector<ComputedPoint> points);
-    void CancelComputing() { stepper_.Cancel(); }
+    void CancelComputing() { runner_->Cancel(); }
+    // The runner of "Kurve berechnen": by default the session's own stepper,
+    // which Step drives; `runner` (which must outlive the session's use of
+    // it) in its place, none for the own one again.
+    void RunWith(CurveRunner* runner) { runner_ = runner != nullptr ? runner : &stepped_; }
+    const CurveRunner& Runner() const { return *runner_; }
     static constexpr std::string_view CancelledText = "Berechnung abgebrochen";
 
     // "Karte": the map of the time-averaged intensity in place of the
-    // diagram, its button's tooltip, its name and description for screen
-    // readers, and the status and refusal of "Abbrechen" and "Speichern …".
-    static constexpr std::string_view MapToolTip =
-        "die zeitlich gemittelte Intensit\u00E4t \u00FCber Spannung und Detektorwinkel; ein Klick stellt beide ein";
+    // diagram, its name and description for screen readers, and the status and refusal of "Abbrechen" and "Speichern …".
     static constexpr std::string_view MapName = "Karte der zeitlich gemittelten Intensit\u00E4t";
     static constexpr std::string_view MapDescription =
         "Spannung nach rechts, Detektorwinkel nach oben, die Farbe die zeitlich gemittelte Intensit\u00E4t; "
         "ein Klick stellt Spannung und Detektorwinkel ein";
     static constexpr std::string_view MapCancelledText = "Karte abgebrochen";
     static constexpr std::string_view MapIncompleteText = "die Karte ist noch nicht ganz berechnet";
-    const CurveStepper& Stepper() const { return stepper_; }
+    const CurveStepper& Stepper() const { return stepped_.stepper; }
+
+    // The decisions both front ends follow. `computing`: a curve is being
+    // computed (by whichever runner the edition has); `mapComputing`: the
+    // map is.
+    struct Buttons {
+        bool compute = false;  // "Kurve berechnen"
+        bool cancel = false;   // "Abbrechen"
+        bool undo = false;     // "Rückgängig"
+        bool clear = false;    // "Löschen"
+    };
+    Buttons Enabled(bool computing, bool mapComputing) const;
+    // "Abbrechen" stops the map first where it runs, else the curve.
+    enum class Cancelled { Map, Curve };
+    static Cancelled WhatCancels(bool mapComputing) { return mapComputing ? Cancelled::Map : Cancelled::Curve; }
+    // Esc stops what computes; with nothing computing it closes the instrument.
+    enum class Escape { Cancel, Close };
+    static Escape OnEscape(bool computing, bool mapComputing)
+    {
+        return computing || mapComputing ? Escape::Cancel : Escape::Close;
+    }
+    // "Karte" follows the readings: whether the map shown must be computed
+    // afresh for `setting` (another incidence or crystal mode than the one
+    // it was computed for), and forgetting it when it is hidden, so that
+    // showing it again starts it. The desktop keeps a cancelled map: it
+    // starts again only when asked for.
+    bool MapNeededFor(const ApparatusSetting& setting);
+    void ForgetMap() { mapFor_.reset(); }
+    // Whether a map was asked for since it was last forgotten.
+    bool MapWanted() const { return mapFor_.has_value(); }
+
+    // "Drucken …" for a lab report: the series printed (the chosen one, or
+    // all along its axis that the diagram shows), and the pupil's name,
+    // class and date typed in the program's print dialog, remembered for
+    // the session. The page: the heading, the diagram, the lines below it
+    // (the series' settings with its maximum, the Auswertung), the table.
+    struct PrintRequest {
+        std::string name;
+        std::string group;  // the class
+        std::string date;
+        bool allAlongAxis = false;
+    };
+    PrintRequest LastPrint;
+    plot::PlotContent PrintContent(const PrintRequest& request) const;
+    // "Name: Anna   Klasse: 10b   Datum: 4.1.2027", the empty ones left out.
+    static std::string PrintHeading(const PrintRequest& request);
+    std::vector<std::string> PrintLines() const;
+    // The note where a printed table leaves out `left` points.
+    static std::string MorePointsText(std::size_t left)
+    {
+        return "\u2026 und " + std::to_string(left) + " weitere Punkte (alle in der CSV-Datei)";
+    }
+
+    // What a screen reader hears of the diagram `shown` (as drawn, zoomed):
+    // its range where the diagram has one of its own.
+    std::string DiagramDescription(const plot::PlotContent& shown) const;
 
 private:
     CurveRecorder recorder_;
-    CurveStepper stepper_;
+    // The own runner: the stepper, a given number of points per Step.
+    struct SteppedRunner final : CurveRunner {
+        CurveStepper stepper;
+        void Start(SettingKind axis, const ApparatusSetting& fixed) override { stepper.Start(axis, fixed); }
+        void Cancel() override { stepper.Cancel(); }
+        bool Running() const override { return stepper.Running(); }
+        int Done() const override { return stepper.Done(); }
+        int Total() const override { return stepper.Total(); }
+    };
+    SteppedRunner stepped_;
+    CurveRunner* runner_ = &stepped_;
     std::optional<std::size_t> chosen_;
     std::uint64_t savedGeneration_ = 0;
+    std::optional<std::pair<int, bool>> mapFor_;  // incidence (degrees), surface only
     CurveSessionListener* listener_ = nullptr;
 };
 

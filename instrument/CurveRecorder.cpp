@@ -1,5 +1,6 @@
 #include "CurveRecorder.h"
 
+#include "GermanCsv.h"
 #include "Intensity.h"
 #include "MeanIntensity.h"
 #include "NumberFormat.h"
@@ -205,7 +206,7 @@ std::string SeriesCsv(const std::vector<Series>& series, bool german)
         return std::string(setting.noun) + " in " + std::string(setting.unitName);
     };
     std::string text =
-        german ? line({"Reihe", "Achse", "Quelle", head(VoltageSetting), head(IncidenceSetting), head(DetectorSetting),
+        german ? std::string(Utf8ByteOrderMark) + line({"Reihe", "Achse", "Quelle", head(VoltageSetting), head(IncidenceSetting), head(DetectorSetting),
                        "Kristall", "Intensit\u00E4t", "Intensit\u00E4t ungerundet", "zeitlich gemittelt",
                        "zeitlich gemittelt ungerundet"})
                : line({"series", "axis", "source", "voltage", "incidence", "detector", "lattice", "intensity",
