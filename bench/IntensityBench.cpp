@@ -99,6 +99,18 @@ void BM_ComputeIntensity(benchmark::State& state)
     AllocationsPerCall(state, before);
 }
 
+// The same with the inner potential of nickel: both legs of every atom
+// refracted, the terms once per atom and reading.
+void BM_RefractedIntensity(benchmark::State& state)
+{
+    const Setting s = SettingOf(state);
+    auto model = Prepared(s);
+    model->InnerPotential = 12.9L;
+    ComputeIntensity(*model, s.voltage);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ComputeIntensity(*model, s.voltage));
+}
+
 // Without the readout text, whose formatting allocates.
 void BM_ComputeIntensitySums(benchmark::State& state)
 {
@@ -191,6 +203,7 @@ void Settings(benchmark::internal::Benchmark* b, const std::vector<std::vector<l
 
 BENCHMARK(BM_ComputeIntensity)->Apply([](auto* b) { Settings(b, SpaceSettings); });
 BENCHMARK(BM_ComputeIntensity)->Apply([](auto* b) { Settings(b, SurfaceSettings); });
+BENCHMARK(BM_RefractedIntensity)->Apply([](auto* b) { Settings(b, {SpaceSettings[0], SpaceSettings[3]}); });
 BENCHMARK(BM_ComputeIntensitySums)->Apply([](auto* b) { Settings(b, {SpaceSettings[0], SurfaceSettings[0]}); });
 BENCHMARK(BM_Reference)->Apply([](auto* b) { Settings(b, {SpaceSettings[0]}); })->MinTime(0.1);
 BENCHMARK(BM_DetectorScan)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(1)
@@ -231,6 +244,16 @@ int main(int argc, char** argv)
         std::printf("  processor time, all threads: %.2f ms against %.1f ms, ratio %.1f\n",
                     reporter.CpuMedian("BM_ComputeIntensity" + setting), reporter.CpuMedian("BM_Reference" + setting),
                     reporter.CpuMedian("BM_Reference" + setting) / reporter.CpuMedian("BM_ComputeIntensity" + setting));
+    }
+    for (const std::string& refracted : {setting, std::string("/surface:0/incidence:20/detector:-650/volt:8/")}) {
+        const double with = reporter.Median("BM_RefractedIntensity" + refracted);
+        const double without = reporter.Median("BM_ComputeIntensity" + refracted);
+        if (measured({with, without}))
+            std::printf("Inner potential 12.9 V (%s): ComputeIntensity median %.2f ms against %.2f ms without, "
+                        "cost ratio %.3f (processor time %.3f)\n",
+                        refracted.c_str(), with, without, with / without,
+                        reporter.CpuMedian("BM_RefractedIntensity" + refracted) /
+                            reporter.CpuMedian("BM_ComputeIntensity" + refracted));
     }
     if (measured({surface}))
         std::printf("Surface lattice (90/507/54 V): ComputeIntensity median %.3f ms\n", surface);

@@ -67,6 +67,22 @@ void BM_MapOneWorker(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<long>(grid.points()));
 }
 
+// The same with the inner potential of nickel: the paths then depend on the
+// voltage, formed per point from the depth and both cosines kept per atom.
+void BM_MapOneWorkerRefracted(benchmark::State& state)
+{
+    MapGrid grid = DefaultGrid(state.range(0) != 0);
+    grid.voltage.step = 8;
+    grid.detector.step = 100;
+    grid.innerPotential = 129;
+    for (auto _ : state) {
+        MapComputation map(grid, 1);
+        map.wait();
+        benchmark::DoNotOptimize(map.done());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(grid.points()));
+}
+
 // The straightforward per-point function the map must equal.
 void BM_MeanIntensityPoint(benchmark::State& state)
 {
@@ -83,6 +99,7 @@ void Lattices(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_Map)->Apply(Lattices)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FirstPicture)->Apply(Lattices)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_MapOneWorker)->Apply(Lattices)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MapOneWorkerRefracted)->Apply(Lattices)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_MeanIntensityPoint)->Apply(Lattices)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
@@ -107,6 +124,14 @@ int main(int argc, char** argv)
                     "MeanIntensity per point %.3f ms, so %.1f s point by point: ratio %.0f\n",
                     surface ? "Surface" : "Space", points, map / 1000, first, point, point * points / 1000,
                     point * points / map);
+    }
+    for (const bool surface : {false, true}) {
+        const std::string arg = surface ? "/surface:1" : "/surface:0";
+        const double with = reporter.Median("BM_MapOneWorkerRefracted" + arg);
+        const double without = reporter.Median("BM_MapOneWorker" + arg);
+        std::printf("%s lattice, map on one worker with the inner potential 12.9 V: median %.0f ms against %.0f ms "
+                    "without, cost ratio %.2f\n",
+                    surface ? "Surface" : "Space", with, without, with / without);
     }
     benchmark::Shutdown();
     return 0;

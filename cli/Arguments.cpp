@@ -1,5 +1,6 @@
 #include "Arguments.h"
 
+#include "Refraction.h"
 #include "Settings.h"
 
 #include <algorithm>
@@ -191,6 +192,16 @@ int ParseSettingStep(SettingKind kind, std::string_view text)
     if (!step || *step <= 0 || *step > limits.max - limits.min)
         Refuse(Fault::BadStep, "--step", text, kind);
     return *step;
+}
+
+int ParseInnerPotential(std::string_view text)
+{
+    if (text.find(',') != std::string_view::npos)
+        Refuse(Fault::BadInnerPotential, "--inner-potential", text, SettingKind::Voltage);
+    const std::optional<int> tenths = ParseTenths(text);
+    if (!tenths || *tenths < 0 || *tenths > InnerPotentialMax)
+        Refuse(Fault::BadInnerPotential, "--inner-potential", text, SettingKind::Voltage);
+    return *tenths;
 }
 
 LatticeMode ParseLattice(std::string_view text)

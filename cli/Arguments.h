@@ -61,6 +61,10 @@ enum class LatticeMode { Auto, Surface, Space };
 LatticeMode ParseLattice(std::string_view text);
 bool SurfaceOnlyAt(LatticeMode mode, int incidence);
 
+// The inner potential in tenths of a volt, "12.9" -> 129, 0 to 30 V. Throws
+// a ProblemError otherwise.
+int ParseInnerPotential(std::string_view text);
+
 // The picture file --plot names, by its ending: .svg or .png in any case;
 // nothing for any other.
 enum class PictureFormat { Svg, Png };

@@ -27,7 +27,7 @@ struct KnownOption {
 };
 
 // In the order of --help.
-constexpr std::array<KnownOption, 18> Options{{
+constexpr std::array<KnownOption, 19> Options{{
     {VoltageSetting.option, &CommandLine::voltage, nullptr, "VOLT", "", &VoltageSetting},
     {IncidenceSetting.option, &CommandLine::incidence, nullptr, "GRAD", "", &IncidenceSetting},
     {DetectorSetting.option, &CommandLine::detector, nullptr, "GRAD", ",\npositiv jenseits des Lots",
@@ -36,6 +36,10 @@ constexpr std::array<KnownOption, 18> Options{{
      "Nickelkristall: auto = wie im Fenster, bei Einfallswinkel 0 als\n"
      "2D-Reflexionsgitter, sonst als Raumgitter (Vorgabe); surface = nur die\n"
      "oberste Atomlage streut; space = alle 40 Lagen"},
+    {"--inner-potential", &CommandLine::innerPotential, nullptr, "VOLT",
+     "inneres Potential V\u2080 des Kristalls, 0 bis 30 in Schritten von 0.1\n"
+     "(Vorgabe 0): die Elektronen werden an der Oberfl\u00E4che gebrochen,\n"
+     "im Raumgitter mit der Wellenl\u00E4nge zu U + V\u2080; etwa 12.9 f\u00FCr Nickel"},
     {"--scan", &CommandLine::scan, nullptr, "detector|voltage|incidence",
      "durchl\u00E4uft eine Einstellung, die anderen bleiben fest, und gibt CSV\n"
      "aus: Kopfzeile, dann je Punkt Wert, Intensit\u00E4tsanzeige und Intensity"},
@@ -324,6 +328,7 @@ Job CheckMap(const CommandLine& line)
     MapJob map;
     map.grid.incidence = fixed.incidence;
     map.grid.surfaceOnly = SurfaceOnlyAt(lattice, fixed.incidence);
+    map.grid.innerPotential = line.innerPotential ? ParseInnerPotential(*line.innerPotential) : 0;
     map.grid.voltage = DefaultMapAxis(SettingKind::Voltage);
     map.grid.detector = DefaultMapAxis(SettingKind::Detector);
     if (line.voltageRange)
@@ -410,6 +415,7 @@ Job Check(const CommandLine& line)
         }
     }
     fixed.surfaceOnly = SurfaceOnlyAt(lattice, fixed.incidence);
+    fixed.innerPotential = line.innerPotential ? ParseInnerPotential(*line.innerPotential) : 0;
     job.json = line.json;
     // "-" is standard output, as in most tools.
     if (line.output && *line.output != "-")

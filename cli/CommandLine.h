@@ -22,6 +22,7 @@ struct CommandLine {
     std::optional<std::string> incidence;
     std::optional<std::string> detector;
     std::optional<std::string> lattice;
+    std::optional<std::string> innerPotential;
     std::optional<std::string> scan;
     std::optional<std::string> from;
     std::optional<std::string> to;

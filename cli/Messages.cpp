@@ -210,6 +210,10 @@ std::string Phrased(const Problem& p)
         return "--lattice erwartet auto (wie das Fenster: 2D-Reflexionsgitter bei senkrechtem Einfall, sonst "
                "Raumgitter), surface (2D-Reflexionsgitter) oder space (Raumgitter), nicht " +
                Quoted(p.text);
+    case Fault::BadInnerPotential:
+        return "--inner-potential erwartet Volt von 0 bis 30 in Schritten von 0.1 mit Dezimalpunkt, etwa 12.9, "
+               "nicht " +
+               Quoted(p.text);
     case Fault::BadSize:
         return "--size erwartet Breite x H\u00F6he in Pixeln, je 200 bis 6000, etwa 1200x900, nicht " +
                Quoted(p.text);

@@ -47,6 +47,9 @@ std::string PlainText(const Reading& reading)
     text += "Winkel des Detektors (zum Lot): " + reading.detector + "\u00B0\n";
     text += std::string("Nickelkristall: ") +
             (reading.setting.surfaceOnly ? "als 2D-Reflexionsgitter" : "als Raumgitter") + "\n";
+    if (reading.setting.innerPotential != 0)
+        text += "Inneres Potential V\u2080: " + InnerPotentialText(reading.setting.innerPotential) +
+                " V\n";
     text += "Intensit\u00E4t: " + reading.intensity + "\n";
     return text;
 }
@@ -65,6 +68,7 @@ std::string Json(const Reading& reading)
     json["incidence"] = reading.incidence;
     json["detector"] = reading.detector;
     json["lattice"] = reading.setting.surfaceOnly ? "surface" : "space";
+    json["inner_potential"] = InnerPotentialText(reading.setting.innerPotential);
     json["intensity"] = reading.intensity;
     json["intensity_raw"] = intensity;
     if (reading.meanIntensityRaw) {
@@ -78,6 +82,10 @@ std::string Json(const Reading& reading)
         json["first_order_voltage"] = *reading.firstOrderVoltage;
     else
         json["first_order_voltage"] = nullptr;
+    if (reading.gratingVoltage)
+        json["grating_voltage"] = *reading.gratingVoltage;
+    else
+        json["grating_voltage"] = nullptr;
     // The JSON writer prints doubles only, in their shortest form, which for
     // the sum can be as few as 14 significant digits. The sum is an extended
     // real; its own shortest round-trip text (18 to 21 digits) takes the

@@ -36,6 +36,7 @@ enum class Fault {
     NotWithPlot,      // `option` does not go with --plot
     BadScanName,      // `text`
     BadLattice,       // `text`
+    BadInnerPotential,  // `text`
     BadSize,          // `text`
     BadPictureName,   // `text`: no .svg or .png ending
     // The map.

@@ -4,9 +4,11 @@
 #include "Scan.h"
 
 #include "Geometry.h"
+#include "Grating.h"
 #include "Intensity.h"
 #include "Lattice.h"
 #include "MeanIntensity.h"
+#include "Refraction.h"
 
 namespace beugung::cli {
 
@@ -36,6 +38,7 @@ Reading Measure(ModelState& model, const ApparatusSetting& setting, bool withMea
     // incidence.
     reading.incidence = SetIncidenceAngle(model, IncidencePositionMax - setting.incidence);
     reading.detector = SetDetectorAngle(model, setting.detector);
+    model.InnerPotential = InnerPotentialVolts(setting.innerPotential);
     const VoltageTexts texts = SetVoltage(model, setting.voltage);
     reading.voltage = texts.voltage;
     reading.wavelength = texts.wavelength;
@@ -43,6 +46,7 @@ Reading Measure(ModelState& model, const ApparatusSetting& setting, bool withMea
     reading.intensityRaw = model.Intensity;
     reading.totalSum = model.TotalSum;
     reading.firstOrderVoltage = FirstOrderVoltage(model);
+    reading.gratingVoltage = WholeGratingVoltage(model);
     if (withMean) {
         reading.meanIntensityRaw = MeanIntensity(model, setting.voltage);
         reading.meanIntensity = MeanIntensityReadout(*reading.meanIntensityRaw);

@@ -38,6 +38,9 @@ struct Reading {
     // Where, at normal incidence, the first-order maximum of the surface
     // grating meets the detector; none at a detector angle of 0.
     std::optional<int> firstOrderVoltage;
+    // The same at the reading's own incidence (Grating.h); none in the mirror
+    // direction.
+    std::optional<int> gratingVoltage;
 };
 
 // A model with the lattice of the given mode built.

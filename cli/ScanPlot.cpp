@@ -1,10 +1,13 @@
 #include "ScanPlot.h"
 
+#include "Experiment1927.h"
 #include "Intensity.h"
 #include "Settings.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace beugung::cli {
 
@@ -76,6 +79,9 @@ plot::PlotContent PlotOfScan(SettingKind axis, SettingKind curveAxis,
             continue;
         fixed << SettingText(other, ValueOf(first, other));
     }
+    if (first.innerPotential != 0)
+        fixed << QStringLiteral("Inneres Potential V\u2080 = %1 V")
+                     .arg(QString::fromStdString(InnerPotentialText(first.innerPotential, ",")));
     content.subtitle = fixed.join(QStringLiteral("   \u00B7   ")).toStdString();
 
     const int from = ValueOf(curves.front().front().setting, axis);
@@ -84,6 +90,16 @@ plot::PlotContent PlotOfScan(SettingKind axis, SettingKind curveAxis,
     content.xMax = ShownValue(axis, to);
     if (axis == SettingKind::Detector && (curves.size() == 1 || curveAxis != SettingKind::Incidence))
         content.beamAngle = first.incidence;
+    // A detector scan where the beam of 1927 was measured: its direction. All
+    // curves at 54 V and normal incidence, or the one curve.
+    const auto measuredSetting = [](const std::vector<Reading>& readings) {
+        return readings.front().setting.voltage == MeasuredBeamVoltage &&
+               readings.front().setting.incidence == MeasuredBeamIncidence;
+    };
+    if (axis == SettingKind::Detector && std::all_of(curves.begin(), curves.end(), measuredSetting)) {
+        content.referenceAngle = MeasuredBeamDetector / 10.0;
+        content.referenceLabel = MeasuredBeamLabel;
+    }
 
     for (const auto& readings : curves) {
         plot::PlotCurve curve;
@@ -91,11 +107,11 @@ plot::PlotContent PlotOfScan(SettingKind axis, SettingKind curveAxis,
         for (const Reading& reading : readings)
             curve.points.push_back(plot::Point{ShownValue(axis, ValueOf(reading.setting, axis)),
                                       ReadoutUnits(reading.intensityRaw)});
-        // The voltage whose first-order maximum meets the detector: where a
-        // voltage curve should peak at normal incidence.
-        if (axis == SettingKind::Voltage && readings.front().firstOrderVoltage) {
-            curve.markX = *readings.front().firstOrderVoltage;
-            curve.markLabel = QStringLiteral("1. Ordnung: %1 V").arg(*readings.front().firstOrderVoltage).toStdString();
+        // The voltage at which the surface grating's first order meets the
+        // detector at the curve's incidence: where the ridge crosses it.
+        if (axis == SettingKind::Voltage && readings.front().gratingVoltage) {
+            curve.markX = *readings.front().gratingVoltage;
+            curve.markLabel = QStringLiteral("1. Ordnung: %1 V").arg(*readings.front().gratingVoltage).toStdString();
         }
         content.curves.push_back(std::move(curve));
     }

@@ -3,6 +3,7 @@
 #include "Geometry.h"
 #include "Grating.h"
 #include "Intensity.h"
+#include "Refraction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,10 +160,16 @@ std::string EvaluationText(const Series& series, const PeakPoint& peak, bool mea
     const ApparatusSetting setting = SettingOf(series, peak.value);
     const std::optional<Evaluation> evaluation = Evaluate(series, peak);
     const std::string voltage = ValueWithUnit(VoltageSetting, setting.voltage, decimalSeparator);
-    const std::string fromVoltage = "aus U = " + voltage + " folgt \u03BB = h/\u221A(2\u00B7m\u00B7e\u00B7U) = " +
-                                    Fixed(static_cast<double>(WavelengthForVoltage(setting.voltage)), 1,
-                                          decimalSeparator) +
-                                    " pm";
+    std::string fromVoltage = "aus U = " + voltage + " folgt \u03BB = h/\u221A(2\u00B7m\u00B7e\u00B7U) = " +
+                              Fixed(static_cast<double>(WavelengthForVoltage(setting.voltage)), 1, decimalSeparator) +
+                              " pm";
+    // Inside the crystal the electron has the energy e (U + V0) (Refraction.h).
+    if (setting.innerPotential != 0)
+        fromVoltage += ", im Kristall \u03BB\u2032 = h/\u221A(2\u00B7m\u00B7e\u00B7(U + V\u2080)) = " +
+                       Fixed(static_cast<double>(WavelengthForVoltage(setting.voltage +
+                                                                      InnerPotentialVolts(setting.innerPotential))),
+                             1, decimalSeparator) +
+                       " pm (V\u2080 = " + InnerPotentialText(setting.innerPotential, decimalSeparator) + " V)";
     if (!evaluation)
         return "Auswertung: " + fromVoltage +
                "; in Spiegelrichtung (Detektorwinkel = Einfallswinkel) kommen alle Wellen im Takt an, das Gitter "

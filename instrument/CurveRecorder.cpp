@@ -4,6 +4,7 @@
 #include "Intensity.h"
 #include "MeanIntensity.h"
 #include "NumberFormat.h"
+#include "Refraction.h"
 
 #include <algorithm>
 
@@ -174,6 +175,8 @@ std::string FixedSettingsText(const Series& series, std::string_view decimalSepa
                 ValueWithUnit(*description, ValueOf(series.fixed, description->kind), decimalSeparator) + ", ";
     }
     text += series.fixed.surfaceOnly ? "2D-Reflexionsgitter" : "Raumgitter";
+    if (series.fixed.innerPotential != 0)
+        text += ", V\u2080 = " + InnerPotentialText(series.fixed.innerPotential, decimalSeparator) + " V";
     return text;
 }
 
@@ -205,12 +208,20 @@ std::string SeriesCsv(const std::vector<Series>& series, bool german)
     const auto head = [](const SettingDescription& setting) {
         return std::string(setting.noun) + " in " + std::string(setting.unitName);
     };
+    // The inner potential's column only where a series has one, so that the
+    // files of series without it stay as they were.
+    const bool refracted = std::any_of(series.begin(), series.end(),
+                                       [](const Series& s) { return s.fixed.innerPotential != 0; });
+    const auto potential = [&](const std::string& field) {
+        return refracted ? std::string(1, separator) + field : std::string();
+    };
     std::string text =
         german ? std::string(Utf8ByteOrderMark) + line({"Reihe", "Achse", "Quelle", head(VoltageSetting), head(IncidenceSetting), head(DetectorSetting),
-                       "Kristall", "Intensit\u00E4t", "Intensit\u00E4t ungerundet", "zeitlich gemittelt",
-                       "zeitlich gemittelt ungerundet"})
-               : line({"series", "axis", "source", "voltage", "incidence", "detector", "lattice", "intensity",
-                       "intensity_raw", "mean_intensity", "mean_intensity_raw"});
+                       "Kristall" + potential("Inneres Potential in V"), "Intensit\u00E4t",
+                       "Intensit\u00E4t ungerundet", "zeitlich gemittelt", "zeitlich gemittelt ungerundet"})
+               : line({"series", "axis", "source", "voltage", "incidence", "detector",
+                       "lattice" + potential("inner_potential"), "intensity", "intensity_raw", "mean_intensity",
+                       "mean_intensity_raw"});
     for (std::size_t i = 0; i < series.size(); ++i) {
         const Series& s = series[i];
         const auto row = [&](int value, const char* source, double intensity, const double* mean) {
@@ -221,8 +232,9 @@ std::string SeriesCsv(const std::vector<Series>& series, bool german)
                          ValueText(VoltageSetting, setting.voltage, decimal),
                          ValueText(IncidenceSetting, setting.incidence, decimal),
                          ValueText(DetectorSetting, setting.detector, decimal),
-                         german ? (setting.surfaceOnly ? "Oberfl\u00E4che" : "Raumgitter")
-                                : (setting.surfaceOnly ? "surface" : "space"),
+                         (german ? (setting.surfaceOnly ? "Oberfl\u00E4che" : "Raumgitter")
+                                 : (setting.surfaceOnly ? "surface" : "space")) +
+                             potential(InnerPotentialText(setting.innerPotential, decimal)),
                          IntensityReadout(intensity, decimal),
                          Number(intensity, german), mean ? MeanIntensityReadout(*mean, decimal) : std::string(),
                          mean ? Number(*mean, german) : std::string()});

@@ -1,6 +1,7 @@
 #include "CurveSession.h"
 
 #include "CurveAnalysis.h"
+#include "Experiment1927.h"
 #include "Intensity.h"
 #include "Scale.h"
 
@@ -115,8 +116,14 @@ plot::PlotContent CurveSession::Content(bool onlyChosen) const
     content.yLabel = "Intensit\u00E4t";
     content.logarithmic = Logarithmic;
     content.segmentStrokes = true;
-    if (chosen && axis == SettingKind::Detector)
+    if (chosen && axis == SettingKind::Detector) {
         content.beamAngle = chosen->fixed.incidence;
+        // A detector series where the beam of 1927 was measured: its direction.
+        if (chosen->fixed.voltage == MeasuredBeamVoltage && chosen->fixed.incidence == MeasuredBeamIncidence) {
+            content.referenceAngle = MeasuredBeamDetector / 10.0;
+            content.referenceLabel = MeasuredBeamLabel;
+        }
+    }
 
     // The axes span what is shown.
     double low = INFINITY;
@@ -183,6 +190,13 @@ plot::PlotContent CurveSession::Content(bool onlyChosen) const
             measured.points.push_back({Shown(description, p.value), ReadoutUnits(p.intensity)});
         if (const auto peak = MeasuredPeak(*series))
             measured.peak = plot::Point{Shown(description, peak->value), ReadoutUnits(peak->intensity)};
+        // A voltage series where the beam of 1927 was measured: its voltage
+        // as a reference line.
+        if (series->axis == SettingKind::Voltage && series->fixed.detector == MeasuredBeamDetector &&
+            series->fixed.incidence == MeasuredBeamIncidence) {
+            measured.markX = MeasuredBeamVoltage;
+            measured.markLabel = MeasuredBeamLabel;
+        }
         content.curves.push_back(std::move(measured));
     }
 
@@ -389,6 +403,16 @@ bool CurveSession::Step(int points)
     if (!stepper.Running())
         return false;
     stepper.Step(points);
+    return Append({});
+}
+
+bool CurveSession::Append(const std::vector<ComputedPoint>& points)
+{
+    CurveStepper& stepper = stepped_.stepper;
+    if (!stepper.Running())
+        return false;
+    for (const ComputedPoint& point : points)
+        stepper.Append(point);
     if (!stepper.Complete())
         return false;
     const SettingKind axis = stepper.Axis();
@@ -441,7 +465,7 @@ std::vector<std::string> CurveSession::PrintLines() const
 
 bool CurveSession::MapNeededFor(const ApparatusSetting& setting)
 {
-    const std::pair wanted{setting.incidence, setting.surfaceOnly};
+    const std::tuple wanted{setting.incidence, setting.surfaceOnly, setting.innerPotential};
     if (mapFor_ == wanted)
         return false;
     mapFor_ = wanted;

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <tuple>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -176,6 +177,9 @@ public:
     // Computes up to `points` points with the own stepper; a complete curve
     // goes to its series. Returns whether the curve was completed by this call.
     bool Step(int points);
+    // The same with the next points computed elsewhere, in order (the
+    // browser's workers, by CurveStepper::PointAt).
+    bool Append(const std::vector<ComputedPoint>& points);
     // Takes a curve computed elsewhere (the desktop's worker thread).
     void Finish(SettingKind axis, const ApparatusSetting& fixed, std::vector<ComputedPoint> points);
     void CancelComputing() { runner_->Cancel(); }
@@ -216,10 +220,10 @@ public:
         return computing || mapComputing ? Escape::Cancel : Escape::Close;
     }
     // "Karte" follows the readings: whether the map shown must be computed
-    // afresh for `setting` (another incidence or crystal mode than the one
-    // it was computed for), and forgetting it when it is hidden, so that
-    // showing it again starts it. The desktop keeps a cancelled map: it
-    // starts again only when asked for.
+    // afresh for `setting` (another incidence, crystal mode or inner
+    // potential than the one it was computed for), and forgetting it when it
+    // is hidden, so that showing it again starts it. The desktop keeps a
+    // cancelled map: it starts again only when asked for.
     bool MapNeededFor(const ApparatusSetting& setting);
     void ForgetMap() { mapFor_.reset(); }
     // Whether a map was asked for since it was last forgotten.
@@ -266,7 +270,7 @@ private:
     CurveRunner* runner_ = &stepped_;
     std::optional<std::size_t> chosen_;
     std::uint64_t savedGeneration_ = 0;
-    std::optional<std::pair<int, bool>> mapFor_;  // incidence (degrees), surface only
+    std::optional<std::tuple<int, bool, int>> mapFor_;  // incidence (degrees), surface only, inner potential
     CurveSessionListener* listener_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "Geometry.h"
 #include "Lattice.h"
 #include "MeanIntensity.h"
+#include "Refraction.h"
 
 #include <utility>
 
@@ -32,6 +33,14 @@ int CurveStepper::Step(int points)
 {
     if (!running_)
         return 0;
+    int stepped = 0;
+    for (; stepped < points && done_ < total_; ++stepped)
+        Append(PointAt(done_));
+    return stepped;
+}
+
+ComputedPoint CurveStepper::PointAt(int index)
+{
     // The lattice of 64 000 atoms is kept for the next run in the same mode.
     if (!model_)
         model_ = std::make_unique<ModelState>();
@@ -40,19 +49,22 @@ int CurveStepper::Step(int points)
         latticeBuilt_ = true;
         latticeSurfaceOnly_ = fixed_.surfaceOnly;
     }
-    const SettingDescription& description = Describe(axis_);
-    int stepped = 0;
-    for (; stepped < points && done_ < total_; ++stepped) {
-        const int value = description.min + done_ * description.smallChange;
-        ApparatusSetting setting = fixed_;
-        SetValue(setting, axis_, value);
-        SetIncidenceAngle(*model_, ScrollPosition(IncidenceSetting, setting.incidence));
-        SetDetectorAngle(*model_, setting.detector);
-        ComputeIntensitySums(*model_, setting.voltage, sums_);
-        points_.push_back({value, model_->Intensity, MeanIntensity(*model_, setting.voltage)});
-        ++done_;
-    }
-    return stepped;
+    const int value = Describe(axis_).min + index * Describe(axis_).smallChange;
+    ApparatusSetting setting = fixed_;
+    SetValue(setting, axis_, value);
+    SetIncidenceAngle(*model_, ScrollPosition(IncidenceSetting, setting.incidence));
+    SetDetectorAngle(*model_, setting.detector);
+    model_->InnerPotential = InnerPotentialVolts(setting.innerPotential);
+    ComputeIntensitySums(*model_, setting.voltage, sums_);
+    return {value, model_->Intensity, MeanIntensity(*model_, setting.voltage)};
+}
+
+void CurveStepper::Append(const ComputedPoint& point)
+{
+    if (!running_ || done_ == total_)
+        return;
+    points_.push_back(point);
+    ++done_;
 }
 
 void CurveStepper::Cancel()

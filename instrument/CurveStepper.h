@@ -29,6 +29,12 @@ public:
     void Start(SettingKind axis, const ApparatusSetting& fixed);
     // Computes up to `points` further points; returns how many it did.
     int Step(int points);
+    // The run's point `index` (0 .. Total() - 1) on this stepper's model,
+    // apart from the run's order (the browser's workers, each with a stepper
+    // started alike), and the next points appended once computed so: the
+    // same bits as Step's.
+    ComputedPoint PointAt(int index);
+    void Append(const ComputedPoint& point);
     // Drops the run; its points are lost.
     void Cancel();
 

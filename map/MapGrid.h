@@ -27,6 +27,7 @@ struct MapGrid {
     Axis detector{DetectorSetting.min, DetectorSetting.max, 10};  // tenths of a degree
     int incidence = IncidenceSetting.initial;                    // degrees from the normal
     bool surfaceOnly = true;
+    int innerPotential = 0;  // tenths of a volt (Refraction.h)
 
     std::size_t points() const
     {

@@ -5,6 +5,7 @@
 #include "Lattice.h"
 #include "MeanIntensity.h"
 #include "PhasorSum.h"
+#include "Refraction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,9 @@ MapComputation::MapComputation(const MapGrid& grid, unsigned threads)
 {
     values_.assign(grid_.points(), std::numeric_limits<double>::quiet_NaN());
     BuildLattice(*lattice_, grid_.surfaceOnly);
+    if (grid_.innerPotential != 0)
+        for (int n = 0; n < lattice_->AtomCount && !refracted_; ++n)
+            refracted_ = lattice_->AtomTable[n].Amplitude != 0 && lattice_->AtomTable[n].Z != 0;
     SetIncidenceAngle(*lattice_, ScrollPosition(IncidenceSetting, grid_.incidence));
     source_ = lattice_->SourcePos;
     detectors_.resize(static_cast<std::size_t>(columns_));
@@ -209,12 +213,14 @@ void MapComputation::Compute(const Unit& unit)
     ComputeRows(unit, 0, unit.rows.size(), AtomsOf(unit.column));
 }
 
-PhasorAtoms MapComputation::AtomsOf(int column) const
+MapComputation::ColumnAtoms MapComputation::AtomsOf(int column) const
 {
     // The paths as MeanIntensity forms them, measured from the middle of
     // their range (PhasorSum.h).
     const Position& detector = detectors_[static_cast<std::size_t>(column)];
     const int atomCount = std::clamp<int>(lattice_->AtomCount, 0, AtomCapacity);
+    const bool refracted = refracted_;
+    ColumnAtoms result;
     std::vector<Extended> paths;
     std::vector<double> amplitudes;
     paths.reserve(static_cast<std::size_t>(atomCount));
@@ -225,14 +231,24 @@ PhasorAtoms MapComputation::AtomsOf(int column) const
         const Atom& atom = lattice_->AtomTable[n];
         if (atom.Amplitude == 0)
             continue;
-        const Extended path = Distance(atom, source_) + Distance(atom, detector);
+        const Extended d1 = Distance(atom, source_);
+        const Extended d2 = Distance(atom, detector);
+        const Extended path = d1 + d2;
         paths.push_back(path);
         amplitudes.push_back(static_cast<double>(atom.Amplitude));
+        if (refracted) {
+            const double c1 = static_cast<double>(LegCosine(atom, source_, d1));
+            const double c2 = static_cast<double>(LegCosine(atom, detector, d2));
+            result.refraction.depth.push_back(static_cast<double>(-atom.Z));
+            result.refraction.sourceCosineSquared.push_back(c1 * c1);
+            result.refraction.detectorCosineSquared.push_back(c2 * c2);
+            result.refraction.cosineSum.push_back(c1 + c2);
+        }
         shortest = std::min(shortest, path);
         longest = std::max(longest, path);
     }
     const Extended middle = paths.empty() ? 0 : (shortest + longest) / 2;
-    PhasorAtoms atoms;
+    PhasorAtoms& atoms = result.atoms;
     const std::size_t padded = (paths.size() + PhasorPadding - 1) / PhasorPadding * PhasorPadding;
     atoms.deltaHi.assign(padded, 0.0);
     atoms.deltaLo.assign(padded, 0.0);
@@ -243,11 +259,76 @@ PhasorAtoms MapComputation::AtomsOf(int column) const
         atoms.deltaLo[n] = static_cast<double>(delta - atoms.deltaHi[n]);
         atoms.amplitude[n] = amplitudes[n];
     }
-    return atoms;
+    // The padding scatters nothing; its terms only need to be finite.
+    RefractionFactors& factors = result.refraction;
+    factors.depth.resize(refracted ? padded : 0, 0.0);
+    factors.sourceCosineSquared.resize(refracted ? padded : 0, 1.0);
+    factors.detectorCosineSquared.resize(refracted ? padded : 0, 1.0);
+    factors.cosineSum.resize(refracted ? padded : 0, 2.0);
+    return result;
 }
 
-void MapComputation::ComputeRows(const Unit& unit, std::size_t from, std::size_t to, const PhasorAtoms& atoms)
+namespace {
+
+// Atoms per block of the refracted sums: their paths and factors and the
+// deltas of one voltage (some 70 KB) stay in the second-level cache while the
+// block is summed for every voltage of the column.
+constexpr std::size_t RefractionBlock = 1024;
+
+// The deltas of `count` atoms at the voltage whose V0 / U is `ratio`: both
+// legs' refraction terms (Refraction.h) added to the straight paths. The
+// terms are formed in double as h ((sqrt(c1^2 + v) + sqrt(c2^2 + v)) -
+// (c1 + c2)), without the division of the model's form: even where v is
+// smallest (0.1 V at 640 V) the cancellation costs some 1e-12 of the term,
+// below 1e-11 pm at any v, which turns a phase by less than 2e-12 rad. The
+// sum keeps the pair hi + lo (Knuth's two-sum, exact). The terms reach 3.1e4
+// pm (30 V at 8 V), and with the straight deltas the phases stay below
+// 1800 rad, inside the kernel's range (PhasorKernel.h).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// The loop in the widest vectors of the processor, chosen when the program
+// starts: the square roots are what the refracted map adds.
+#define BEUGUNG_REFRACTION_CLONES __attribute__((noinline, target_clones("avx2", "default")))
+#else
+#define BEUGUNG_REFRACTION_CLONES
+#endif
+BEUGUNG_REFRACTION_CLONES
+void RefractBlock(const double* __restrict hi, const double* __restrict lo, const double* __restrict h,
+                  const double* __restrict c1Squared, const double* __restrict c2Squared,
+                  const double* __restrict cosineSum, std::size_t count, double ratio, double* __restrict outHi,
+                  double* __restrict outLo)
 {
+    for (std::size_t n = 0; n < count; ++n) {
+        const double term =
+            h[n] * ((std::sqrt(c1Squared[n] + ratio) + std::sqrt(c2Squared[n] + ratio)) - cosineSum[n]);
+        const double sum = hi[n] + term;
+        const double back = sum - hi[n];
+        const double error = (hi[n] - (sum - back)) + (term - back);
+        outHi[n] = sum;
+        outLo[n] = lo[n] + error;
+    }
+}
+
+// The same for the atoms first .. first + count - 1 of a column, into `out`
+// from index 0.
+void AddRefraction(const PhasorAtoms& straight, const RefractionFactors& factors, std::size_t first,
+                   std::size_t count, double ratio, PhasorAtoms& out)
+{
+    RefractBlock(straight.deltaHi.data() + first, straight.deltaLo.data() + first, factors.depth.data() + first,
+                 factors.sourceCosineSquared.data() + first, factors.detectorCosineSquared.data() + first,
+                 factors.cosineSum.data() + first, count, ratio, out.deltaHi.data(), out.deltaLo.data());
+}
+
+}  // namespace
+
+void MapComputation::ComputeRows(const Unit& unit, std::size_t from, std::size_t to, const ColumnAtoms& column)
+{
+    StoreRows(unit, from, SumRows(unit, from, to, column));
+}
+
+std::vector<double> MapComputation::SumRows(const Unit& unit, std::size_t from, std::size_t to,
+                                            const ColumnAtoms& column) const
+{
+    const PhasorAtoms& atoms = column.atoms;
     std::vector<Wave> waves;
     waves.reserve(to - from);
     for (std::size_t w = from; w < to; ++w) {
@@ -259,16 +340,85 @@ void MapComputation::ComputeRows(const Unit& unit, std::size_t from, std::size_t
     }
     std::vector<long double> re;
     std::vector<long double> im;
-    SumPhasors(atoms, waves, re, im);
-
+    if (!refracted_) {
+        SumPhasors(atoms, waves, re, im);
+    } else {
+        // The paths depend on the voltage: block by block of atoms, each
+        // wave's sum over the block's atoms refracted for its voltage.
+        const Extended innerPotential = InnerPotentialVolts(grid_.innerPotential);
+        std::vector<double> ratios(waves.size());
+        for (std::size_t w = 0; w < waves.size(); ++w)
+            ratios[w] = static_cast<double>(innerPotential /
+                                            static_cast<Extended>(grid_.voltage.at(unit.rows[from + w])));
+        PhasorAtoms refracted;
+        std::vector<Wave> one(1);
+        std::vector<long double> oneRe;
+        std::vector<long double> oneIm;
+        re.assign(waves.size(), 0.0L);
+        im.assign(waves.size(), 0.0L);
+        const std::size_t count = atoms.amplitude.size();
+        for (std::size_t first = 0; first < count; first += RefractionBlock) {
+            const std::size_t block = std::min(RefractionBlock, count - first);  // a multiple of PhasorPadding
+            refracted.deltaHi.resize(block);
+            refracted.deltaLo.resize(block);
+            refracted.amplitude.assign(atoms.amplitude.begin() + static_cast<std::ptrdiff_t>(first),
+                                       atoms.amplitude.begin() + static_cast<std::ptrdiff_t>(first + block));
+            for (std::size_t w = 0; w < waves.size(); ++w) {
+                AddRefraction(atoms, column.refraction, first, block, ratios[w], refracted);
+                one[0] = waves[w];
+                SumPhasors(refracted, one, oneRe, oneIm);
+                re[w] += oneRe[0];
+                im[w] += oneIm[0];
+            }
+        }
+    }
     std::vector<double> means(to - from);
     for (std::size_t w = 0; w < means.size(); ++w)
         means[w] = static_cast<double>(normSquared_[static_cast<std::size_t>(unit.rows[from + w])] *
                                        (re[w] * re[w] + im[w] * im[w]) / 2);
+    return means;
+}
+
+void MapComputation::StoreRows(const Unit& unit, std::size_t from, const std::vector<double>& values)
+{
     const std::lock_guard lock(mutex_);
-    for (std::size_t w = 0; w < means.size(); ++w)
-        values_[static_cast<std::size_t>(unit.column) * rows_ + unit.rows[from + w]] = means[w];
-    done_ += means.size();
+    for (std::size_t w = 0; w < values.size(); ++w)
+        values_[static_cast<std::size_t>(unit.column) * rows_ + unit.rows[from + w]] = values[w];
+    done_ += values.size();
+}
+
+std::optional<MapComputation::UnitTicket> MapComputation::TakeUnit()
+{
+    while (!cancel_ && takenLevel_ < LevelCount) {
+        const std::vector<Unit>& units = units_[takenLevel_];
+        if (nextUnit_[takenLevel_] < units.size())
+            return UnitTicket{takenLevel_, nextUnit_[takenLevel_]++};
+        {
+            const std::lock_guard lock(mutex_);
+            if (unitsDone_[takenLevel_] < units.size())
+                return std::nullopt;  // each level complete before the next begins
+        }
+        ++takenLevel_;
+    }
+    return std::nullopt;
+}
+
+std::vector<double> MapComputation::ComputeUnit(UnitTicket ticket) const
+{
+    const Unit& unit = units_.at(static_cast<std::size_t>(ticket.level)).at(ticket.index);
+    return SumRows(unit, 0, unit.rows.size(), AtomsOf(unit.column));
+}
+
+void MapComputation::StoreUnit(UnitTicket ticket, const std::vector<double>& values)
+{
+    const Unit& unit = units_.at(static_cast<std::size_t>(ticket.level)).at(ticket.index);
+    if (cancel_ || values.size() != unit.rows.size())
+        return;
+    StoreRows(unit, 0, values);
+    const std::lock_guard lock(mutex_);
+    CountDone(ticket.level);
+    if (done_ == grid_.points())
+        finished_ = true;
 }
 
 }  // namespace beugung::map

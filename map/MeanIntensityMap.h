@@ -48,6 +48,17 @@ int LevelOf(int voltageIndex, int detectorIndex);
 // constant of Geometry.h). Nothing where the order does not exist.
 std::optional<double> OrderDetectorAngle(int order, int incidenceDegrees, double voltage);
 
+// Per scattering atom of a column, in the order of its paths, for the
+// refraction terms h ((sqrt(c1^2 + v) + sqrt(c2^2 + v)) - (c1 + c2)) of each
+// voltage (model/Refraction.h): the depth h and the cosines c1, c2 of both
+// legs, kept once per column.
+struct RefractionFactors {
+    std::vector<double> depth;  // pm
+    std::vector<double> sourceCosineSquared;
+    std::vector<double> detectorCosineSquared;
+    std::vector<double> cosineSum;
+};
+
 class MapComputation {
 public:
     // No workers: the points are computed by Step on the caller's thread.
@@ -87,6 +98,22 @@ public:
     // whether points remain.
     bool Step(std::chrono::steady_clock::duration budget);
 
+    // Stepped only, for helpers that compute elsewhere what Step would
+    // (the browser's workers, each with a MapComputation of the same grid):
+    // TakeUnit hands out the next column's points, level by level, nothing
+    // while points of the level before are still out or when all are handed
+    // out; ComputeUnit gives their values, in order, without storing them
+    // (the same bits on any MapComputation of the grid); StoreUnit stores
+    // them. Not mixed with Step, except that Step may finish a computation
+    // once every unit taken is stored.
+    struct UnitTicket {
+        int level = 0;
+        std::size_t index = 0;
+    };
+    std::optional<UnitTicket> TakeUnit();
+    std::vector<double> ComputeUnit(UnitTicket ticket) const;
+    void StoreUnit(UnitTicket ticket, const std::vector<double>& values);
+
     // The value at (voltage index, detector index), column by column
     // (index detector * rows + voltage); NaN where not yet computed.
     std::vector<double> values() const;
@@ -100,12 +127,23 @@ private:
         int column;
         std::vector<int> rows;
     };
+    // The atoms of a column: their straight paths, and with an inner
+    // potential what the refraction terms of each voltage need.
+    struct ColumnAtoms {
+        PhasorAtoms atoms;
+        RefractionFactors refraction;
+    };
     void Work();
     void Compute(const Unit& unit);
-    // The atoms' path differences for the arrangement of `column`.
-    PhasorAtoms AtomsOf(int column) const;
+    // The atoms' path differences for the arrangement of `column`, without
+    // the refraction terms.
+    ColumnAtoms AtomsOf(int column) const;
     // Sums and stores the points unit.rows[from, to).
-    void ComputeRows(const Unit& unit, std::size_t from, std::size_t to, const PhasorAtoms& atoms);
+    void ComputeRows(const Unit& unit, std::size_t from, std::size_t to, const ColumnAtoms& atoms);
+    // Their values.
+    std::vector<double> SumRows(const Unit& unit, std::size_t from, std::size_t to, const ColumnAtoms& atoms) const;
+    // Stores values of unit.rows[from, from + values.size()); the mutex not held.
+    void StoreRows(const Unit& unit, std::size_t from, const std::vector<double>& values);
     // Counts a unit of `level` done; the mutex held.
     void CountDone(int level);
 
@@ -116,6 +154,10 @@ private:
     Position source_;
     std::vector<Position> detectors_;        // per column
     std::vector<long double> normSquared_;  // |K|^2 per voltage
+    // An inner potential, and scattering atoms below the surface that it
+    // refracts (the surface grating's atoms gain nothing).
+    bool refracted_ = false;
+
     std::array<std::vector<Unit>, LevelCount> units_;
     std::array<std::atomic<std::size_t>, LevelCount> nextUnit_{};
     std::array<std::size_t, LevelCount> unitsDone_{};
@@ -129,8 +171,9 @@ private:
     std::atomic<bool> finished_{false};
     unsigned running_ = 0;
     int steppedLevel_ = 0;  // Stepped: the level Step works on
+    int takenLevel_ = 0;    // the level TakeUnit hands out
     // Stepped: the unit Step is inside of, its atoms and its next row.
-    std::optional<PhasorAtoms> steppedAtoms_;
+    std::optional<ColumnAtoms> steppedAtoms_;
     std::size_t steppedRow_ = 0;
     std::chrono::steady_clock::duration steppedPointCost_{};  // the last points', each
     std::vector<std::thread> workers_;

@@ -1,12 +1,14 @@
 // The loop of SumPhasors for one vector width, included by one source file
 // per instruction set (each compiled for its set); V is a GCC vector of
-// doubles, L the vector of unsigned 64-bit integers of its size, Fma its fused
-// multiply-add (needed for the exact product), MulAdd a * b + c fused where
-// the processor does it in one step, else rounded twice (either is accurate
-// enough for the rest).
+// doubles, L the vector of unsigned 64-bit integers of its size,
+// ProductError(a, b, p) the exact a b - p for p = a b rounded (a fused
+// multiply-add where the processor has one, else DekkerProductError), MulAdd
+// a * b + c fused where the processor does it in one step, else rounded twice
+// (either is accurate enough for the rest), Sum the extended sums'
+// arithmetic.
 //
 // Per atom and wave, with p + t = theta delta:
-//   p = thetaHi deltaHi, t = (fma(thetaHi, deltaHi, -p) + thetaHi deltaLo) + thetaLo deltaHi
+//   p = thetaHi deltaHi, t = (thetaHi deltaHi - p + thetaHi deltaLo) + thetaLo deltaHi
 //   k = nearest integer to p / (pi / 2), found by adding and subtracting 1.5 * 2^52
 //   r = ((p - k C1) - k C2) + (t - k C3), C1 + C2 + C3 = pi / 2 in 33, 33 and 53 bits,
 //       so that k C1 and k C2 are exact for |k| < 2^20 and p - k C1 is exact
@@ -16,42 +18,91 @@
 //   the quadrant k mod 4 from the low bits of the rounded sum.
 #pragma once
 
+#include "PairedSine.h"
 #include "PhasorSum.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
 namespace beugung::map::kernel {
 
-inline constexpr double TwoOverPi = 0x1.45f306dc9c883p-1;
-inline constexpr double C1 = 0x1.921fb544p+0;            // pi / 2 to 33 bits
-inline constexpr double C2 = 0x1.0b4611a6p-34;           // the next 33 bits
-inline constexpr double C3 = 0x1.3198a2e037073p-69;      // the rest
-inline constexpr double RoundingShift = 0x1.8p52;
+using namespace paired_sine;  // the reduction's constants and the polynomials
 
-inline constexpr double S1 = -1.66666666666666324348e-01;
-inline constexpr double S2 = 8.33333333332248946124e-03;
-inline constexpr double S3 = -1.98412698298579493134e-04;
-inline constexpr double S4 = 2.75573137070700676789e-06;
-inline constexpr double S5 = -2.50507602534068634195e-08;
-inline constexpr double S6 = 1.58969099521155010221e-10;
-inline constexpr double K1 = 4.16666666666666019037e-02;
-inline constexpr double K2 = -1.38888888888741095749e-03;
-inline constexpr double K3 = 2.48015872894767294178e-05;
-inline constexpr double K4 = -2.75573143513906633035e-07;
-inline constexpr double K5 = 2.08757232129817482790e-09;
-inline constexpr double K6 = -1.13596475577881948265e-11;
+// The exact a b - p for p = a b rounded to nearest, without a fused
+// multiply-add: a and b split into halves of 26 and 27 bits (Veltkamp's
+// split by 2^27 + 1), whose four products are exact, added from the largest
+// on, each sum exact as well (Dekker). Bit for bit std::fma(a, b, -p), the
+// sign of a zero included, as long as nothing overflows (|a|, |b| below
+// 2^995) and a b - p is not subnormal (|a b| above 2^-969, or 0); the
+// kernel's products lie below 3000. T is double or a GCC vector of doubles.
+template <class T>
+inline T DekkerProductError(T a, T b, T p)
+{
+    constexpr double Splitter = 0x1p27 + 1;
+    const T ca = a * Splitter;
+    const T aHi = ca - (ca - a);
+    const T aLo = a - aHi;
+    const T cb = b * Splitter;
+    const T bHi = cb - (cb - b);
+    const T bLo = b - bHi;
+    return ((aHi * bHi - p) + aHi * bLo + aLo * bHi) + aLo * bLo;
+}
+
+// A sum of many doubles in two doubles: hi, and in lo the exact rounding
+// errors of hi's additions (Knuth's two-sum), some 100 bits in all.
+struct DoubleDoubleSum {
+    double hi = 0;
+    double lo = 0;
+    void Add(double x)
+    {
+        const double s = hi + x;
+        const double back = s - hi;
+        lo += (hi - (s - back)) + (x - back);
+        hi = s;
+    }
+    void Add(const DoubleDoubleSum& other)
+    {
+        Add(other.hi);
+        lo += other.lo;
+    }
+    long double Value() const { return static_cast<long double>(hi) + lo; }
+};
+
+struct LongDoubleSum {
+    long double value = 0;
+    void Add(double x) { value += x; }
+    void Add(const LongDoubleSum& other) { value += other.value; }
+    long double Value() const { return value; }
+};
+
+// The x87 format where it is the processor's own; else two doubles, since a
+// long double of 113 bits is a software type there (WebAssembly, AArch64),
+// many times slower than the few additions of the two-sum.
+#if LDBL_MANT_DIG == 64
+using ExtendedSum = LongDoubleSum;
+#else
+using ExtendedSum = DoubleDoubleSum;
+#endif
 
 // Atoms per run summed in doubles before the lanes join the extended sums:
 // each lane adds Run / width terms of size <= 1.
 inline constexpr std::size_t Run = 64;
 
-template <class V, class L, int Width, V (*Fma)(V, V, V), V (*MulAdd)(V, V, V)>
-void SumPhasorsWith(const PhasorAtoms& atoms, const std::vector<Wave>& waves, std::vector<long double>& re,
-                    std::vector<long double>& im)
+// WithLo false: every deltaLo and thetaLo is +0, as where the paths are formed
+// in doubles (the browser), and the two products with them are left out. They
+// would add +0 to the product's error, which is never -0 (a rounded product's
+// exact error is +0 when it is zero), so the bits are the same.
+template <class V, class L, int Width, V (*ProductError)(V, V, V), V (*MulAdd)(V, V, V), class Sum, bool WithLo>
+void SumPhasorsFor(const PhasorAtoms& atoms, const std::vector<Wave>& waves, std::vector<long double>& re,
+                   std::vector<long double>& im)
 {
     static_assert(Run % Width == 0 && PhasorPadding % Run == 0);
     const std::size_t count = atoms.amplitude.size();
+    std::vector<Sum> sumsRe(waves.size());
+    std::vector<Sum> sumsIm(waves.size());
     const auto load = [](const double* p) {
         V v;
         std::memcpy(&v, p, sizeof v);
@@ -76,18 +127,20 @@ void SumPhasorsWith(const PhasorAtoms& atoms, const std::vector<Wave>& waves, st
         const std::size_t blockEnd = blockStart + Block < count ? blockStart + Block : count;
         for (std::size_t w = 0; w < waves.size(); ++w) {
             const V thetaHi = splat(waves[w].thetaHi);
-            const V thetaLo = splat(waves[w].thetaLo);
-            long double sumRe = 0;
-            long double sumIm = 0;
+            [[maybe_unused]] const V thetaLo = splat(waves[w].thetaLo);
+            Sum sumRe;
+            Sum sumIm;
             for (std::size_t runStart = blockStart; runStart < blockEnd; runStart += Run) {
                 V accRe = splat(0.0);
                 V accIm = splat(0.0);
                 for (std::size_t n = runStart; n < runStart + Run; n += Width) {
                     const V dHi = load(&atoms.deltaHi[n]);
-                    const V dLo = load(&atoms.deltaLo[n]);
+                    [[maybe_unused]] const V dLo = load(&atoms.deltaLo[n]);
                     const V a = load(&atoms.amplitude[n]);
                     const V p = thetaHi * dHi;
-                    const V t = MulAdd(thetaLo, dHi, MulAdd(thetaHi, dLo, Fma(thetaHi, dHi, -p)));
+                    V t = ProductError(thetaHi, dHi, p);
+                    if constexpr (WithLo)
+                        t = MulAdd(thetaLo, dHi, MulAdd(thetaHi, dLo, t));
                     const V shifted = MulAdd(p, twoOverPi, shift);
                     const V k = shifted - shift;
                     const V r = MulAdd(-k, c2, MulAdd(-k, c1, p)) + MulAdd(-k, c3, t);
@@ -111,14 +164,31 @@ void SumPhasorsWith(const PhasorAtoms& atoms, const std::vector<Wave>& waves, st
                     accIm = MulAdd(a, (V)sinPhi, accIm);
                 }
                 for (int i = 0; i < Width; ++i) {
-                    sumRe += accRe[i];
-                    sumIm += accIm[i];
+                    sumRe.Add(accRe[i]);
+                    sumIm.Add(accIm[i]);
                 }
             }
-            re[w] += sumRe;
-            im[w] += sumIm;
+            sumsRe[w].Add(sumRe);
+            sumsIm[w].Add(sumIm);
         }
     }
+    for (std::size_t w = 0; w < waves.size(); ++w) {
+        re[w] = sumsRe[w].Value();
+        im[w] = sumsIm[w].Value();
+    }
+}
+
+template <class V, class L, int Width, V (*ProductError)(V, V, V), V (*MulAdd)(V, V, V), class Sum = ExtendedSum>
+void SumPhasorsWith(const PhasorAtoms& atoms, const std::vector<Wave>& waves, std::vector<long double>& re,
+                    std::vector<long double>& im)
+{
+    const auto positiveZero = [](double x) { return x == 0 && !std::signbit(x); };
+    const bool withLo = !std::all_of(atoms.deltaLo.begin(), atoms.deltaLo.end(), positiveZero) ||
+                        !std::all_of(waves.begin(), waves.end(), [&](const Wave& w) { return positiveZero(w.thetaLo); });
+    if (withLo)
+        SumPhasorsFor<V, L, Width, ProductError, MulAdd, Sum, true>(atoms, waves, re, im);
+    else
+        SumPhasorsFor<V, L, Width, ProductError, MulAdd, Sum, false>(atoms, waves, re, im);
 }
 
 }  // namespace beugung::map::kernel

@@ -2,8 +2,6 @@
 
 #include "PhasorKernel.h"
 
-#include <cmath>
-
 namespace beugung::map {
 
 namespace detail {
@@ -17,14 +15,16 @@ void SumPhasorsAvx2(const PhasorAtoms&, const std::vector<Wave>&, std::vector<lo
 
 namespace {
 
-// Two lanes, as every x86-64 processor has them; the fused multiply-add in
-// software where the processor lacks it (correct, only slower).
+// Two lanes, as every x86-64 processor has them and WebAssembly's SIMD
+// (-msimd128); the exact product by Dekker's split, since neither has a fused
+// multiply-add (std::fma would be the C library's emulation, several times
+// slower), with the same bits.
 using V2 = double __attribute__((vector_size(16)));
 using L2 = unsigned long long __attribute__((vector_size(16)));
 
-V2 Fma2(V2 a, V2 b, V2 c)
+V2 ProductError2(V2 a, V2 b, V2 p)
 {
-    return V2{std::fma(a[0], b[0], c[0]), std::fma(a[1], b[1], c[1])};
+    return kernel::DekkerProductError(a, b, p);
 }
 
 V2 MulAdd2(V2 a, V2 b, V2 c)
@@ -68,7 +68,7 @@ void SumPhasors(const PhasorAtoms& atoms, const std::vector<Wave>& waves, std::v
         return;
 #endif
     default:
-        kernel::SumPhasorsWith<V2, L2, 2, Fma2, MulAdd2>(atoms, waves, re, im);
+        kernel::SumPhasorsWith<V2, L2, 2, ProductError2, MulAdd2>(atoms, waves, re, im);
         return;
     }
 }

@@ -8,14 +8,16 @@
 // about 2e4 pm, and the phases theta delta within about 2600 rad instead of
 // 1e5. delta is formed in extended precision (exact: both paths lie within a
 // factor two of each other) and held as a sum of two doubles, theta as
-// well; the product's leading part is exact through a fused multiply-add, so
+// well; the product's leading part is exact (through a fused multiply-add, or
+// Dekker's split where the processor has none), so
 // the phase keeps about 1e-16 rad after the reduction by pi/2, as good as
 // the extended-precision phases of MeanIntensity. Sine and cosine are short
 // polynomials on [-pi/4, pi/4], evaluated for four or eight atoms at once
 // where the processor offers AVX2 or AVX-512.
 //
 // The terms are summed per lane over short runs of atoms and the runs in
-// extended precision, so that 64000 terms of size 1 keep their last digits.
+// extended precision (x87, or two doubles where long double is a software
+// type), so that 64000 terms of size 1 keep their last digits.
 #pragma once
 
 #include <cstddef>

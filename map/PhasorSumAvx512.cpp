@@ -4,11 +4,20 @@
 
 namespace beugung::map::detail {
 
+namespace {
+
+vectors::V8 ProductError8(vectors::V8 a, vectors::V8 b, vectors::V8 p)
+{
+    return vectors::Fma8(a, b, -p);
+}
+
+}  // namespace
+
 void SumPhasorsAvx512(const PhasorAtoms& atoms, const std::vector<Wave>& waves, std::vector<long double>& re,
                       std::vector<long double>& im)
 {
     using namespace vectors;
-    kernel::SumPhasorsWith<V8, L8, 8, Fma8, Fma8>(atoms, waves, re, im);
+    kernel::SumPhasorsWith<V8, L8, 8, ProductError8, Fma8>(atoms, waves, re, im);
 }
 
 }  // namespace beugung::map::detail

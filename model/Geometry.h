@@ -45,7 +45,8 @@ inline constexpr int VoltageMax = 640;
 
 // Straight-line distance, in pm, from an atom to the source or the detector.
 // The intensity and its time average both form an atom's path as the sum of
-// two of these, so that their phases agree bit for bit.
+// two of these (refracted by AtomPath of Refraction.h), so that their phases
+// agree bit for bit.
 inline Extended Distance(const Atom& atom, const Position& point)
 {
     const Extended dx = atom.X - point.x;

@@ -3,6 +3,7 @@
 #include "Geometry.h"
 
 #include <cmath>
+#include <limits>
 
 namespace beugung {
 
@@ -29,6 +30,18 @@ std::optional<Extended> GratingVoltage(Extended incidence, Extended detector, in
     if (order < 1 || std::abs(std::sin(detector) - std::sin(incidence)) < MirrorTolerance)
         return std::nullopt;
     return VoltageForWavelength(GratingPathDifference(incidence, detector) / order);
+}
+
+std::optional<int> WholeGratingVoltage(const ModelState& model)
+{
+    const std::optional<Extended> volts =
+        GratingVoltage(static_cast<Extended>(model.IncidenceAngle), static_cast<Extended>(model.DetectorAngle));
+    if (!volts)
+        return std::nullopt;
+    const Extended rounded = std::nearbyint(*volts);  // the default mode: halves to even
+    if (!(rounded <= static_cast<Extended>(std::numeric_limits<int>::max())))
+        return std::nullopt;
+    return static_cast<int>(rounded);
 }
 
 }  // namespace beugung

@@ -27,6 +27,12 @@ Extended VoltageForWavelength(Extended wavelength);
 // where every wavelength arrives in step and the grating fixes none.
 std::optional<Extended> GratingVoltage(Extended incidence, Extended detector, int order = 1);
 
+// The first order's voltage at the model's incidence and detector angle in
+// whole volts, rounded half to even: what the readings report and the voltage
+// curve marks. None in the mirror direction or beyond the range of an int.
+// (FirstOrderVoltage of Geometry.h is the same for normal incidence only.)
+std::optional<int> WholeGratingVoltage(const ModelState& model);
+
 }  // namespace beugung
 
 namespace beugung {

@@ -3,7 +3,9 @@
 #include "ExtendedSine.h"
 #include "Geometry.h"
 #include "NumberFormat.h"
+#include "PairedSine.h"
 #include "PhaseReduction.h"
+#include "Refraction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,7 +95,10 @@ struct Paths {
 // operations of the x87 unit, which is what limits the sum.
 // Runs are told apart by the bits, not by ==, which would join +0 and -0 and
 // part equal NaNs.
-Paths GatherPaths(const ModelState& model, IntensityWorkspace& work, int first, int last, int slot)
+//
+// With an inner potential (`ratio` = V0 / U > 0) both legs of each atom are
+// refracted, the terms formed once here for all twelve steps.
+Paths GatherPaths(const ModelState& model, IntensityWorkspace& work, int first, int last, int slot, Extended ratio)
 {
     int scattering = slot;
     int runs = slot;
@@ -103,7 +108,7 @@ Paths GatherPaths(const ModelState& model, IntensityWorkspace& work, int first, 
         const Atom& atom = model.AtomTable[n];
         if (atom.Amplitude == 0)
             continue;
-        const Extended path = Distance(atom, model.SourcePos) + Distance(atom, model.DetectorPos);
+        const Extended path = AtomPath(atom, model.SourcePos, model.DetectorPos, ratio);
         work.pathLength[scattering] = path;
         if (runs == slot || std::memcmp(&work.runAmplitude[runs - 1], &atom.Amplitude, ValueBytes) != 0) {
             std::memcpy(&work.runAmplitude[runs], &atom.Amplitude, sizeof(Extended));
@@ -163,6 +168,26 @@ Extended StepSumChecked(Extended sum, const Extended* path, Extended amplitude, 
         sum = sum + ExtendedSine(Phase(shift, path[n], wavelength)) * amplitude;
     return sum;
 }
+
+#if !defined(BEUGUNG_EXTENDED_SINE) && defined(__wasm_simd128__)
+// The same for phases known to be in range where the reals are doubles (the
+// browser): two phases and their sines at a time in the vectors
+// (PairedSine.h), the terms still added one by one in table order.
+Extended StepSumPaired(Extended sum, const Extended* path, Extended amplitude, int atomCount, Extended shift,
+                       Extended wavelength)
+{
+    using paired_sine::V2;
+    for (int n = 0; n < atomCount; n += 2) {
+        const V2 paths = {path[n], path[n + 1 < atomCount ? n + 1 : n]};
+        const V2 sines = paired_sine::PairedSine((shift - paths) * TwoPi / wavelength);
+        sum = sum + sines[0] * amplitude;
+        if (n + 1 < atomCount)
+            sum = sum + sines[1] * amplitude;
+    }
+    return sum;
+}
+#define BEUGUNG_PAIRED_SINE 1
+#endif
 
 #ifdef BEUGUNG_EXTENDED_SINE
 // The same for phases known to be in range, the sines in the stages of
@@ -244,6 +269,11 @@ void SumSteps(const StepRange& range)
                                         range.phasesInVectors);
                     continue;
                 }
+#elif defined(BEUGUNG_PAIRED_SINE)
+                if (range.phasesInRange) {
+                    sum = StepSumPaired(sum, path + first, amplitude, end - first, shift, range.wavelength);
+                    continue;
+                }
 #endif
                 sum = StepSumChecked(sum, path + first, amplitude, end - first, shift, range.wavelength);
             }
@@ -267,6 +297,7 @@ struct Job {
     int atomCount = 0;
     int chunks = 1;
     Extended wavelength = 0;
+    Extended ratio = 0;  // V0 / U
     Extended* stepSums = nullptr;
     std::array<Paths, MaxChunks> gathered{};
 #ifndef BEUGUNG_SINGLE_THREAD
@@ -328,7 +359,7 @@ void TakePart(Job& job, bool caller)
 {
     for (int chunk = Take(job.nextChunk); chunk < job.chunks; chunk = Take(job.nextChunk)) {
         const int first = ChunkStart(job, chunk);
-        job.gathered[chunk] = GatherPaths(*job.model, *job.work, first, ChunkStart(job, chunk + 1), first);
+        job.gathered[chunk] = GatherPaths(*job.model, *job.work, first, ChunkStart(job, chunk + 1), first, job.ratio);
         ChunkGathered(job);
     }
     AwaitGathered(job);
@@ -509,6 +540,7 @@ void ComputeIntensitySums(ModelState& model, int voltagePosition, IntensityStepS
     job.work = &model.workspace;
     job.atomCount = std::clamp<int>(model.AtomCount, 0, AtomCapacity);
     job.wavelength = model.Wavelength;
+    job.ratio = InnerPotentialRatio(model, model.Voltage);
     job.stepSums = stepSums.data();
     bool done = false;
 #ifndef BEUGUNG_SINGLE_THREAD

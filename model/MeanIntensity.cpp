@@ -2,6 +2,7 @@
 
 #include "Geometry.h"
 #include "Intensity.h"
+#include "Refraction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,7 @@ double MeanIntensity(const ModelState& model, int voltagePosition)
 {
     const Extended wavelength = WavelengthForVoltage(static_cast<Extended>(voltagePosition));
     const int atomCount = std::clamp<int>(model.AtomCount, 0, AtomCapacity);
+    const Extended ratio = InnerPotentialRatio(model, static_cast<Extended>(voltagePosition));
     // Both parts summed in extended precision: up to 64000 terms of size up
     // to 1 would lose their last digits in a double sum.
     Extended re = 0;
@@ -43,7 +45,8 @@ double MeanIntensity(const ModelState& model, int voltagePosition)
         const Atom& atom = model.AtomTable[n];
         if (atom.Amplitude == 0)
             continue;
-        const Extended path = Distance(atom, model.SourcePos) + Distance(atom, model.DetectorPos);
+        // The same paths as the intensity's (Intensity.cpp).
+        const Extended path = AtomPath(atom, model.SourcePos, model.DetectorPos, ratio);
         const double phase = Reduced(path * TwoPi / wavelength);
         // exp(-i phase): the sign of the imaginary part drops out of |S|.
         re += std::cos(phase) * atom.Amplitude;

@@ -64,7 +64,7 @@ inline constexpr int LatticeAtomCount = LayerCount * AtomsPerLayer;
 // Consecutive scattering atoms of the same amplitude form a run (in the
 // lattices, a layer is one run): run r begins at slot runStart[r].
 struct IntensityWorkspace {
-    std::array<Extended, AtomCapacity> pathLength{};    // d1 + d2 per scattering atom, pm
+    std::array<Extended, AtomCapacity> pathLength{};    // d1 + d2 per scattering atom, pm, refracted (Refraction.h)
     std::array<Extended, AtomCapacity> runAmplitude{};  // the amplitude of a run
     std::array<std::int32_t, AtomCapacity> runStart{};  // its first slot
 };
@@ -81,6 +81,8 @@ struct ModelState {
     Position DetectorPos{};       // pm
     Extended Voltage = 0;         // V, whole volts 8 .. 640
     Extended Wavelength = 0;      // pm
+    // V, 0 .. 30: the crystal's inner potential, 0 without refraction (Refraction.h)
+    Extended InnerPotential = 0;
 
     // Detector intensity (Intensity.h)
     Extended StepSum = 0;   // sum over all atoms of the last of the twelve steps

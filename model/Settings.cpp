@@ -15,4 +15,9 @@ std::string ValueWithUnit(const SettingDescription& setting, int value, std::str
     return ValueText(setting, value, decimalSeparator) + std::string(setting.unitSymbol);
 }
 
+std::string InnerPotentialText(int tenths, std::string_view decimalSeparator)
+{
+    return FormatGeneral(static_cast<long double>(tenths) / 10, decimalSeparator);
+}
+
 }  // namespace beugung

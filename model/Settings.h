@@ -58,6 +58,7 @@ struct ApparatusSetting {
     int incidence = IncidenceSetting.initial;  // degrees from the normal
     int detector = DetectorSetting.initial;    // tenths of a degree from the normal
     bool surfaceOnly = true;                   // only the top layer scatters: the 2D reflection grating
+    int innerPotential = 0;                    // tenths of a volt, 0 .. 300 (Refraction.h)
 
     bool operator==(const ApparatusSetting&) const = default;
 };
@@ -138,5 +139,9 @@ std::string ValueText(const SettingDescription& setting, int value, std::string_
 
 // With its unit: "50,7°", "54 V".
 std::string ValueWithUnit(const SettingDescription& setting, int value, std::string_view decimalSeparator = ".");
+
+// The inner potential of ApparatusSetting::innerPotential (tenths of a volt)
+// in volts, without unit: 129 -> "12.9", 0 -> "0".
+std::string InnerPotentialText(int tenths, std::string_view decimalSeparator = ".");
 
 }  // namespace beugung

@@ -1,6 +1,7 @@
 #include "MapDiagram.h"
 
 #include "Diagram.h"
+#include "Experiment1927.h"
 #include "Intensity.h"
 #include "PlotStyle.h"
 
@@ -106,7 +107,10 @@ std::string MapDiagram::subtitleText(const map::MapGrid& grid)
 {
     return std::string(grid.surfaceOnly ? "Nickelkristall als 2D-Reflexionsgitter" : "Nickelkristall als Raumgitter") +
            "   \u00B7   " + std::string(IncidenceSetting.label) + ": " +
-           ValueWithUnit(IncidenceSetting, grid.incidence, ",");
+           ValueWithUnit(IncidenceSetting, grid.incidence, ",") +
+           (grid.innerPotential != 0
+                ? "   \u00B7   Inneres Potential V\u2080: " + InnerPotentialText(grid.innerPotential, ",") + " V"
+                : std::string());
 }
 
 namespace {
@@ -336,6 +340,48 @@ void PaintOrders(const MapFrame& f)
     }
 }
 
+void PaintMeasuredBeam(const MapFrame& f)
+{
+    draw::Canvas& canvas = f.canvas;
+    const double unit = f.unit;
+    const Rect& plot = f.plot;
+    const map::MapGrid& grid = f.grid;
+    const auto mapX = [&f](double volts) { return f.mapX(volts); };
+    const auto mapY = [&f](double degrees) { return f.mapY(degrees); };
+    const Font font = FontOf(f.fontFamily, 1.15 * unit, true);  // the orders' labels' font
+    // The beam measured in 1927, where the map shows its setting: a diamond,
+    // white over dark, and its label beside it.
+    const double measuredX = mapX(MeasuredBeamVoltage);
+    const double measuredY = mapY(MeasuredBeamDetector / 10.0);
+    if (grid.incidence == MeasuredBeamIncidence && plot.contains(Point{measuredX, measuredY})) {
+        const Point at{measuredX, measuredY};
+        const double size = 0.9 * unit;
+        draw::Path diamond;
+        diamond.MoveTo(at - Point{size, 0});
+        diamond.LineTo(at - Point{0, size});
+        diamond.LineTo(at + Point{size, 0});
+        diamond.LineTo(at + Point{0, size});
+        diamond.Close();
+        for (const auto& [colour, width] : {std::pair{Color{0, 0, 0, 200}, 0.45 * unit}, std::pair{draw::White, 0.2 * unit}}) {
+            canvas.SetPen(Pen(colour, width, draw::Dash::Solid, draw::Cap::Round, draw::Join::Round));
+            canvas.DrawPath(diamond);
+        }
+        const std::string text = MeasuredBeamLabel;
+        const Size textSize = TextSize(canvas, font, text);
+        // Right of the mark, or left of it where the plot ends.
+        const bool left = at.x + 1.6 * size + textSize.width > plot.right();
+        const double x = left ? at.x - 1.6 * size - textSize.width : at.x + 1.6 * size;
+        Rect box(Point{x, at.y + 1.2 * size}, textSize);
+        canvas.SetFont(font);
+        canvas.SetPen(Pen::None());
+        canvas.SetBrush(Color{0, 0, 0, 150});
+        canvas.DrawRoundedRect(box.adjusted(-0.3 * unit, 0, 0.3 * unit, 0), 0.3 * unit, 0.3 * unit);
+        canvas.SetBrush(std::nullopt);
+        canvas.SetPen(Pen(draw::White));
+        canvas.DrawText(box, text);
+    }
+}
+
 void PaintCurrent(const MapFrame& f, const MapPicture& picture)
 {
     draw::Canvas& canvas = f.canvas;
@@ -410,6 +456,7 @@ void MapDiagram::paint(draw::Canvas& canvas, const Rect& target, const MapPictur
     canvas.Save();
     canvas.ClipRect(layout.plot);
     PaintOrders(frame);
+    PaintMeasuredBeam(frame);
     PaintCurrent(frame, picture);
     canvas.Restore();
 

@@ -67,6 +67,11 @@ struct PlotContent {
     // Polar only: the angles shown, in degrees from the normal, the sector
     // filling the area; none: the whole half disc from -90 to 90 degrees.
     std::optional<std::pair<double, double>> sector;
+    // Polar only: a reference direction, in degrees from the normal (the
+    // detector's side positive), drawn as a dashed ray with `referenceLabel`
+    // along it: the beam measured in 1927.
+    std::optional<double> referenceAngle;
+    std::string referenceLabel;
     std::vector<PlotCurve> curves;
     // A legend entry for all dashed curves together, drawn in grey:
     // "zeitlich gemittelt". Empty: none.

@@ -315,6 +315,21 @@ void PaintAxisTitles(draw::Canvas& canvas, const PlotContent& content, const Pol
                   content.xLabel, whole ? 0.0 : (layout.from + layout.to) / 2 * std::numbers::pi / 180);
 }
 
+// `text` along the line from the centre at `angle` degrees from the normal,
+// centred at `fraction` of the radius, just beside the line.
+void LabelAlong(draw::Canvas& canvas, const PolarLayout& layout, double angle, double fraction, const std::string& text,
+                const Pen& pen, const Font& font)
+{
+    canvas.SetFont(font);
+    canvas.SetPen(pen);
+    canvas.Save();
+    const Point label = layout.At(angle, layout.radius * fraction);
+    canvas.Translate(label.x, label.y);
+    canvas.Rotate(angle - 90);
+    DrawText(canvas, Point{0, -0.3 * layout.unit}, draw::AlignHCenter | draw::AlignBottom, text);
+    canvas.Restore();
+}
+
 // The incoming electrons: a dashed line with an arrowhead from the source's
 // side, `incidence` degrees from the normal, towards the crystal.
 void PaintBeam(draw::Canvas& canvas, const PolarLayout& layout, double incidence, const Font& smallFont)
@@ -334,15 +349,21 @@ void PaintBeam(draw::Canvas& canvas, const PolarLayout& layout, double incidence
     canvas.SetBrush(Beam);
     canvas.DrawPolygon({to, to + along * head + across * head * 0.4, to + along * head - across * head * 0.4});
     canvas.SetBrush(std::nullopt);
-    canvas.SetFont(smallFont);
-    canvas.SetPen(Pen(Beam));
-    canvas.Save();
-    const Point label = layout.At(beam, radius * 0.62);
-    canvas.Translate(label.x, label.y);
     // Along the beam, reading from the rim inwards on the left half.
-    canvas.Rotate(beam - 90);
-    DrawText(canvas, Point{0, -0.3 * unit}, draw::AlignHCenter | draw::AlignBottom, "Elektronenstrahl");
-    canvas.Restore();
+    LabelAlong(canvas, layout, beam, 0.62, "Elektronenstrahl", Pen(Beam), smallFont);
+}
+
+// A dashed ray from the crystal to the rim in the reference direction, its
+// label along it near the rim.
+void PaintReference(draw::Canvas& canvas, const PolarLayout& layout, double angle, const std::string& text,
+                    const Font& smallFont)
+{
+    const double unit = layout.unit;
+    const double radius = layout.radius;
+    canvas.SetPen(Pen(Ink, 0.12 * unit, draw::Dash::Dashed, draw::Cap::Flat));
+    canvas.DrawLine(layout.At(angle, 0.03 * radius), layout.At(angle, radius));
+    // Along the ray, reading from the centre outwards on the right half.
+    LabelAlong(canvas, layout, angle, 0.7, text, Pen(Ink), smallFont);
 }
 
 }  // namespace
@@ -374,6 +395,8 @@ Placement PolarDiagram::paint(draw::Canvas& canvas, const PlotContent& content, 
     PaintAxisTitles(canvas, content, layout, type);
     if (content.beamAngle && -*content.beamAngle >= layout.from && -*content.beamAngle <= layout.to)
         PaintBeam(canvas, layout, *content.beamAngle, smallFont);
+    if (content.referenceAngle && *content.referenceAngle >= layout.from && *content.referenceAngle <= layout.to)
+        PaintReference(canvas, layout, *content.referenceAngle, content.referenceLabel, smallFont);
     PaintCurvesInDisc(canvas, content, layout, false);
     PaintLegend(canvas, content, layout.legend, type.legend, layout.legendTopLeft, frame.unit);
     if (layer == Layer::All)

@@ -22,6 +22,7 @@ bool SameStaticPart(const PlotContent& a, const PlotContent& b)
     if (a.kind != b.kind || a.title != b.title || a.subtitle != b.subtitle || a.xLabel != b.xLabel ||
         a.yLabel != b.yLabel || a.xMin != b.xMin || a.xMax != b.xMax || a.logarithmic != b.logarithmic ||
         a.yMin != b.yMin || a.yMax != b.yMax || a.beamAngle != b.beamAngle || a.sector != b.sector ||
+        a.referenceAngle != b.referenceAngle || a.referenceLabel != b.referenceLabel ||
         a.dashedLegend != b.dashedLegend || a.segmentStrokes != b.segmentStrokes ||
         a.curves.size() != b.curves.size())
         return false;

@@ -67,6 +67,47 @@ TEST(IntensityExactnessTest, BothLatticesOverTheSettings)
     }
 }
 
+// With the inner potential, the refracted paths: the space lattice at values
+// from the smallest step to the largest, and the surface lattice, whose
+// atoms lie at z = 0 and must read as without.
+TEST(IntensityExactnessTest, RefractedPathsAtSeveralInnerPotentials)
+{
+    const struct {
+        int incidencePosition;
+        int detectorPosition;
+        int voltage;
+    } settings[] = {
+        {90, 507, 54},    // the spot of 1927 with V0 = 12.9 V
+        {90, -900, 8},    // lowest voltage, where V0 / U reaches 3.75
+        {50, 400, 62},    // mirror reflection
+        {0, 900, 640},    // both legs grazing
+    };
+    auto model = std::make_unique<ModelState>();
+    for (const bool surfaceOnly : {false, true}) {
+        BuildLattice(*model, surfaceOnly);
+        for (const Extended innerPotential : {0.1L, 5.0L, 12.9L, 30.0L}) {
+            model->InnerPotential = innerPotential;
+            for (const auto& s : settings) {
+                SCOPED_TRACE(::testing::Message()
+                             << (surfaceOnly ? "surface" : "space") << " V0 " << static_cast<double>(innerPotential)
+                             << " incidence position " << s.incidencePosition << " detector "
+                             << s.detectorPosition << " at " << s.voltage << " V");
+                SetIncidenceAngle(*model, s.incidencePosition);
+                SetDetectorAngle(*model, s.detectorPosition);
+                ExpectSameAsReference(*model, s.voltage);
+                if (surfaceOnly) {
+                    const double refracted = model->Intensity;
+                    model->InnerPotential = 0;
+                    ComputeIntensity(*model, s.voltage);
+                    EXPECT_EQ(std::bit_cast<std::uint64_t>(model->Intensity),
+                              std::bit_cast<std::uint64_t>(refracted));
+                    model->InnerPotential = innerPotential;
+                }
+            }
+        }
+    }
+}
+
 // Hand-made tables for what the lattices do not show: zeros between scattering
 // atoms, a workspace reused for a smaller table, lengths that leave a short
 // last block, phases outside the range of the table-driven sine.

@@ -44,10 +44,14 @@ TEST(MeanIntensityTest, IsTheAverageOfIntensityOverOneWavelengthOfShift)
         {false, 90, 507, 54}, {false, 90, 507, 51}, {false, 50, 400, 62},
         {false, 20, -333, 300}, {false, 0, 900, 8}, {false, 90, 0, 640},
     };
+    // Without and with the inner potential: the mean refracts as the reading does.
+    for (const Extended innerPotential : {0.0L, 12.9L, 30.0L})
     for (const Setting& s : cases) {
         SCOPED_TRACE(::testing::Message() << "incidence position " << s.incidencePosition << " detector "
-                                          << s.detectorPosition << " at " << s.voltage << " V");
+                                          << s.detectorPosition << " at " << s.voltage << " V, V0 "
+                                          << static_cast<double>(innerPotential));
         const auto model = SmallCrystal(s);
+        model->InnerPotential = innerPotential;
         const Extended wavelength = WavelengthForVoltage(s.voltage);
         long double sum = 0;
         for (int j = 0; j < Shifts; ++j)

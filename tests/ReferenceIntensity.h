@@ -4,6 +4,9 @@
 // for bit. `sine` is the sine routine whose results both sides share.
 // `shift` moves the twelve instants together by that many pm of path (0: the
 // instants the model uses), for the time average over one wavelength.
+// With the model's InnerPotential V0 > 0 each leg gains, written out here,
+// h (sqrt(cos^2 + V0 / U) - cos) in the stable form h v / (sqrt(cos^2 + v) + cos)
+// that the model uses, cos = (z_point - z_atom) / leg, h = -z_atom.
 #pragma once
 
 #include "ExtendedSine.h"
@@ -26,6 +29,7 @@ template <class Sine>
 Result Evaluate(const ModelState& model, int voltagePosition, Sine sine, Extended shift = 0)
 {
     const Extended wavelength = WavelengthForVoltage(static_cast<Extended>(voltagePosition));
+    const Extended v = model.InnerPotential / static_cast<Extended>(voltagePosition);
     Result result;
     for (int k = 1; k <= IntensitySteps; ++k) {
         Extended stepSum = 0;
@@ -37,7 +41,14 @@ Result Evaluate(const ModelState& model, int voltagePosition, Sine sine, Extende
                                           (a.Z - s.z) * (a.Z - s.z));
             const Extended d2 = std::sqrt((a.X - d.x) * (a.X - d.x) + (a.Y - d.y) * (a.Y - d.y) +
                                           (a.Z - d.z) * (a.Z - d.z));
-            const Extended phi = (static_cast<Extended>(k) / 12.0L + shift - (d1 + d2)) * TwoPi / wavelength;
+            Extended path = d1 + d2;
+            if (v != 0) {
+                const Extended h = -a.Z;
+                const Extended c1 = (s.z - a.Z) / d1;
+                const Extended c2 = (d.z - a.Z) / d2;
+                path = path + (h * v / (std::sqrt(c1 * c1 + v) + c1) + h * v / (std::sqrt(c2 * c2 + v) + c2));
+            }
+            const Extended phi = (static_cast<Extended>(k) / 12.0L + shift - path) * TwoPi / wavelength;
             stepSum = stepSum + sine(phi) * a.Amplitude;
         }
         result.stepSums[k - 1] = stepSum;

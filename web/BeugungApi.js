@@ -26,12 +26,15 @@
 //                              in Hz; null before Beugung.ready
 //   Beugung.curvePanel()       "Messkurve": {open, maximum, evaluation,
 //                              status, rows, readings, computing, done,
-//                              total, computedPoints, unsaved,
+//                              total, computingOnWorkers (the curve on web
+//                              workers), computedPoints, unsaved,
 //                              refreshPending (a refresh yet to come), map: {shown,
 //                              computing, done, total, levels, incidence,
 //                              surfaceOnly, drawings: the points computed at
 //                              each drawing, drawingMs: the last drawing's
-//                              cost, current: [volts, tenths of a degree]}};
+//                              cost, workers: the web workers computing it (0:
+//                              the page's own thread), current: [volts,
+//                              tenths of a degree]}};
 //                              null before Beugung.ready
 //   Beugung.curvePanelMapPoint(voltage, detector)
 //                              where "Karte" draws that setting (volts,
@@ -75,11 +78,16 @@
 //   Beugung.abortForTests()    stops the module as an error inside it would
 //
 // This file is appended to the module's loader, outside its factory; the
-// loader's beugung.wasm is fetched beside it.
+// loader's beugung.wasm is fetched beside it. In the map's workers
+// (beugung-worker.js), which load the same file without a document, it does
+// nothing.
 (function () {
     'use strict';
+    if (typeof document === 'undefined')
+        return;
     const script = document.currentScript;
-    const wasmAddress = new URL('beugung.wasm', script && script.src ? script.src : document.baseURI).href;
+    const base = script && script.src ? script.src : document.baseURI;
+    const wasmAddress = new URL('beugung.wasm', base).href;
     const failure = (reason, message) => Object.assign(new Error(message), {reason: reason});
     const notLoaded = 'Die Simulation konnte nicht geladen werden: ';
 
@@ -115,6 +123,18 @@
     let rejectStart;
     const stopped = new Promise((resolve, reject) => { rejectStart = reject; });
     const started = compiled().then((module) => Promise.race([stopped, BeugungModule({
+        // A worker for the map and the curve (web/MapWorkers.h), given the
+        // compiled module rather than fetching and compiling it again; null
+        // where the browser or the page's policy refuses one.
+        beugungStartWorker() {
+            try {
+                const worker = new Worker(new URL('beugung-worker.js', base).href);
+                worker.postMessage({wasm: module});
+                return worker;
+            } catch (error) {
+                return null;
+            }
+        },
         instantiateWasm(imports, receive) {
             WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module), () => {
                 rejectStart(failure('beschaedigt', notLoaded + 'beugung.wasm passt nicht zu beugung.js. ' +

@@ -11,7 +11,8 @@
 //                          calls, for the benchmark page
 //
 // The settings object carries the command line's options without their
-// dashes: voltage, incidence, detector, lattice. A number counts as the text
+// dashes: voltage, incidence, detector, lattice, and potential for
+// --inner-potential (as the shareable link names it). A number counts as the text
 // JavaScript writes for it (50.7 -> "50.7"), a string as it stands; an absent
 // key takes the command line's default.
 #include "CommandLine.h"
@@ -49,7 +50,7 @@ ModelState& ModelFor(bool surfaceOnly)
     return *model;
 }
 
-const char* const Keys[] = {"voltage", "incidence", "detector", "lattice"};
+const char* const Keys[] = {"voltage", "incidence", "detector", "lattice", "potential"};
 
 // The value of `key` as the command line would receive it; nothing when the
 // key is absent or undefined.
@@ -71,7 +72,7 @@ std::variant<ApparatusSetting, std::string> SettingOf(const val& settings)
 {
     const bool given = !settings.isUndefined() && !settings.isNull();
     if (given && settings.typeOf().as<std::string>() != "object")
-        return "compute erwartet ein Objekt mit voltage, incidence, detector und lattice, nicht " +
+        return "compute erwartet ein Objekt mit voltage, incidence, detector, lattice und potential, nicht " +
                cli::Quoted(val::global("String")(settings).as<std::string>());
     const val object = given ? settings : val::object();
 
@@ -84,7 +85,7 @@ std::variant<ApparatusSetting, std::string> SettingOf(const val& settings)
             known = known || key == name;
         if (!known)
             return "unbekannte Option " + cli::Quoted(key) +
-                   " (erlaubt sind voltage, incidence, detector und lattice)";
+                   " (erlaubt sind voltage, incidence, detector, lattice und potential)";
     }
 
     cli::CommandLine line;
@@ -92,6 +93,7 @@ std::variant<ApparatusSetting, std::string> SettingOf(const val& settings)
     line.incidence = TextOf(object, "incidence");
     line.detector = TextOf(object, "detector");
     line.lattice = TextOf(object, "lattice");
+    line.innerPotential = TextOf(object, "potential");
     line.json = true;
     const std::variant<cli::Job, cli::Problem> checked = cli::CheckCommandLine(line);
     if (const cli::Problem* problem = std::get_if<cli::Problem>(&checked))

@@ -872,7 +872,10 @@ void CurvePanel::Compute()
     SetStatus(CurveSession::ComputingText(*session_.Chosen()));
     UpdateButtons();
     cancelButton_.call<void>("focus");
-    computeTimer_ = toolkit::Later(0, [this] { ComputeSlice(); });
+    // On workers where the page can start them, this thread free.
+    curveOnWorkers_ = mapWorkers_.TakeCurve(session_, [this] { ComputeArrived(); });
+    if (!curveOnWorkers_)
+        computeTimer_ = toolkit::Soon([this] { ComputeSlice(); });
 }
 
 void CurvePanel::ComputeSlice()
@@ -886,14 +889,36 @@ void CurvePanel::ComputeSlice()
         finished = session_.Step(1);
     while (!finished && Now() - start < SliceMs);
     if (finished) {
-        progress_.set("value", progress_["max"]);
-        staticChanged_ = true;
-        Refresh();
-        computeButton_.call<void>("focus");
+        ComputeFinished();
         return;
     }
     progress_.set("value", session_.Runner().Done());
-    computeTimer_ = toolkit::Later(0, [this] { ComputeSlice(); });
+    computeTimer_ = toolkit::Soon([this] { ComputeSlice(); });
+}
+
+void CurvePanel::ComputeArrived()
+{
+    if (!curveOnWorkers_)
+        return;
+    if (!session_.Computing()) {
+        curveOnWorkers_ = false;
+        ComputeFinished();
+        return;
+    }
+    progress_.set("value", session_.Runner().Done());
+    // The workers gave up: the rest in slices here.
+    if (!mapWorkers_.CurveBusy()) {
+        curveOnWorkers_ = false;
+        computeTimer_ = toolkit::Soon([this] { ComputeSlice(); });
+    }
+}
+
+void CurvePanel::ComputeFinished()
+{
+    progress_.set("value", progress_["max"]);
+    staticChanged_ = true;
+    Refresh();
+    computeButton_.call<void>("focus");
 }
 
 // "Abbrechen" stops the map first where it runs, as on the desktop.
@@ -910,6 +935,8 @@ void CurvePanel::Cancel()
 
 void CurvePanel::CancelCurve()
 {
+    mapWorkers_.ReleaseCurve();
+    curveOnWorkers_ = false;
     if (computeTimer_ != 0) {
         toolkit::Cancel(computeTimer_);
         computeTimer_ = 0;
@@ -1150,8 +1177,10 @@ void CurvePanel::FollowMap()
         map::MapGrid grid;
         grid.incidence = incidence;
         grid.surfaceOnly = surfaceOnly;
+        grid.innerPotential = setting.innerPotential;
         // The lattice is built in the first slice, after the handler that
         // changed the setting has returned.
+        mapWorkers_.Release();
         map_.reset();
         mapPicture_.grid = grid;
         mapPicture_.values.assign(grid.points(), std::nan(""));
@@ -1159,7 +1188,7 @@ void CurvePanel::FollowMap()
         mapDrawings_.clear();
         progress_.set("max", static_cast<double>(grid.points()));
         progress_.set("value", 0);
-        mapTimer_ = toolkit::Later(0, [this] { MapSlice(); });
+        mapTimer_ = toolkit::Soon([this] { MapSlice(); });
     }
     mapPicture_.currentVoltage = setting.voltage;
     mapPicture_.currentDetector = setting.detector;
@@ -1175,7 +1204,27 @@ void CurvePanel::MapSlice()
         map_ = std::make_unique<map::MapComputation>(mapPicture_.grid, map::MapComputation::Stepped);
     if (!MapComputing())
         return;
+    // On workers where the page can start them: each column they send back
+    // brings MapArrived, and this thread stays free.
+    if (map_->done() == 0 && mapWorkers_.Take(*map_, [this] { MapArrived(); }))
+        return;
     const bool more = map_->Step(std::chrono::microseconds(static_cast<long long>(SliceMs * 1000)));
+    MapShow(more);
+    if (more)
+        mapTimer_ = toolkit::Soon([this] { MapSlice(); });
+}
+
+void CurvePanel::MapArrived()
+{
+    const bool more = !map_->finished();
+    MapShow(more);
+    // The workers gave up: the rest in slices here.
+    if (more && !mapWorkers_.Busy() && mapTimer_ == 0)
+        mapTimer_ = toolkit::Soon([this] { MapSlice(); });
+}
+
+void CurvePanel::MapShow(bool more)
+{
     const std::size_t done = map_->done();
     progress_.set("value", static_cast<double>(done));
     const double pause = std::max(MapDrawIntervalMs, mapDrawCost_ * (1 - MapDrawShare) / MapDrawShare);
@@ -1184,9 +1233,7 @@ void CurvePanel::MapSlice()
         mapShownDone_ = done;
         PaintMapNow();
     }
-    if (more)
-        mapTimer_ = toolkit::Later(0, [this] { MapSlice(); });
-    else
+    if (!more)
         UpdateButtons();
 }
 
@@ -1197,6 +1244,7 @@ void CurvePanel::CancelMap()
         toolkit::Cancel(mapTimer_);
         mapTimer_ = 0;
     }
+    mapWorkers_.Release();
     if (MapComputing() && map_) {
         map_->cancel();
         mapPicture_.values = map_->picture();
@@ -1259,6 +1307,7 @@ val CurvePanel::Describe() const
     state.set("computing", session_.Computing());
     state.set("done", session_.Runner().Done());
     state.set("total", session_.Runner().Total());
+    state.set("computingOnWorkers", curveOnWorkers_);
     state.set("unsaved", session_.Unsaved());
     // A refresh still to come may yet change the panel's text and layout.
     state.set("refreshPending", refreshTimer_ != 0);
@@ -1294,6 +1343,7 @@ val CurvePanel::Describe() const
     mapState.set("total", static_cast<double>(mapPicture_.grid.points()));
     mapState.set("levels", map_ ? map_->completedLevels() : 0);
     mapState.set("drawingMs", mapDrawCost_);
+    mapState.set("workers", mapWorkers_.Count());
     mapState.set("incidence", mapPicture_.grid.incidence);
     mapState.set("surfaceOnly", mapPicture_.grid.surfaceOnly);
     val drawings = val::array();

@@ -20,6 +20,7 @@
 #include "CurveSession.h"
 #include "Diagram.h"
 #include "MapDiagram.h"
+#include "MapWorkers.h"
 #include "MeanIntensityMap.h"
 #include "Placement.h"
 #include "StaticLayer.h"
@@ -31,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,9 @@ private:
     void ComputeSlice();
     void Cancel();
     void CancelCurve();
+    // A run of the curve's points from the workers.
+    void ComputeArrived();
+    void ComputeFinished();
     void AskClear();
     void Undo();
     void AskSave();
@@ -148,6 +153,9 @@ private:
     void ShowMap(bool on);
     void FollowMap();
     void MapSlice();
+    // The picture and progress after new points; `more`: points remain.
+    void MapShow(bool more);
+    void MapArrived();
     void CancelMap();
     void PaintMapNow();
     void PickOnMap(emscripten::val event);
@@ -171,6 +179,7 @@ private:
     bool tableShown_ = false;
     int refreshTimer_ = 0;
     int computeTimer_ = 0;
+    bool curveOnWorkers_ = false;
     int savedFormat_ = 0;
     std::string status_;
     // What the page shows now: a refresh touches only what changed, since
@@ -226,6 +235,7 @@ private:
     emscripten::val mapCanvas_ = emscripten::val::undefined();
     bool mapShown_ = false;
     std::unique_ptr<map::MapComputation> map_;
+    MapWorkers mapWorkers_;  // declared after map_: gone first
     plot::MapPicture mapPicture_;
     std::optional<draw::Rect> mapPlot_;  // where the last drawing put the cells
     std::size_t mapShownDone_ = 0;       // the points in mapPicture_.values

@@ -74,6 +74,7 @@ private:
     emscripten::val reduce_ = emscripten::val::undefined();
     emscripten::val shown_ = emscripten::val::undefined();
     emscripten::val curveButton_ = emscripten::val::undefined();
+    emscripten::val innerPotential_ = emscripten::val::undefined();  // the number field, in volts
     CurvePanel* curvePanel_ = nullptr;
     double zoom_ = 1;
     std::optional<double> panelZoom_;  // the curve panel's own, once its Ctrl+Plus, Minus or 0 chose it

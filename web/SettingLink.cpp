@@ -1,6 +1,7 @@
 #include "SettingLink.h"
 
 #include "NumberFormat.h"
+#include "Refraction.h"
 #include "Settings.h"
 
 #include <cstdlib>
@@ -14,6 +15,7 @@ constexpr std::string_view IncidenceKey = "einfall";
 constexpr std::string_view DetectorKey = "detektor";
 constexpr std::string_view CrystalKey = "kristall";
 constexpr std::string_view SensitivityKey = "empfindlichkeit";
+constexpr std::string_view InnerPotentialKey = "potential";
 
 constexpr std::string_view Surface = "oberflaeche";
 constexpr std::string_view Space = "raum";
@@ -28,10 +30,10 @@ constexpr SensitivityName SensitivityNames[] = {
 // The value in the setting's held units: an optional sign, digits and at most
 // as many decimals (after a point or a comma) as the setting's step has;
 // nothing for any other text or a value outside the range.
-std::optional<int> HeldValue(std::string_view text, const SettingDescription& setting)
+std::optional<int> HeldValue(std::string_view text, int min, int max, int unitsPerShown)
 {
     int allowedDecimals = 0;
-    for (int units = setting.unitsPerShown; units > 1; units /= 10)
+    for (int units = unitsPerShown; units > 1; units /= 10)
         ++allowedDecimals;
     std::size_t at = 0;
     bool negative = false;
@@ -65,9 +67,14 @@ std::optional<int> HeldValue(std::string_view text, const SettingDescription& se
         value *= 10;
     if (negative)
         value = -value;
-    if (value < setting.min || value > setting.max)
+    if (value < min || value > max)
         return std::nullopt;
     return int(value);
+}
+
+std::optional<int> HeldValue(std::string_view text, const SettingDescription& setting)
+{
+    return HeldValue(text, setting.min, setting.max, setting.unitsPerShown);
 }
 
 std::string Shown(int held, const SettingDescription& setting)
@@ -115,6 +122,11 @@ ReadLink Read(const std::vector<std::pair<std::string, std::string>>& entries)
                 read.setting.surfaceOnly = value == Surface;
             else
                 read.notes.push_back(Refused(key, value, "erlaubt: oberflaeche oder raum"));
+        } else if (key == InnerPotentialKey) {
+            if (const std::optional<int> tenths = HeldValue(value, 0, InnerPotentialMax, 10))
+                read.setting.innerPotential = tenths;
+            else
+                read.notes.push_back(Refused(key, value, "erlaubt: Volt von 0 bis 30 in Schritten von 0,1"));
         } else if (key == SensitivityKey) {
             bool known = false;
             for (const SensitivityName& s : SensitivityNames)
@@ -131,7 +143,8 @@ ReadLink Read(const std::vector<std::pair<std::string, std::string>>& entries)
     return read;
 }
 
-std::string Fragment(int voltage, int incidence, int detector, bool surfaceOnly, Sensitivity sensitivity)
+std::string Fragment(int voltage, int incidence, int detector, bool surfaceOnly, Sensitivity sensitivity,
+                     int innerPotential)
 {
     std::string_view sensitivityName;
     for (const SensitivityName& s : SensitivityNames)
@@ -141,7 +154,9 @@ std::string Fragment(int voltage, int incidence, int detector, bool surfaceOnly,
            Shown(incidence, IncidenceSetting) + "&" + std::string(DetectorKey) + "=" +
            Shown(detector, DetectorSetting) + "&" + std::string(CrystalKey) + "=" +
            std::string(surfaceOnly ? Surface : Space) + "&" + std::string(SensitivityKey) + "=" +
-           std::string(sensitivityName);
+           std::string(sensitivityName) +
+           (innerPotential != 0 ? "&" + std::string(InnerPotentialKey) + "=" + InnerPotentialText(innerPotential)
+                                : std::string());
 }
 
 }  // namespace beugung::link

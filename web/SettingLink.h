@@ -1,5 +1,6 @@
 // The settings of the window in the page's address, so that a link carries
-// them: #spannung=54&einfall=0&detektor=50.7&kristall=oberflaeche&empfindlichkeit=hoch.
+// them: #spannung=54&einfall=0&detektor=50.7&kristall=oberflaeche&empfindlichkeit=hoch,
+// and &potential=12.9 while the crystal's inner potential is not 0.
 // Any subset may be given; what cannot be read, or lies outside its range, is
 // left out with a short German note, never applied.
 #pragma once
@@ -23,6 +24,7 @@ struct WindowSetting {
     std::optional<int> detector;
     std::optional<bool> surfaceOnly;
     std::optional<Sensitivity> sensitivity;
+    std::optional<int> innerPotential;  // tenths of a volt
 
     bool operator==(const WindowSetting&) const = default;
 };
@@ -37,7 +39,9 @@ struct ReadLink {
 // (the page's URLSearchParams); a later entry of a key replaces an earlier one.
 ReadLink Read(const std::vector<std::pair<std::string, std::string>>& entries);
 
-// The fragment, without "#", for a complete setting.
-std::string Fragment(int voltage, int incidence, int detector, bool surfaceOnly, Sensitivity sensitivity);
+// The fragment, without "#", for a complete setting; the inner potential
+// (tenths of a volt) only when it is not 0.
+std::string Fragment(int voltage, int incidence, int detector, bool surfaceOnly, Sensitivity sensitivity,
+                     int innerPotential = 0);
 
 }  // namespace beugung::link

@@ -586,7 +586,7 @@ void CurveWindow::FollowMap()
 {
     const ApparatusSetting setting = form_.CurrentSetting();
     if (session_.MapNeededFor(setting))
-        Map->showMap(setting.incidence, setting.surfaceOnly);
+        Map->showMap(setting.incidence, setting.surfaceOnly, setting.innerPotential);
     Map->setCurrent(setting.voltage, setting.detector);
     UpdateButtons();
 }

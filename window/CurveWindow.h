@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 class QCheckBox;
 class QComboBox;

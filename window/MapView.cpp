@@ -69,11 +69,12 @@ void MapView::Receive(std::uint64_t start, std::unique_ptr<map::MapComputation> 
     poll_.start();
 }
 
-void MapView::showMap(int incidence, bool surfaceOnly)
+void MapView::showMap(int incidence, bool surfaceOnly, int innerPotential)
 {
     map::MapGrid grid;
     grid.incidence = incidence;
     grid.surfaceOnly = surfaceOnly;
+    grid.innerPotential = innerPotential;
     showMap(grid);
 }
 

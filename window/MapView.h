@@ -37,8 +37,9 @@ public:
     // covers the whole scales (8 to 640 V in steps of 2 V, -90 to 90
     // degrees in steps of 1 degree).
     void showMap(const map::MapGrid& grid);
-    // The same on the default grid for an incidence (degrees) and mode.
-    void showMap(int incidence, bool surfaceOnly);
+    // The same on the default grid for an incidence (degrees), mode and
+    // inner potential (tenths of a volt).
+    void showMap(int incidence, bool surfaceOnly, int innerPotential = 0);
 
     // Marks the setting (volts, tenths of a degree); no mark without one.
     void setCurrent(int voltage, int detector);

@@ -10,6 +10,8 @@
 #include "Lattice.h"
 #include "Meter.h"
 #include "NumberFormat.h"
+#include "Refraction.h"
+#include "Settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,6 +134,13 @@ TForm1::TForm1(bool tracing)
             canvas.Scale(zoom_);
         Apparatus.Paint(canvas, Definition("PaintBox2").height);
     };
+    // Not in the window definition: shown only while the inner potential is
+    // not 0, so that the designed window stays as it is.
+    InnerPotentialLabel = new TLabel(Panel2);
+    InnerPotentialLabel->SetName("InnerPotentialLabel");
+    InnerPotentialLabel->SetColors(layout::FontColorOf(layout::Font::Regular13White), Panel2->Color());
+    InnerPotentialLabel->Hide();
+    PlaceInnerPotentialLabel();
     SetTabOrder();
     CompleteWindow();
 
@@ -218,6 +227,37 @@ void TForm1::PlaceControls(double zoom)
     SetFont(FontFor(layout::Font::Form, zoom_));
     for (const Placed& placed : controls_)
         placed.place();
+    PlaceInnerPotentialLabel();
+}
+
+void TForm1::PlaceInnerPotentialLabel()
+{
+    // Under "Nickel-Kristall", in its font, clear of the crystal's picture.
+    const layout::Control& crystal = Definition("Label3");
+    const int top = crystal.top + crystal.height + 4;
+    const int width = 330;
+    const int left = zoom::Edge(crystal.left, zoom_);
+    const int upper = zoom::Edge(top, zoom_);
+    InnerPotentialLabel->SetBounds(left, upper, zoom::Edge(crystal.left + width, zoom_) - left,
+                                   zoom::Edge(top + crystal.height, zoom_) - upper);
+    InnerPotentialLabel->SetFont(FontFor(crystal.font, zoom_));
+}
+
+void TForm1::SetInnerPotential(int tenths)
+{
+    Note("SetInnerPotential");
+    innerPotential_ = std::clamp(tenths, 0, beugung::InnerPotentialMax);
+    model_->InnerPotential = beugung::InnerPotentialVolts(innerPotential_);
+    if (innerPotential_ == 0) {
+        InnerPotentialLabel->Hide();
+    } else {
+        const std::string text =
+            "Inneres Potential V\u2080 = " + beugung::InnerPotentialText(innerPotential_, ",") + " V";
+        InnerPotentialLabel->SetCaption(text);
+        InnerPotentialLabel->SetAccessibleName(text);
+        InnerPotentialLabel->Show();
+    }
+    ComputeIntensity();
 }
 
 TForm1::~TForm1() = default;
@@ -310,6 +350,7 @@ beugung::ApparatusSetting TForm1::CurrentSetting() const
     setting.incidence = beugung::ValueAtPosition(beugung::IncidenceSetting, ScrollBar3->Position());
     setting.detector = ScrollBar1->Position();
     setting.surfaceOnly = RadioButton4->Checked();
+    setting.innerPotential = innerPotential_;
     return setting;
 }
 

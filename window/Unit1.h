@@ -116,6 +116,15 @@ public:
     void UpdateMeter();
     void DrawApparatus();
 
+    // The crystal's inner potential in tenths of a volt (model/Refraction.h),
+    // 0 by default. Set from outside the designed controls (the desktop's
+    // menu, the browser's link and bar); while it is not 0 a line under
+    // "Nickel-Kristall" says it, and the intensity is computed anew.
+    void SetInnerPotential(int tenths);
+    int InnerPotential() const { return innerPotential_; }
+    // That line; hidden at 0, where the window is as designed.
+    toolkit::TLabel* InnerPotentialLabel = nullptr;
+
     // After every ComputeIntensity, its readout and meter done: lets other
     // windows watch the readings without being part of any chain. Each
     // listener runs in the order it was added; none displaces another.
@@ -123,7 +132,7 @@ public:
     int AddReadingListener(std::function<void()> listener);
     void RemoveReadingListener(int number);
     // The setting a reading is taken at: the voltage, incidence and detector
-    // bars and the crystal's mode, in the units beugung::ApparatusSetting
+    // bars, the crystal's mode and its inner potential, in the units beugung::ApparatusSetting
     // holds them.
     beugung::ApparatusSetting CurrentSetting() const;
     // Sets the voltage, then the detector angle, through their bars, as the
@@ -195,6 +204,8 @@ private:
     std::unique_ptr<beugung::ModelState> model_;
     std::string decimalSeparator_ = ".";
     bool announceReadings_ = false;  // from the first reading after the start on
+    int innerPotential_ = 0;
+    void PlaceInnerPotentialLabel();
 };
 
 // The single instance, created by the program's main block.

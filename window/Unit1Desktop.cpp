@@ -6,6 +6,8 @@
 #include "Unit1Desktop.h"
 
 #include "FormLayout.h"
+#include "InnerPotentialPage.h"
+#include "Refraction.h"
 #include "Resources.h"
 #include "Zoom.h"
 #include "TAccessible.h"
@@ -15,6 +17,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
 #include <QFont>
 #include <QGuiApplication>
 #include <QLibraryInfo>
@@ -27,6 +37,7 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 using namespace toolkit;
@@ -288,6 +299,10 @@ void TForm1Desktop::CreateActions()
         ToneAction->setChecked(true);
     }
 
+    InnerPotentialAction = action("Inneres Potential …", {}, [this] { OpenInnerPotentialDialog(); });
+    InnerPotentialPageAction =
+        action("Raumgitter und inneres Potential", {}, [this] { OpenInnerPotentialPage(); });
+
     ContextMenu = new QMenu(this);
     ContextMenu->setFont(font());
     ContextMenu->addAction(MeasurementCurveAction);
@@ -298,6 +313,117 @@ void TForm1Desktop::CreateActions()
     ContextMenu->addActions({FullScreenAction, InfoAction});
     ContextMenu->addSeparator();
     ContextMenu->addAction(ToneAction);
+    ContextMenu->addSeparator();
+    ContextMenu->addAction(InnerPotentialAction);
+    ContextMenu->addAction(InnerPotentialPageAction);
+}
+
+void TForm1Desktop::OpenInnerPotentialPage()
+{
+    if (InnerPotentialPageWindow) {
+        InnerPotentialPageWindow->raise();
+        InnerPotentialPageWindow->activateWindow();
+        return;
+    }
+    using namespace beugung::resources;
+    const auto q = [](std::string_view text) {
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toHtmlEscaped();
+    };
+    QString html = "<h2>" + q(InnerPotentialPageTitle) + "</h2>";
+    for (const PageSection& section : InnerPotentialPage) {
+        html += "<h3>" + q(section.heading) + "</h3>";
+        for (std::string_view paragraph : section.paragraphs)
+            if (!paragraph.empty())
+                html += "<p>" + q(paragraph) + "</p>";
+    }
+    auto* page = new QDialog(this);
+    InnerPotentialPageWindow = page;
+    page->setAttribute(Qt::WA_DeleteOnClose);
+    page->setWindowTitle(q(InnerPotentialPageTitle));
+    page->setFont(font());
+    auto* text = new QTextBrowser;
+    text->setObjectName(QStringLiteral("InnerPotentialText"));
+    text->setHtml(html);
+    text->setAccessibleName(q(InnerPotentialPageTitle));
+    auto* close = new QDialogButtonBox(QDialogButtonBox::Close);
+    connect(close, &QDialogButtonBox::rejected, page, &QDialog::reject);
+    connect(page, &QObject::destroyed, this, [this] { InnerPotentialPageWindow = nullptr; });
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(text);
+    layout->addWidget(close);
+    page->resize(zoom::Edge(640, Zoom()), zoom::Edge(620, Zoom()));
+    page->show();
+    text->setFocus();
+}
+
+void TForm1Desktop::OpenInnerPotentialDialog()
+{
+    if (InnerPotentialDialog) {
+        InnerPotentialDialog->raise();
+        InnerPotentialDialog->activateWindow();
+        return;
+    }
+    auto* dialog = new QDialog(this);
+    InnerPotentialDialog = dialog;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("Inneres Potential"));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setFont(font());
+
+    auto* explanation = new QLabel(QStringLiteral(
+        "Im Metall haben die Elektronen die um e\u00B7V\u2080 größere Energie e\u00B7(U + V\u2080): "
+        "Sie werden an der Oberfläche gebrochen, und die Maxima des Raumgitters rücken zu kleineren "
+        "Spannungen."));
+    explanation->setWordWrap(true);
+
+    auto* value = new QDoubleSpinBox;
+    value->setObjectName(QStringLiteral("InnerPotentialValue"));
+    value->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    value->setDecimals(1);
+    value->setRange(0.0, beugung::InnerPotentialMax / 10.0);
+    value->setSingleStep(0.1);
+    value->setSuffix(QStringLiteral(" V"));
+    value->setValue(InnerPotential() / 10.0);
+    value->setAccessibleName(QStringLiteral("Inneres Potential V\u2080 in Volt"));
+    auto* caption = new QLabel(QStringLiteral("Inneres &Potential V\u2080:"));
+    caption->setBuddy(value);
+
+    auto* off = new QPushButton(QStringLiteral("&aus"));
+    off->setAutoDefault(false);
+    connect(off, &QPushButton::clicked, value, [value] { value->setValue(0.0); });
+    auto* nickel = new QPushButton(QStringLiteral("&Nickel (Literatur)"));
+    nickel->setAutoDefault(false);
+    nickel->setToolTip(QStringLiteral("12,9 V: legt das Maximum des Raumgitters auf 54 V wie in der Messung von "
+                                      "1927; veröffentlichte Werte für Nickel liegen zwischen etwa 9 und 13,5 V"));
+    connect(nickel, &QPushButton::clicked, value,
+            [value] { value->setValue(beugung::NickelInnerPotential / 10.0); });
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    connect(dialog, &QDialog::accepted, this, [this, value] {
+        const int tenths = static_cast<int>(std::lround(value->value() * 10));
+        if (tenths != InnerPotential())
+            SetInnerPotential(tenths);
+    });
+    connect(dialog, &QObject::destroyed, this, [this] { InnerPotentialDialog = nullptr; });
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(caption);
+    row->addWidget(value, 1);
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(off);
+    choices->addWidget(nickel);
+    choices->addStretch(1);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(explanation);
+    layout->addLayout(row);
+    layout->addLayout(choices);
+    layout->addWidget(buttons);
+    dialog->resize(zoom::Edge(420, Zoom()), dialog->sizeHint().height());
+    dialog->open();
+    value->setFocus();
+    value->selectAll();
 }
 
 void TForm1Desktop::SetToneOn(bool on)

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QAction;
+class QDialog;
 class QMenu;
 
 namespace toolkit {
@@ -60,6 +61,18 @@ public:
     QAction* InfoAction = nullptr;              // F1, clicks Button4
     QAction* LeaveFullScreenAction = nullptr;   // Escape, only in full screen
     QAction* ToneAction = nullptr;              // F3, checkable; disabled without a sound device
+    QAction* InnerPotentialAction = nullptr;    // opens InnerPotentialDialog
+    QAction* InnerPotentialPageAction = nullptr;  // the second info page
+
+    // The small dialog of "Inneres Potential …" while it is open (window
+    // modal, not blocking): its value, "aus", "Nickel (Literatur)", OK and
+    // Abbrechen. OK sets the value through SetInnerPotential.
+    QDialog* InnerPotentialDialog = nullptr;
+    void OpenInnerPotentialDialog();
+    // "Raumgitter und inneres Potential", the second info page, in a window
+    // of its own beside the simulation (not modal); one at a time.
+    QDialog* InnerPotentialPageWindow = nullptr;
+    void OpenInnerPotentialPage();
 
     // Where the frame of the focused control stands; nullptr without one.
     toolkit::TFocusFrame* FocusFrame = nullptr;

@@ -65,6 +65,11 @@ TEST(CheckCommandLineTest, EachMistakeIsNamedForWhatItIs)
         {{"--scan", "voltage", "--voltage", "54"}, Fault::ScannedAndGiven, "--voltage"},
         {{"--voltage", "7"}, Fault::BadValue, "--voltage"},
         {{"--lattice", "cubic"}, Fault::BadLattice, "--lattice"},
+        {{"--inner-potential", "30.1"}, Fault::BadInnerPotential, "--inner-potential"},
+        {{"--inner-potential", "-0.1"}, Fault::BadInnerPotential, "--inner-potential"},
+        {{"--inner-potential", "12.95"}, Fault::BadInnerPotential, "--inner-potential"},
+        {{"--inner-potential", "12,9"}, Fault::BadInnerPotential, "--inner-potential"},
+        {{"--map", "--inner-potential", "nickel"}, Fault::BadInnerPotential, "--inner-potential"},
         {{"--scan", "angle"}, Fault::BadScanName, "--scan"},
         {{"--scan", "voltage", "--from", "60", "--to", "60"}, Fault::EmptyRange, "--from"},
         {{"--scan", "voltage", "--step", "0"}, Fault::BadStep, "--step"},
@@ -155,6 +160,14 @@ TEST(CheckCommandLineTest, AcceptedLinesMakeTheirJob)
     EXPECT_EQ(listed.scan->curveAxis, SettingKind::Detector);
     EXPECT_EQ(listed.scan->curves[1].detector, 507);
     EXPECT_EQ(listed.scan->curves[2].detector, -30);
+    // The inner potential in tenths of a volt, for one reading, every curve
+    // of a scan and the map.
+    EXPECT_EQ(std::get<Job>(Checked({"--inner-potential", "30"})).single.innerPotential, 300);
+    const auto refracted = std::get<Job>(Checked({"--scan", "voltage", "--detector", "40/50.7", "--inner-potential", "12.9"}));
+    for (const ApparatusSetting& curve : refracted.scan->curves)
+        EXPECT_EQ(curve.innerPotential, 129);
+    EXPECT_EQ(std::get<Job>(Checked({"--map", "--inner-potential", "0.1"})).map->grid.innerPotential, 1);
+    EXPECT_EQ(std::get<Job>(Checked({"--map"})).map->grid.innerPotential, 0);
     EXPECT_TRUE(std::get<Job>(Checked({"--help"})).help);
     EXPECT_TRUE(std::get<Job>(Checked({"-h"})).help);
 }

@@ -43,7 +43,8 @@ TEST(CommandLineTest, DefaultJsonIsTheWindowsStartState)
         keys.insert(item.key());
     EXPECT_EQ(keys, (std::set<std::string>{"voltage", "wavelength", "incidence", "detector", "lattice", "intensity",
                                            "intensity_raw", "mean_intensity", "mean_intensity_raw", "total_sum",
-                                           "meter_level", "first_order_voltage"}));
+                                           "meter_level", "first_order_voltage", "inner_potential",
+                                           "grating_voltage"}));
 
     EXPECT_EQ(json["voltage"], "54");
     EXPECT_EQ(json["wavelength"], "166.90");
@@ -53,6 +54,8 @@ TEST(CommandLineTest, DefaultJsonIsTheWindowsStartState)
     EXPECT_EQ(json["intensity"], "9.392");
     EXPECT_EQ(json["meter_level"], (nlohmann::json{{"hoch", 188}, {"mittel", 9}, {"niedrig", 1}}));
     EXPECT_EQ(json["first_order_voltage"], 54);
+    EXPECT_EQ(json["grating_voltage"], 54);
+    EXPECT_EQ(json["inner_potential"], "0");
 
     // The raw numbers belong together: the intensity is the square of the
     // summed amplitude, and the readout shows it divided by 10^7.
@@ -101,6 +104,20 @@ TEST(CommandLineTest, ReadoutsOfOtherSettings)
         {{"--detector", "0.1"}, "detector", "0.1"},
         {{"--detector", "+45.30"}, "detector", "45.3"},
         {{"--detector", "45.3"}, "first_order_voltage", 64},
+        // The grating voltage follows the incidence; first_order_voltage keeps
+        // to normal incidence. In the mirror direction no order is fixed.
+        {{"--incidence", "20", "--detector", "50.7"}, "grating_voltage", 173},
+        {{"--incidence", "20", "--detector", "50.7"}, "first_order_voltage", 54},
+        {{"--incidence", "40", "--detector", "40"}, "grating_voltage", nullptr},
+        {{"--incidence", "40", "--detector", "40"}, "first_order_voltage", 78},
+        {{"--incidence", "0", "--detector", "0"}, "grating_voltage", nullptr},
+        {{"--incidence", "30", "--detector", "-30"}, "grating_voltage", 32},
+        // The inner potential: the surface grating reads as without, the
+        // space lattice not.
+        {{"--inner-potential", "12.9"}, "inner_potential", "12.9"},
+        {{"--inner-potential", "12.9"}, "intensity", "9.392"},
+        {{"--inner-potential", "0.0"}, "inner_potential", "0"},
+        {{"--lattice", "space", "--inner-potential", "0"}, "intensity", "2.401"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -78,6 +79,35 @@ TEST(MapPlotTest, FirstOrderRidgePassesFiftyFourVoltAtFiftyPointSevenDegrees)
     const auto between = ScalePosition(image.pixelColor(x, static_cast<int>(plot.top() + (90.5 - 30) / 181 * plot.height())));
     ASSERT_TRUE(between);
     EXPECT_LT(*between, 0.25);
+}
+
+// The measured beam of 1927 is marked in the map of normal incidence, and
+// only there; the inner potential is named in the subtitle while not 0.
+TEST(MapPlotTest, TheBeamOf1927IsMarkedAtNormalIncidence)
+{
+    QTemporaryDir folder;
+    const auto drawn = [&](const std::vector<std::string>& options, const std::string& detectors = "40:60:0.5") {
+        const std::string svg = folder.filePath(QStringLiteral("karte.svg")).toStdString();
+        std::vector<std::string> arguments{"--map", "--voltage-range", "40:70", "--detector-range", detectors,
+                                           "--plot", svg};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        const RunResult run = RunBeugung(arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        QFile file(QString::fromStdString(svg));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(file.readAll());
+    };
+    const QString mark = QString::fromUtf8("Messung 1927: 54 V, 50°");
+    const QString named = QString::fromUtf8("Inneres Potential V₀: 12,9 V");
+    const QString refracted = drawn({"--lattice", "space", "--incidence", "0", "--inner-potential", "12.9"});
+    EXPECT_TRUE(refracted.contains(mark));
+    EXPECT_TRUE(refracted.contains(named));
+    const QString plain = drawn({"--incidence", "0"});
+    EXPECT_TRUE(plain.contains(mark));
+    EXPECT_FALSE(plain.contains(QStringLiteral("Inneres Potential")));
+    EXPECT_FALSE(drawn({"--incidence", "20"}).contains(mark));
+    // Outside the plane drawn: no mark.
+    EXPECT_FALSE(drawn({"--incidence", "0"}, "55:60").contains(mark));
 }
 
 TEST(MapPlotTest, SvgIsWellFormed)

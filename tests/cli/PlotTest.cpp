@@ -153,6 +153,29 @@ TEST(PlotTest, AverageAddsDashedCurvesAndTheirLegend)
     EXPECT_GE(with.count(QStringLiteral("stroke-dasharray")), without.count(QStringLiteral("stroke-dasharray")) + 3);
 }
 
+TEST(PlotTest, TheBeamOf1927AndTheInnerPotentialAreNamed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto draw = [&](std::vector<std::string> arguments) {
+        const QString path = dir.filePath(QStringLiteral("kurve.svg"));
+        arguments.insert(arguments.end(), {"--from", "40", "--to", "60", "--plot", path.toStdString()});
+        const RunResult run = RunBeugung(arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(file.readAll());
+    };
+    const QString mark = QString::fromUtf8("Messung 1927: 54 V, 50°");
+    // A detector scan at 54 V and normal incidence: the measured direction.
+    const QString refracted = draw({"--scan", "detector", "--lattice", "space", "--inner-potential", "12.9"});
+    EXPECT_TRUE(refracted.contains(mark));
+    EXPECT_TRUE(refracted.contains(QString::fromUtf8("Inneres Potential V₀ = 12,9 V")));
+    EXPECT_FALSE(draw({"--scan", "detector", "--voltage", "55"}).contains(mark));
+    EXPECT_FALSE(draw({"--scan", "detector", "--voltage", "54,55"}).contains(mark));
+    EXPECT_FALSE(draw({"--scan", "detector"}).contains(QStringLiteral("Inneres Potential")));
+}
+
 TEST(PlotTest, RefusedPlotsLeaveNoFile)
 {
     QTemporaryDir dir;

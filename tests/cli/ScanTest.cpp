@@ -56,6 +56,32 @@ TEST(ScanTest, FirstOrderMaximumLiesWhereTheGratingEquationPutsIt)
     }
 }
 
+TEST(ScanTest, InnerPotentialPutsTheSpaceLatticesMaximumAt54Volts)
+{
+    // The experiment of 1927: normal incidence, the beam at 54 V. The space
+    // lattice's layers add in step there only with the refraction of
+    // V0 = 12.9 V; without it the voltage scan at 50.7 degrees finds no more
+    // than the weak first-order ridge, several hundred times fainter.
+    ApparatusSetting setting;
+    setting.incidence = 0;
+    setting.detector = 507;
+    setting.surfaceOnly = false;
+    const auto peakOf = [&](int innerPotential) {
+        setting.innerPotential = innerPotential;
+        const auto curves = Scan(std::span(&setting, 1), SettingKind::Voltage, Range{30, 80, 1});
+        EXPECT_TRUE(curves);
+        const std::vector<Reading>& curve = curves->front();
+        return *std::max_element(curve.begin(), curve.end(), [](const Reading& a, const Reading& b) {
+            return a.intensityRaw < b.intensityRaw;
+        });
+    };
+    const Reading refracted = peakOf(129);
+    const Reading straight = peakOf(0);
+    EXPECT_NEAR(refracted.setting.voltage, 54, 1);
+    EXPECT_EQ(refracted.setting.innerPotential, 129);
+    EXPECT_GT(refracted.intensityRaw, 100 * straight.intensityRaw);
+}
+
 TEST(ScanTest, PointsMatchSingleReadingsOnAnyNumberOfThreads)
 {
     const ApparatusSetting curves[] = {{54, 0, 0, false}, {62, 0, 0, false}};

@@ -4,6 +4,7 @@
 #include "MeanIntensity.h"
 #include "PhasorSum.h"
 #include "PreparedModel.h"
+#include "Refraction.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,7 @@ void ExpectSampleMatches(const MapComputation& map, int samples, unsigned seed)
         const int voltage = grid.voltage.at(r);
         const int detector = grid.detector.at(c);
         const auto model = Prepared({grid.surfaceOnly, ScrollPosition(IncidenceSetting, grid.incidence), detector, 0});
+        model->InnerPotential = InnerPotentialVolts(grid.innerPotential);
         const double expected = MeanIntensity(*model, voltage);
         const double got = values[static_cast<std::size_t>(c) * map.rows() + r];
         EXPECT_NEAR(got, expected, 1e-9 * expected)
@@ -60,6 +62,15 @@ TEST(MapTest, DefaultGridOfTheSurfaceEqualsMeanIntensity)
     SCOPED_TRACE(PhasorInstructionSet());
 }
 
+// The whole map of `grid`, computed to the end, sampled against MeanIntensity.
+void ExpectMapMatches(const MapGrid& grid, int samples, unsigned seed)
+{
+    MapComputation map(grid);
+    RunToEnd(map);
+    ASSERT_EQ(map.done(), map.total());
+    ExpectSampleMatches(map, samples, seed);
+}
+
 TEST(MapTest, SpaceLatticeEqualsMeanIntensity)
 {
     // A coarser grid of the same plane, at two incidences, with the ends off
@@ -70,10 +81,22 @@ TEST(MapTest, SpaceLatticeEqualsMeanIntensity)
         grid.detector = {-897, 900, 57};
         grid.incidence = incidence;
         grid.surfaceOnly = false;
-        MapComputation map(grid);
-        RunToEnd(map);
-        ASSERT_EQ(map.done(), map.total());
-        ExpectSampleMatches(map, 40, 2 + incidence);
+        ExpectMapMatches(grid, 40, 2 + incidence);
+    }
+}
+
+TEST(MapTest, RefractedSpaceLatticeEqualsMeanIntensity)
+{
+    // The paths then change with the voltage; the lowest voltage gives the
+    // largest terms (V0 / U = 3.75), the grazing detector the largest of a leg.
+    for (const int innerPotential : {1, 129, 300}) {
+        MapGrid grid;
+        grid.voltage = {8, 640, 79};
+        grid.detector = {-900, 900, 90};
+        grid.incidence = 20;
+        grid.surfaceOnly = false;
+        grid.innerPotential = innerPotential;
+        ExpectMapMatches(grid, 24, 7 + innerPotential);
     }
 }
 
@@ -109,6 +132,29 @@ TEST(MapTest, RidgesOfTheSurfaceAndSpotsOfTheSpaceLattice)
     const int voltage = grid.voltage.at(spot % space.rows());
     const double detector = grid.detector.at(spot / space.rows()) / 10.0;
     EXPECT_NEAR(detector, *OrderDetectorAngle(1, 0, voltage), 1.5) << voltage << " V";
+}
+
+TEST(MapTest, InnerPotentialMovesTheSpotOfNormalIncidenceTo54Volts)
+{
+    // Without refraction the space lattice's spot on the first-order ridge
+    // lies near 67 V; V0 = 12.9 V moves it down the ridge to the measured
+    // beam of 1927, 54 V (the ridge itself at 50.7 degrees there).
+    MapGrid grid;
+    grid.voltage = {40, 80, 1};
+    grid.detector = {400, 600, 5};
+    grid.incidence = 0;
+    grid.surfaceOnly = false;
+    for (const auto& [innerPotential, expectedVoltage] : {std::pair{0, 67}, std::pair{129, 54}}) {
+        grid.innerPotential = innerPotential;
+        MapComputation map(grid);
+        RunToEnd(map);
+        const std::vector<double> values = map.values();
+        const auto spot = static_cast<int>(std::max_element(values.begin(), values.end()) - values.begin());
+        const int voltage = grid.voltage.at(spot % map.rows());
+        const double detector = grid.detector.at(spot / map.rows()) / 10.0;
+        EXPECT_NEAR(voltage, expectedVoltage, 1) << "V0 " << innerPotential / 10.0;
+        EXPECT_NEAR(detector, *OrderDetectorAngle(1, 0, voltage), 1.0) << voltage << " V";
+    }
 }
 
 TEST(MapTest, OrdersOfTheSurfaceGrating)
@@ -208,15 +254,29 @@ TEST(MapTest, CancelStopsTheWorkersWithThePointsDoneKept)
     EXPECT_NEAR(values[0], MeanIntensity(*model, grid.voltage.at(0)), 1e-9 * values[0]);
 }
 
-TEST(MapTest, SteppedOnTheCallersThreadEqualsTheWorkers)
+// A coarse grid of the space lattice, at an incidence off the normal.
+MapGrid CoarseSpaceGrid()
 {
-    // The browser edition has no threads: the same points, coarse to fine,
-    // in slices it computes between frames.
     MapGrid grid;
     grid.incidence = 20;
     grid.surfaceOnly = false;
     grid.voltage = {8, 640, 8};
     grid.detector = {-900, 900, 30};
+    return grid;
+}
+
+void ExpectSameValues(const std::vector<double>& a, const std::vector<double>& b)
+{
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        ASSERT_EQ(a[i], b[i]) << i;
+}
+
+TEST(MapTest, SteppedOnTheCallersThreadEqualsTheWorkers)
+{
+    // The browser edition without workers: the same points, coarse to fine,
+    // in slices it computes between frames.
+    const MapGrid grid = CoarseSpaceGrid();
     MapComputation workers(grid);
     MapComputation stepped(grid, MapComputation::Stepped);
     EXPECT_EQ(stepped.done(), 0u);
@@ -235,11 +295,7 @@ TEST(MapTest, SteppedOnTheCallersThreadEqualsTheWorkers)
     // a step never holds the page for a whole column.
     EXPECT_EQ(static_cast<std::size_t>(steps) + 1, stepped.total());
     workers.wait();
-    const std::vector<double> a = workers.values();
-    const std::vector<double> b = stepped.values();
-    ASSERT_EQ(a.size(), b.size());
-    for (std::size_t i = 0; i < a.size(); ++i)
-        ASSERT_EQ(a[i], b[i]) << i;
+    ExpectSameValues(workers.values(), stepped.values());
 
     MapComputation cancelled(grid, MapComputation::Stepped);
     EXPECT_TRUE(cancelled.Step(std::chrono::milliseconds(0)));
@@ -247,6 +303,95 @@ TEST(MapTest, SteppedOnTheCallersThreadEqualsTheWorkers)
     EXPECT_TRUE(cancelled.finished());
     EXPECT_FALSE(cancelled.Step(std::chrono::milliseconds(0)));
     EXPECT_LT(cancelled.done(), cancelled.total());
+}
+
+TEST(MapTest, UnitsComputedByHelpersEqualTheWorkers)
+{
+    // The browser's workers: each unit handed out by the page's computation,
+    // computed by a helper's own computation of the same grid, out of order,
+    // and stored back; the last ones of a column finish on the page's
+    // thread by Step.
+    const MapGrid grid = CoarseSpaceGrid();
+    MapComputation workers(grid);
+    MapComputation page(grid, MapComputation::Stepped);
+    MapComputation helper(grid, MapComputation::Stepped);
+    std::vector<MapComputation::UnitTicket> out;
+    int lastLevels = 0;
+    while (!page.finished()) {
+        while (const auto ticket = page.TakeUnit())
+            out.push_back(*ticket);
+        ASSERT_FALSE(out.empty()) << "nothing handed out and nothing out, " << page.done() << " done";
+        // A level's units all out: the next level waits for them.
+        EXPECT_EQ(page.completedLevels(), out.front().level);
+        for (const auto& ticket : out)
+            EXPECT_EQ(ticket.level, out.front().level);
+        // Half of them stored, the last first; then the rest.
+        const std::size_t half = (out.size() + 1) / 2;
+        for (std::size_t i = half; i-- > 0;)
+            page.StoreUnit(out[i], helper.ComputeUnit(out[i]));
+        EXPECT_FALSE(page.TakeUnit().has_value());
+        EXPECT_EQ(page.completedLevels(), half == out.size() ? out.front().level + 1 : out.front().level);
+        for (std::size_t i = half; i < out.size(); ++i)
+            page.StoreUnit(out[i], helper.ComputeUnit(out[i]));
+        out.clear();
+        EXPECT_GT(page.completedLevels(), lastLevels);
+        lastLevels = page.completedLevels();
+        const std::vector<double> picture = page.picture();
+        EXPECT_TRUE(std::none_of(picture.begin(), picture.end(), [](double v) { return std::isnan(v); }));
+    }
+    EXPECT_EQ(page.completedLevels(), LevelCount);
+    EXPECT_EQ(page.done(), page.total());
+    EXPECT_FALSE(page.Step(std::chrono::milliseconds(0)));
+    workers.wait();
+    const std::vector<double> b = page.values();
+    ExpectSameValues(workers.values(), b);
+
+    // Handed out, then the rest stepped once every unit taken is back.
+    MapComputation mixed(grid, MapComputation::Stepped);
+    const auto first = mixed.TakeUnit();
+    const auto second = mixed.TakeUnit();
+    ASSERT_TRUE(first && second);
+    mixed.StoreUnit(*second, helper.ComputeUnit(*second));
+    mixed.StoreUnit(*first, helper.ComputeUnit(*first));
+    while (mixed.Step(std::chrono::milliseconds(5))) {
+    }
+    EXPECT_EQ(mixed.done(), mixed.total());
+    EXPECT_EQ(mixed.values(), b);
+
+    // Cancelled: nothing more handed out, nothing stored.
+    MapComputation cancelled(grid, MapComputation::Stepped);
+    const auto ticket = cancelled.TakeUnit();
+    ASSERT_TRUE(ticket);
+    cancelled.cancel();
+    cancelled.StoreUnit(*ticket, helper.ComputeUnit(*ticket));
+    EXPECT_FALSE(cancelled.TakeUnit().has_value());
+    EXPECT_EQ(cancelled.done(), 0u);
+}
+
+TEST(MapTest, UnitsOfARefractedMapComputedByHelpersEqualTheWorkers)
+{
+    // The browser's workers with an inner potential: a helper's computation
+    // of the same grid gives the refracted values, not the straight ones.
+    MapGrid grid = CoarseSpaceGrid();
+    grid.innerPotential = 129;
+    MapComputation workers(grid);
+    MapComputation page(grid, MapComputation::Stepped);
+    MapComputation helper(grid, MapComputation::Stepped);
+    while (!page.finished()) {
+        std::vector<MapComputation::UnitTicket> out;
+        while (const auto ticket = page.TakeUnit())
+            out.push_back(*ticket);
+        ASSERT_FALSE(out.empty()) << page.done() << " done";
+        for (const auto& ticket : out)
+            page.StoreUnit(ticket, helper.ComputeUnit(ticket));
+    }
+    workers.wait();
+    ExpectSameValues(workers.values(), page.values());
+    MapGrid straight = grid;
+    straight.innerPotential = 0;
+    MapComputation unrefracted(straight);
+    unrefracted.wait();
+    EXPECT_NE(unrefracted.values(), page.values());
 }
 
 TEST(MapTest, EmptyGridIsFinishedAtOnce)

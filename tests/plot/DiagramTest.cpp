@@ -184,6 +184,8 @@ TEST(DiagramTest, WhatMakesAKeptStaticLayerStale)
         {"a live reading above the scale", [](PlotContent& c) { c.curves[1].points.push_back({56, 9.0}); }, true},
         {"the x axis grows", [](PlotContent& c) { c.xMin = 30; }, true},
         {"the sector changes", [](PlotContent& c) { c.sector = std::pair{20.0, 80.0}; }, true},
+        {"the ray of 1927 appears", [](PlotContent& c) { c.referenceAngle = 50.0; }, true},
+        {"the ray's label", [](PlotContent& c) { c.referenceLabel = "Messung 1927: 54 V, 50\u00B0"; }, true},
         {"a point of a kept series", [](PlotContent& c) { c.curves[0].points[1].y = 2.1; }, true},
         {"a new series", [](PlotContent& c) { c.curves.push_back(c.curves[0]); }, true},
         {"the live series' legend", [](PlotContent& c) { c.curves[1].label = "U = 54 V"; }, true},

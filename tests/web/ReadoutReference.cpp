@@ -1,5 +1,5 @@
 // The desktop's readings for a table of settings, for the browser edition's
-// test: reads lines "VOLT INCIDENCE DETECTOR_TENTHS surface|space" from stdin
+// test: reads lines "VOLT INCIDENCE DETECTOR_TENTHS surface|space [V0_TENTHS]" from stdin
 // and prints, for each, the JSON object `beugung --json` prints for it (the
 // same Measure and Json). One process and one lattice per crystal mode for
 // the whole table, where beugung would build one per setting.
@@ -25,6 +25,9 @@ int main()
             std::cerr << "web_reference: unreadable line: " << line << '\n';
             return 2;
         }
+        // The inner potential, when given (0 otherwise).
+        if (!(fields >> setting.innerPotential))
+            setting.innerPotential = 0;
         setting.surfaceOnly = SurfaceOnlyAt(ParseLattice(lattice), setting.incidence);
         auto& model = models[setting.surfaceOnly ? 1 : 0];
         if (!model)

@@ -18,14 +18,14 @@ TEST(SettingLinkTest, ReadsEverySettingInTheWindowsUnits)
     const ReadLink read = Read({{"spannung", "54"}, {"einfall", "0"}, {"detektor", "50.7"},
                                 {"kristall", "oberflaeche"}, {"empfindlichkeit", "hoch"}});
     EXPECT_TRUE(read.notes.empty());
-    EXPECT_EQ(read.setting, (WindowSetting{54, 0, 507, true, Sensitivity::High}));
+    EXPECT_EQ(read.setting, (WindowSetting{54, 0, 507, true, Sensitivity::High, std::nullopt}));
 }
 
 TEST(SettingLinkTest, AnySubsetLeavesTheRestAlone)
 {
     const ReadLink read = Read({{"spannung", "64"}, {"detektor", "45.3"}});
     EXPECT_TRUE(read.notes.empty());
-    EXPECT_EQ(read.setting, (WindowSetting{64, std::nullopt, 453, std::nullopt, std::nullopt}));
+    EXPECT_EQ(read.setting, (WindowSetting{64, std::nullopt, 453, std::nullopt, std::nullopt, std::nullopt}));
     EXPECT_EQ(Read({}).setting, WindowSetting{});
 }
 
@@ -86,6 +86,33 @@ TEST(SettingLinkTest, RefusedValuesAreLeftOutWithAGermanNote)
     }
 }
 
+TEST(SettingLinkTest, TheInnerPotentialInTenthsOfAVolt)
+{
+    struct Case {
+        const char* text;
+        std::optional<int> tenths;  // nothing: refused
+    };
+    const Case cases[] = {{"12.9", 129}, {"12,9", 129}, {"0", 0}, {"30", 300}, {"30.0", 300}, {"0.1", 1},
+                          {"30.1", std::nullopt}, {"-1", std::nullopt}, {"12.95", std::nullopt},
+                          {"nickel", std::nullopt}};
+    for (const Case& c : cases) {
+        const ReadLink read = Read({{"potential", c.text}});
+        EXPECT_EQ(read.setting.innerPotential, c.tenths) << c.text;
+        if (c.tenths)
+            EXPECT_TRUE(read.notes.empty()) << c.text;
+        else
+        {
+            std::string note = "\u201Epotential=";
+            note.append(c.text).append("\u201C ignoriert (erlaubt: Volt von 0 bis 30 in Schritten von 0,1)");
+            EXPECT_EQ(read.notes, std::vector<std::string>{note});
+        }
+    }
+    // Written only while it is not 0, so that the links of before stay as they were.
+    EXPECT_EQ(Fragment(54, 0, 507, false, Sensitivity::High, 129),
+              "spannung=54&einfall=0&detektor=50.7&kristall=raum&empfindlichkeit=hoch&potential=12.9");
+    EXPECT_EQ(Fragment(54, 0, 507, false, Sensitivity::High, 0), Fragment(54, 0, 507, false, Sensitivity::High));
+}
+
 TEST(SettingLinkTest, TheLaterOfTwoEntriesCounts)
 {
     EXPECT_EQ(Read({{"kristall", "raum"}, {"kristall", "oberflaeche"}}).setting.surfaceOnly, true);
@@ -111,7 +138,7 @@ TEST(SettingLinkTest, TheFragmentReadsBackToTheSameSetting)
     }
     const ReadLink read = Read(entries);
     EXPECT_TRUE(read.notes.empty());
-    EXPECT_EQ(read.setting, (WindowSetting{8, 33, -1, false, Sensitivity::Medium}));
+    EXPECT_EQ(read.setting, (WindowSetting{8, 33, -1, false, Sensitivity::Medium, std::nullopt}));
 }
 
 }  // namespace

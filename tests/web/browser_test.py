@@ -28,6 +28,8 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import chromium  # noqa: E402
 
 PROGRAM_FILES = {"index.html", "beugung.js", "beugung.wasm"}
+# Loaded only when "Karte" is computed.
+WORKER_FILES = {"beugung-worker.js"}
 FONT_FILES = {"fonts/LiberationSans-Regular.ttf", "fonts/LiberationSans-Bold.ttf"}
 # The pictures and their sizes in CSS pixels: the desktop's logical ones.
 # info-touch.svg: the info page where the pointer is a finger.
@@ -36,7 +38,7 @@ PICTURES = {"crystal.svg": (125, 101), "info.svg": (1002, 650), "info-touch.svg"
 # browsers ask for, and the service worker.
 APP_FILES = {"manifest.webmanifest", "sw.js", "icons/favicon.png", "icons/icon.svg"} | {
     f"icons/icon-{size}.png" for size in (32, 180, 192, 512)}
-SITE_FILES = PROGRAM_FILES | FONT_FILES | set(PICTURES) | APP_FILES | {"fonts/LICENSE-OFL.txt"}
+SITE_FILES = PROGRAM_FILES | WORKER_FILES | FONT_FILES | set(PICTURES) | APP_FILES | {"fonts/LICENSE-OFL.txt"}
 SVG_NAMESPACE = "{http://www.w3.org/2000/svg}"
 SITE_LIMIT = 4 * 1024 * 1024  # bytes
 
@@ -63,7 +65,8 @@ def check(condition, message):
 
 
 # ---------------------------------------------------------------------------
-# Settings: (voltage, incidence in degrees, detector in tenths, lattice).
+# Settings: (voltage, incidence in degrees, detector in tenths, lattice[, inner
+# potential in tenths of a volt]).
 
 def readout_table():
     """Settings across both lattices, every incidence, every detector position
@@ -83,6 +86,12 @@ def readout_table():
     table += [(v, 40, 400, "space") for v in (54, 62, 139, 300, 640)]
     # Every detector position: every detector text and first-order voltage.
     table += [(54, 0, d, "surface") for d in range(-900, 901)]
+    # The inner potential, from its smallest step to its largest, in the
+    # space lattice over the settings (and the surface, which it leaves alone).
+    for n, p in enumerate((1, 54, 129, 203, 300)):
+        for i in range(0, 91, 10):
+            table.append((8 + (41 * i + 97 * n) % 633, i, (-900 + 173 * i + 61 * n) % 1801 - 900, "space", p))
+        table.append((54, 0, 507, "surface", p))
     return list(dict.fromkeys(table))
 
 
@@ -102,17 +111,21 @@ EXAMPLES = [
     ((51, 0, 507, "surface"), "0.011"),
     ((52, 0, 507, "surface"), "2.338"),
     ((54, 1, 507, "space"), "0.061"),
+    ((54, 0, 507, "space", 129), "2442.011"),
 ]
 
 
 def settings_object(setting):
-    voltage, incidence, tenths, lattice = setting
+    voltage, incidence, tenths, lattice = setting[:4]
     detector = tenths // 10 if tenths % 10 == 0 else tenths / 10
-    return {"voltage": voltage, "incidence": incidence, "detector": detector, "lattice": lattice}
+    settings = {"voltage": voltage, "incidence": incidence, "detector": detector, "lattice": lattice}
+    if len(setting) > 4:
+        settings["potential"] = setting[4] // 10 if setting[4] % 10 == 0 else setting[4] / 10
+    return settings
 
 
 def desktop_readings(reference, table):
-    lines = "".join(f"{v} {i} {d} {lattice}\n" for v, i, d, lattice in table)
+    lines = "".join(" ".join(str(field) for field in setting) + "\n" for setting in table)
     run = subprocess.run([reference], input=lines, capture_output=True, text=True, timeout=900)
     check(run.returncode == 0, f"web_reference failed: {run.stderr}")
     decoder = json.JSONDecoder()
@@ -279,6 +292,13 @@ COMMAND_LINE_CASES = [
     ({"lattice": "kubisch"}, ["--lattice", "kubisch"]),
     ({"lattice": "kubisch", "voltage": 7}, ["--lattice", "kubisch", "--voltage", "7"]),
     ({"voltage": 700, "detector": 100}, ["--voltage", "700", "--detector", "100"]),
+    # The inner potential, and the grating voltage of an oblique incidence.
+    ({"potential": 12.9, "lattice": "space"}, ["--inner-potential", "12.9", "--lattice", "space"]),
+    ({"potential": "0.1", "incidence": 20, "detector": 50.7},
+     ["--inner-potential", "0.1", "--incidence", "20", "--detector", "50.7", "--lattice", "space"]),
+    ({"incidence": 40, "detector": 40}, ["--incidence", "40", "--detector", "40", "--lattice", "space"]),
+    ({"potential": 30.1}, ["--inner-potential", "30.1"]),
+    ({"potential": "12,9"}, ["--inner-potential", "12,9"]),
 ]
 
 

@@ -20,6 +20,7 @@ import argparse
 import base64
 import json
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -473,6 +474,8 @@ def test_computing_leaves_the_scroll_bars_answering(context):
     chromium.wait_for(lambda: state(page)["computing"], 10, "the computation to start")
     total = state(page)["total"]
     check(total == 640 - 8 + 1, f"{total} points along the voltage")
+    check(state(page)["computingOnWorkers"], "the curve is not computed on workers")
+    chromium.wait_for(lambda: state(page)["done"] > 0, 30, "the curve's first points")
     page.focus("ScrollBar2")
     readouts = [page.value("Edit2")]
     for _ in range(3):
@@ -685,6 +688,77 @@ def command_line_map(context, incidence, surface_only, *extra):
     return done.stdout
 
 
+def check_map_csv(saved, expected):
+    if saved != expected:
+        wrong = [f"line {n}: {b!r}, the command line {d!r}"
+                 for n, (b, d) in enumerate(zip(saved.splitlines(), expected.splitlines()), start=1) if b != d]
+        raise Failure(f"the map's CSV ({len(saved.splitlines())} lines) differs from beugung --map's "
+                      f"({len(expected.splitlines())}): " + "; ".join(wrong[:5]))
+
+
+def map_and_curve_on_a_site_of_their_own(context, change_site, map_workers, curve_workers):
+    """"Karte" of the surface and "Kurve berechnen" along the voltage in a copy
+    of the site changed by change_site(folder): the points as the command line
+    and the desktop compute them, with map_workers running after the map and
+    curve_workers after the curve (None: any number)."""
+    with tempfile.TemporaryDirectory(prefix="beugung-site-") as folder:
+        site = Path(folder) / "site"
+        shutil.copytree(context.site, site)
+        change_site(site)
+        with chromium.Server(site) as server:
+            page = window_test.Page(context.browser, server.origin)
+            open_with_f2(page)
+            show_map(page)
+            chromium.wait_for(lambda: not map_state(page)["computing"], 300, "the map to be computed")
+            shown = map_state(page)
+            check(map_workers is None or shown["workers"] == map_workers,
+                  f"{shown['workers']} workers run after the map, not {map_workers}")
+            check(shown["done"] == shown["total"], f"{shown['done']} of {shown['total']} points")
+            expected = command_line_map(context, shown["incidence"], shown["surfaceOnly"]).decode("utf-8")
+            check_map_csv(download(page, Path(folder) / "csv", "csv", name="karte", title="Karte speichern")
+                          .decode("utf-8"), expected)
+            page.click_control("Karte")
+            chromium.wait_for(lambda: not map_state(page)["shown"], 10, "Karte to hide the map")
+            page.focus("ScrollBar2")
+            page.key("ArrowRight")
+            chromium.wait_for(lambda: state(page)["rows"] and len(state(page)["rows"]) == 2, 10, "a voltage series")
+            page.click_control("KurveBerechnen")
+            chromium.wait_for(lambda: not state(page)["computing"], 300, "the computation to end")
+            check(state(page)["computedPoints"] == 640 - 8 + 1, f"{state(page)['computedPoints']} points computed")
+            after = map_state(page)["workers"]
+            check(curve_workers is None or after == curve_workers,
+                  f"{after} workers run after the curve, not {curve_workers}")
+            desktop = reference(context, state(page)["readings"], compute=True)
+            saved = download(page, Path(folder) / "curve", "csv").decode("utf-8")
+            wrong = csv_problems(saved, desktop["csv_en"], False)
+            check(not wrong, "the computed curve against the desktop's: " + "; ".join(wrong))
+
+
+def test_without_workers_the_page_computes_alike(context):
+    # A browser that starts no worker (here: a server without its script):
+    # the map and the curve in slices on the page's thread, the same points.
+    map_and_curve_on_a_site_of_their_own(context, lambda site: (site / "beugung-worker.js").unlink(), 0, 0)
+    # The missing script is the only complaint.
+    context.browser.problems[:] = [p for p in context.browser.problems if "beugung-worker.js" not in p]
+
+
+def test_workers_failing_midway_leave_the_same_points(context):
+    # Each worker fails at its seventh column of the map, or at its third run
+    # of the curve's points: what it had is computed on the page, the rest
+    # stepped there once none is left.
+    def failing(kind, after):
+        def change(site):
+            worker = site / "beugung-worker.js"
+            worker.write_text(worker.read_text(encoding="utf-8") + (
+                "\nconst answer = self.onmessage;\nlet seen = 0;\nself.onmessage = (event) => {\n"
+                f"    if (event.data.{kind} && ++seen > {after})\n"
+                "        throw new Error('a worker fails');\n    answer(event);\n};\n"), encoding="utf-8")
+        return change
+    map_and_curve_on_a_site_of_their_own(context, failing("grid", 6), 0, 0)
+    map_and_curve_on_a_site_of_their_own(context, failing("curve", 2), None, 0)
+    context.browser.problems[:] = [p for p in context.browser.problems if "a worker fails" not in p]
+
+
 def test_map_fills_coarse_to_fine_and_saves_what_the_command_line_writes(context):
     page = context.page
     open_with_f2(page)
@@ -697,6 +771,7 @@ def test_map_fills_coarse_to_fine_and_saves_what_the_command_line_writes(context
           "the map's name and description for screen readers differ from the desktop's")
     chromium.wait_for(lambda: not map_state(page)["computing"], 300, "the map to be computed")
     shown = map_state(page)
+    check(shown["workers"] >= 1, "the map was not computed on workers")
     expected = command_line_map(context, shown["incidence"], shown["surfaceOnly"]).decode("utf-8")
     total = len(expected.splitlines()) - 1
     check(shown["done"] == shown["total"] == total, f"{shown['done']} of {shown['total']} points, the command line "
@@ -721,11 +796,7 @@ def test_map_fills_coarse_to_fine_and_saves_what_the_command_line_writes(context
         as_map = {"name": "karte", "title": "Karte speichern"}
         saved = download(page, Path(folder) / "csv", "csv", **as_map).decode("utf-8")
         check(state(page)["unsaved"], "saving the map counted as saving the series")
-        if saved != expected:
-            wrong = [f"line {n}: {b!r}, the command line {d!r}"
-                     for n, (b, d) in enumerate(zip(saved.splitlines(), expected.splitlines()), start=1) if b != d]
-            raise Failure(f"the map's CSV ({len(saved.splitlines())} lines) differs from beugung --map's "
-                          f"({len(expected.splitlines())}): " + "; ".join(wrong[:5]))
+        check_map_csv(saved, expected)
         german = download(page, Path(folder) / "csv-de", "csv-de", **as_map).decode("utf-8")
         check(len(german.splitlines()) == len(expected.splitlines()) and ";" in german.splitlines()[1],
               f"the German CSV begins {german[:120]!r}")
@@ -758,6 +829,8 @@ def test_map_leaves_the_scroll_bars_answering_and_a_click_sets_both(context):
     page.key("ArrowDown")
     chromium.wait_for(lambda: page.checked("RadioButton5"), 10, "the space lattice")
     chromium.wait_for(lambda: not map_state(page)["surfaceOnly"], 10, "the map of the space lattice")
+    # Its first points: on workers they come later than the keys' readouts.
+    chromium.wait_for(lambda: map_state(page)["done"] > 0, 30, "the first points of the space lattice's map")
     page.focus("ScrollBar1")
     readouts = [page.value("Edit1")]
     for _ in range(3):
@@ -828,6 +901,7 @@ TESTS = [test_f2_and_the_button_open_the_panel_beside_an_unchanged_window,
          test_a_tab_left_with_twenty_points_offers_them_back,
          test_ende_asks_while_series_are_unsaved_and_they_stay_reachable,
          test_map_fills_coarse_to_fine_and_saves_what_the_command_line_writes,
+         test_without_workers_the_page_computes_alike, test_workers_failing_midway_leave_the_same_points,
          test_map_leaves_the_scroll_bars_answering_and_a_click_sets_both]
 
 

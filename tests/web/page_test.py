@@ -739,6 +739,46 @@ def test_a_link_carries_the_settings(context):
           page.eval("location.hash"))
 
 
+def test_a_link_carries_the_inner_potential(context):
+    page = context.page
+    load_link(page, "?zoom=100&trace#potential=12.9&kristall=raum")
+    line = "document.getElementById('InnerPotentialLabel')"
+    chromium.wait_for(lambda: page.eval(f"{line}.offsetParent !== null"), 10, "the inner potential's line")
+    check(page.eval(f"{line}.textContent") == "Inneres Potential V\u2080 = 12,9 V",
+          page.eval(f"{line}.textContent"))
+    check(page.eval("document.getElementById('InneresPotentialWert').value") == "12.9", "the bar's field")
+    reading = page.eval("Beugung.compute({voltage: 54, detector: 50.7, incidence: 0, lattice: 'space', "
+                        "potential: 12.9})")
+    check(reading["intensity"] == "2442.011", f"compute {reading['intensity']}")
+    check(page.value("Edit2") == reading["intensity"], f"Edit2 {page.value('Edit2')!r}")
+    # The bar's field sets it, and the address follows; 0 takes it away.
+    page.eval("(() => { const f = document.getElementById('InneresPotentialWert'); f.value = '0'; "
+              "f.dispatchEvent(new Event('change')); return true; })()")
+    chromium.wait_for(lambda: page.eval(f"{line}.offsetParent === null"), 10, "the line to go")
+    reading = page.eval("Beugung.compute({voltage: 54, detector: 50.7, incidence: 0, lattice: 'space'})")
+    check(page.value("Edit2") == reading["intensity"] == "2.401", f"Edit2 {page.value('Edit2')!r}")
+    check(page.eval("location.hash") == "#spannung=54&einfall=0&detektor=50.7&kristall=raum&empfindlichkeit=hoch",
+          page.eval("location.hash"))
+    page.eval("(() => { const f = document.getElementById('InneresPotentialWert'); f.value = '30'; "
+              "f.dispatchEvent(new Event('change')); return true; })()")
+    check(page.eval("location.hash").endswith("&potential=30"), page.eval("location.hash"))
+    # The second info page, from the bar: a dialog over the page, closed again.
+    page.click(*page.centre("RaumgitterInfo"))
+    chromium.wait_for(lambda: page.eval("document.getElementById('RaumgitterSeite').open"), 5, "the info page")
+    text = page.eval("document.getElementById('RaumgitterSeite').textContent")
+    for part in ("Raumgitter und inneres Potential", "Originalveröffentlichung von 1927", "54 V und 50°",
+                 "V₀ = 12,9 V"):
+        check(part in text, f"the info page lacks {part!r}")
+    page.click(*page.centre("RaumgitterSchliessen"))
+    chromium.wait_for(lambda: not page.eval("document.getElementById('RaumgitterSeite').open"), 5,
+                      "the info page to close")
+    # A refused value is said and leaves the window alone.
+    load_link(page, "?zoom=100&trace#potential=31")
+    note = page.eval("document.getElementById('Hinweis').textContent")
+    check("potential=31" in note and "ignoriert" in note, f"note {note!r}")
+    check(page.eval(f"{line}.offsetParent === null"), "a refused value was applied")
+
+
 def test_a_bad_link_starts_normally_with_a_note(context):
     page = context.page
     load_link(page, "?zoom=100&trace#spannung=9999&detektor=12.3&kristall=quer")
@@ -804,7 +844,7 @@ def test_offline_after_one_visit(context):
             browser.send("Emulation.setFocusEmulationEnabled", {"enabled": True})
             browser.open(url, "document.getElementById('Edit2') && document.getElementById('Edit2').value !== ''")
             browser.evaluate("navigator.serviceWorker.ready.then(() => true)", timeout=30)
-            needed = ["index.html", "beugung.js", "beugung.wasm", "crystal.svg", "info.svg",
+            needed = ["index.html", "beugung.js", "beugung-worker.js", "beugung.wasm", "crystal.svg", "info.svg",
                       "fonts/LiberationSans-Regular.ttf", "fonts/LiberationSans-Bold.ttf"]
             chromium.wait_for(lambda: settled(browser,
                 "caches.keys().then((k) => Promise.all(k.map((n) => caches.open(n).then((c) => c.keys()))))"
@@ -816,6 +856,12 @@ def test_offline_after_one_visit(context):
         try:
             reload_until_started(browser, "the simulation offline")
             check(browser.evaluate("Beugung.ready.then(() => true)") is True, "Beugung.ready offline")
+            # "Karte" on its workers, their script from the kept copy.
+            browser.evaluate("document.getElementById('MesskurveOeffnen').click(), "
+                             "document.getElementById('Karte').click(), true")
+            chromium.wait_for(lambda: settled(browser,
+                "Beugung.curvePanel().map.workers > 0 && Beugung.curvePanel().map.done > 0"), 30,
+                "the map's workers offline")
         finally:
             set_offline(browser, False)
         # A new version on the server: the next visit has it.
@@ -1070,7 +1116,8 @@ TESTS = [test_an_abort_after_the_start_is_said_with_neu_laden, test_every_tab_st
          test_the_loading_note_names_no_file_while_loading, test_a_missing_picture_is_said_in_its_place,
          test_the_window_fits_the_viewport, test_the_start_zoom_in_the_address, test_a_phone_held_upright,
          test_touch_targets_are_a_finger_wide, test_the_curve_panel_at_the_windows_scale,
-         test_a_link_carries_the_settings, test_a_bad_link_starts_normally_with_a_note,
+         test_a_link_carries_the_settings, test_a_link_carries_the_inner_potential,
+         test_a_bad_link_starts_normally_with_a_note,
          test_offline_after_one_visit, test_an_update_copied_halfway_keeps_the_old_version,
          test_the_site_installs_as_an_app, test_what_screen_readers_get, test_print_is_a4_landscape_with_the_whole_window,
          test_a_diagram_drawn_through_the_canvas_has_its_curves_colours,

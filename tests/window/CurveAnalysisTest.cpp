@@ -59,6 +59,23 @@ TEST(CurveAnalysisTest, TheFirstOrderAt54VoltsAnd50Point7Degrees)
     EXPECT_NE(text.find("bei 53,9 V"), std::string::npos) << text;
 }
 
+TEST(CurveAnalysisTest, WithTheInnerPotentialTheWavelengthInsideTheCrystal)
+{
+    Series series = VoltageSeries(507);
+    series.fixed.surfaceOnly = false;
+    EXPECT_EQ(EvaluationText(series, {54, 9e7}).find("\u03BB\u2032"), std::string::npos);
+    series.fixed.innerPotential = 129;
+    // lambda' = h / sqrt(2 m e (54 + 12.9) V) = 149.9 pm, beside lambda.
+    const std::string text = EvaluationText(series, {54, 9e7});
+    EXPECT_NE(text.find("\u03BB = h/\u221A(2\u00B7m\u00B7e\u00B7U) = 166,9 pm, im Kristall \u03BB\u2032 = "
+                        "h/\u221A(2\u00B7m\u00B7e\u00B7(U + V\u2080)) = 149,9 pm (V\u2080 = 12,9 V)"),
+              std::string::npos)
+        << text;
+    EXPECT_NEAR(static_cast<double>(WavelengthForVoltage(66.9L)), 149.95, 0.05);
+    // The grating's part is the same: the ridge does not move.
+    EXPECT_NE(text.find("167,0 pm (1. Ordnung, d = 215,8 pm)"), std::string::npos) << text;
+}
+
 TEST(CurveAnalysisTest, OrderIncidenceAndMirror)
 {
     const struct {

@@ -159,5 +159,41 @@ TEST(CurveRecorderTest, CsvInBothForms)
     EXPECT_EQ(FixedSettingsText(series), "U = 54 V, Einfallswinkel 0\u00B0, 2D-Reflexionsgitter");
 }
 
+TEST(CurveRecorderTest, TheInnerPotentialIsAFixedSettingNamedInLegendAndCsv)
+{
+    CurveRecorder recorder;
+    ApparatusSetting space = At(53, 0, 507, false);
+    recorder.Record(space, 1.0);
+    space.voltage = 54;
+    EXPECT_EQ(recorder.Record(space, 2.0), CurveRecorder::Change::Series);  // the voltage is the free one
+    space.voltage = 55;
+    EXPECT_EQ(recorder.Record(space, 3.0), CurveRecorder::Change::Point);
+    // Another V0 at the same voltage: a series of its own, the one before kept.
+    space.innerPotential = 129;
+    EXPECT_EQ(recorder.Record(space, 4.0), CurveRecorder::Change::Series);
+    space.voltage = 56;
+    EXPECT_EQ(recorder.Record(space, 5.0), CurveRecorder::Change::Point);
+    ASSERT_EQ(recorder.AllSeries().size(), 3u);
+    const Series& refracted = recorder.AllSeries()[2];
+    EXPECT_EQ(refracted.fixed.innerPotential, 129);
+    EXPECT_EQ(refracted.axis, SettingKind::Voltage);
+    EXPECT_EQ(refracted.measured.size(), 2u);
+    EXPECT_EQ(FixedSettingsText(refracted),
+              "Einfallswinkel 0\u00B0, Detektor bei 50,7\u00B0, Raumgitter, V\u2080 = 12,9 V");
+    EXPECT_EQ(FixedSettingsText(recorder.AllSeries()[1]), "Einfallswinkel 0\u00B0, Detektor bei 50,7\u00B0, Raumgitter");
+    EXPECT_EQ(SeriesCsv(recorder.AllSeries(), false),
+              "series,axis,source,voltage,incidence,detector,lattice,inner_potential,intensity,intensity_raw,"
+              "mean_intensity,mean_intensity_raw\n"
+              "1,detector,gemessen,53,0,50.7,space,0,0.000,1,,\n"
+              "2,voltage,gemessen,53,0,50.7,space,0,0.000,1,,\n"
+              "2,voltage,gemessen,54,0,50.7,space,0,0.000,2,,\n"
+              "2,voltage,gemessen,55,0,50.7,space,0,0.000,3,,\n"
+              "3,voltage,gemessen,55,0,50.7,space,12.9,0.000,4,,\n"
+              "3,voltage,gemessen,56,0,50.7,space,12.9,0.000,5,,\n");
+    const std::string german = SeriesCsv(recorder.AllSeries(), true);
+    EXPECT_NE(german.find(";Kristall;Inneres Potential in V;"), std::string::npos) << german;
+    EXPECT_NE(german.find("3;Spannung;gemessen;56;0;50,7;Raumgitter;12,9;0,000;5;;\n"), std::string::npos) << german;
+}
+
 }  // namespace
 }  // namespace beugung

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 namespace beugung {
 namespace {
@@ -180,6 +181,49 @@ TEST(CurveSessionTest, ContentShowsTheChosenAxis)
         EXPECT_FALSE(picture.current);
         EXPECT_FALSE(picture.segmentStrokes);
         EXPECT_EQ(picture.subtitle, CurveSession::SubtitleInPictures);
+    }
+}
+
+TEST(CurveSessionTest, AVoltageSeriesAt50DegreesShowsTheBeamOf1927)
+{
+    // Normal incidence, the detector at 50 degrees: the measured beam's
+    // voltage as a reference line; anywhere else none.
+    const struct {
+        int incidence;
+        int detector;
+        bool marked;
+    } cases[] = {{0, 500, true}, {0, 507, false}, {10, 500, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.incidence << " " << c.detector);
+        CurveSession session;
+        session.Record(At(53, c.incidence, c.detector, false), 1.0e7);
+        session.Record(At(54, c.incidence, c.detector, false), 2.0e7);
+        const plot::PlotContent content = session.Content();
+        ASSERT_EQ(content.curves.size(), 1u);
+        const plot::PlotCurve& curve = content.curves[0];
+        EXPECT_EQ(curve.markX.has_value(), c.marked);
+        if (c.marked) {
+            EXPECT_EQ(*curve.markX, 54.0);
+            EXPECT_EQ(curve.markLabel, "Messung 1927: 54 V, 50\u00B0");
+        }
+    }
+}
+
+TEST(CurveSessionTest, ADetectorSeriesAt54VoltsShowsTheDirectionOf1927)
+{
+    for (const auto& [voltage, incidence, marked] :
+         {std::tuple{54, 0, true}, std::tuple{55, 0, false}, std::tuple{54, 10, false}}) {
+        SCOPED_TRACE(::testing::Message() << voltage << " V, incidence " << incidence);
+        CurveSession session;
+        session.Record(At(voltage, incidence, 507), 1.0e7);
+        session.Record(At(voltage, incidence, 508), 2.0e7);
+        const plot::PlotContent content = session.Content();
+        EXPECT_EQ(content.kind, plot::PlotKind::Polar);
+        EXPECT_EQ(content.referenceAngle.has_value(), marked);
+        if (marked) {
+            EXPECT_EQ(*content.referenceAngle, 50.0);
+            EXPECT_EQ(content.referenceLabel, "Messung 1927: 54 V, 50\u00B0");
+        }
     }
 }
 

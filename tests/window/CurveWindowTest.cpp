@@ -120,6 +120,31 @@ TEST_F(CurveWindowTest, DetectorStepsGrowOnePolarSeries)
     EXPECT_DOUBLE_EQ(content.current->y, form->Model().Intensity / 1e7);
 }
 
+TEST_F(CurveWindowTest, WithTheInnerPotentialTheSpaceLatticePeaksAt54Volts)
+{
+    // The experiment of 1927 in "Messkurve": the space lattice, V0 of
+    // nickel, a voltage series at 50.7 degrees from 30 to 80 V.
+    form->Button6->Click();
+    form->RadioButton5->click();
+    form->SetInnerPotential(129);
+    for (int volts = 30; volts <= 80; ++volts)
+        form->ScrollBar2->SetPosition(volts);
+    const Series* series = curves->Recorder().Current();
+    ASSERT_NE(series, nullptr);
+    EXPECT_EQ(series->axis, SettingKind::Voltage);
+    EXPECT_EQ(series->fixed.innerPotential, 129);
+    EXPECT_FALSE(series->fixed.surfaceOnly);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return curves->MaximumLabel->text().startsWith("Maximum: 54 V"); }, 5000))
+        << curves->MaximumLabel->text().toStdString();
+    const QString evaluation = curves->EvaluationLabel->text();
+    EXPECT_TRUE(evaluation.contains(QString::fromUtf8("im Kristall λ′ = h/√(2·m·e·(U + V₀)) = 149,9 pm (V₀ = 12,9 V)")))
+        << evaluation.toStdString();
+    bool named = false;
+    for (const plot::PlotCurve& curve : curves->Content().curves)
+        named = named || QString::fromStdString(curve.label).contains(QString::fromUtf8("V₀ = 12,9 V"));
+    EXPECT_TRUE(named);
+}
+
 TEST_F(CurveWindowTest, ChangingAFixedSettingStartsANewSeriesAndKeepsTheOld)
 {
     form->ScrollBar1->SetPosition(510);

@@ -586,8 +586,10 @@ TEST_F(Zoomed, RightClickOffersTheGermanMenu)
     // "Ton" names the missing sound device where there is none.
     const QString tone = toolkit::TTone::DeviceAvailable() ? "Ton\tF3" : "Ton (kein Audiogerät)\tF3";
     EXPECT_EQ(Items(form->ContextMenu),
-              (QStringList{"Messkurve …\tF2", "Aufgaben …\tF4", "Vergrößern\tCtrl++", "Verkleinern\tCtrl+-", "Originalgröße\tCtrl+0",
-                           "An Fenster anpassen\tCtrl+F", "Vollbild\tF11", "Info\tF1", tone}));
+              (QStringList{"Messkurve …\tF2", "Aufgaben …\tF4",
+                           "Vergrößern\tCtrl++", "Verkleinern\tCtrl+-", "Originalgröße\tCtrl+0",
+                           "An Fenster anpassen\tCtrl+F", "Vollbild\tF11", "Info\tF1", tone,
+                           "Inneres Potential …\t", "Raumgitter und inneres Potential\t"}));
 
     // Info through the menu is the click of Button4.
     form->Button6->click();

@@ -130,7 +130,8 @@ TEST_F(Classroom, RightClicksOpenGermanMenus)
     EXPECT_EQ(PlainItems(form->ContextMenu),
               (QStringList{"Messkurve …", "Aufgaben …", "", "Vergrößern", "Verkleinern", "Originalgröße", "An Fenster anpassen", "",
                            "Vollbild", "Info", "",
-                           toolkit::TTone::DeviceAvailable() ? "Ton" : "Ton (kein Audiogerät)"}));
+                           toolkit::TTone::DeviceAvailable() ? "Ton" : "Ton (kein Audiogerät)", "",
+                           "Inneres Potential …", "Raumgitter und inneres Potential"}));
     Key("Escape");
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, 5000));
 

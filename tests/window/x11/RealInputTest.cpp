@@ -9,6 +9,10 @@
 #include "Meter.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QScreen>
@@ -223,6 +227,35 @@ TEST_F(RealInput, TabAndArrowKeysThroughBothRadioGroups)
     EXPECT_EQ(form->ProgressBar1->Position(), 9);
     EXPECT_EQ(form->Panel3->y(), 507);
     EXPECT_EQ(Focused(), "RadioButton2");
+}
+
+// The inner potential through the right-click menu and its dialog, with the
+// real mouse and keyboard: "Nickel (Literatur)" and OK, and the window says it.
+TEST_F(RealInput, TheInnerPotentialFromTheContextMenu)
+{
+    ClickOn(form->Button6);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Panel7->isVisible(); }, Patience));
+    ClickOn(form->PaintBox2, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ContextMenu->isVisible(); }, Patience));
+    // From the end of the menu: "Raumgitter und inneres Potential", then
+    // "Inneres Potential …".
+    Press("Up");
+    Press("Up");
+    Press("Return");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->InnerPotentialDialog && form->InnerPotentialDialog->isActiveWindow(); },
+                                Patience));
+    Press("alt+n");
+    auto* value = form->InnerPotentialDialog->findChild<QDoubleSpinBox*>("InnerPotentialValue");
+    ASSERT_NE(value, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return value->value() == 12.9; }, Patience)) << value->value();
+    // Return only once Alt is up again: Alt+Return is no OK.
+    ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::queryKeyboardModifiers() == Qt::NoModifier; }, Patience));
+    Press("Return");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->InnerPotential() == 129; }, Patience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->InnerPotentialDialog == nullptr; }, Patience));
+    EXPECT_TRUE(form->InnerPotentialLabel->isVisible());
+    EXPECT_EQ(form->InnerPotentialLabel->text(), QString::fromUtf8("Inneres Potential V₀ = 12,9 V"));
+    EXPECT_EQ(form->Edit2->text(), "9.392");  // the surface grating, as before
 }
 
 TEST_F(RealInput, MinimiseAndRestoreRunNothing)

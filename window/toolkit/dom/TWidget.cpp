@@ -189,6 +189,31 @@ int Later(int milliseconds, std::function<void()> reaction)
     return id;
 }
 
+// A posted message, unlike setTimeout(0), is not held back to 4 ms once
+// such calls nest, and the browser still handles input and draws frames
+// between two messages.
+int Soon(std::function<void()> reaction)
+{
+    static const val channel = [] {
+        const val made = val::global("MessageChannel").new_();
+        const int dispatcher = nextReaction++;
+        Reactions()[dispatcher] = [](val message) {
+            const auto found = Reactions().find(message["data"].as<int>());
+            if (found == Reactions().end())
+                return;  // cancelled
+            const std::function<void(val)> run = found->second;
+            Reactions().erase(found);
+            run(val::undefined());
+        };
+        made["port1"].set("onmessage", Forwarder(dispatcher));
+        return made;
+    }();
+    const int id = nextReaction++;
+    Reactions()[id] = [reaction = std::move(reaction)](val) { reaction(); };
+    channel["port2"].call<void>("postMessage", id);
+    return id;
+}
+
 void Cancel(int timer)
 {
     auto found = Listeners().find(timer);

@@ -84,6 +84,10 @@ void Then(emscripten::val promise, std::function<void(emscripten::val value)> fu
 
 // Runs `reaction` once after `milliseconds`, unless cancelled before.
 int Later(int milliseconds, std::function<void()> reaction);
+// Runs `reaction` once as soon as the browser has handled what waits (input,
+// a frame due), unless cancelled before: the next slice of a long
+// computation.
+int Soon(std::function<void()> reaction);
 void Cancel(int timer);
 
 class TWidget : public TObject {
