@@ -6,13 +6,17 @@
 // beugung.js only for Beugung.compute gets no window. With "?trace" in the
 // page's address the window records its handlers from its creation on,
 // FormCreate and FormActivate included.
+#include "BrowserJournal.h"
 #include "CurvePanel.h"
 #include "DiagramCanvas.h"
+#include "EndQuestion.h"
 #include "Page.h"
 #include "Unit1.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -118,6 +122,10 @@ val WindowTone()
     return state;
 }
 
+// Stops the module as an error inside it would: the page's way of showing
+// it is tested with this.
+void AbortForTests() { std::abort(); }
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(window)
@@ -131,6 +139,7 @@ EMSCRIPTEN_BINDINGS(window)
     emscripten::function("curvePanelDrawAfresh", &CurvePanelDrawAfresh);
 #endif
     emscripten::function("curvePanelMapPoint", &CurvePanelMapPoint);
+    emscripten::function("abortForTests", &AbortForTests);
 }
 
 int main()
@@ -150,6 +159,8 @@ int main()
     Panel = new beugung::web::CurvePanel(*Form1);
     ConnectDiagram(*Panel);
     page->SetCurvePanel(Panel);
+    auto* recovery = new beugung::web::BrowserRecovery(*Panel, *page);
+    new beugung::web::EndQuestion(*Form1, *Panel, *recovery);
     Form1->Show();
     return 0;
 }
