@@ -360,8 +360,10 @@ private:
         const int held = r.setting.min - span / 10 + int(random_() % unsigned(span + span / 5 + 1));
         const bool fine = random_() % 8 == 0;
         QString typed = QString::number(double(held) / r.setting.unitsPerShown, 'f', r.setting.unitsPerShown > 1 ? 1 : 0);
+        // One decimal more than the step has: after whole volts or degrees a
+        // first decimal, not a further digit (which would make "75" of "7").
         if (fine)
-            typed += QStringLiteral("5");
+            typed += r.setting.unitsPerShown > 1 ? QStringLiteral("5") : QStringLiteral(".5");
         if (random_() % 2 == 0)
             typed.replace(QLatin1Char('.'), QLatin1Char(','));
         const bool escape = random_() % 6 == 0;
