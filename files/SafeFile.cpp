@@ -1,7 +1,9 @@
 #include "SafeFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <locale.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <string_view>
 #include <vector>
 
 namespace beugung::files {
@@ -26,6 +30,40 @@ void SetPending(const std::string& name) noexcept
     pendingTemporary[0] = '\0';
     std::memcpy(pendingTemporary + 1, name.c_str() + 1, name.size());
     pendingTemporary[0] = name[0];
+}
+
+constexpr std::string_view TemporaryPrefix = ".beugung-";
+constexpr std::size_t TemporaryNameLength = TemporaryPrefix.size() + 6;  // mkstemp's XXXXXX
+
+// The run's start, near enough: a temporary file older than it cannot be
+// one this run is writing.
+const std::time_t runStarted = std::time(nullptr);
+
+// The temporaries of this naming in `folder` ("" for the working folder)
+// that an interrupted run left: the user's own ordinary files, older than
+// this run, held by nobody.
+void RemoveLeftTemporaries(const std::string& folder)
+{
+    DIR* directory = opendir(folder.empty() ? "." : folder.c_str());
+    if (directory == nullptr)
+        return;
+    while (const dirent* entry = readdir(directory)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() != TemporaryNameLength || name.substr(0, TemporaryPrefix.size()) != TemporaryPrefix)
+            continue;
+        const std::string path = folder + std::string(name);
+        const int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (descriptor < 0)
+            continue;
+        struct stat status{};
+        struct stat named{};
+        if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
+            status.st_mtime < runStarted && flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
+            lstat(path.c_str(), &named) == 0 && named.st_ino == status.st_ino && named.st_dev == status.st_dev)
+            unlink(path.c_str());
+        close(descriptor);
+    }
+    closedir(directory);
 }
 
 // As many links as the kernel follows before it gives up with ELOOP.
@@ -105,7 +143,7 @@ SafeFile::~SafeFile()
     Abandon();
 }
 
-int SafeFile::Open(const std::string& path, const std::atomic<bool>* stop)
+int SafeFile::Open(const std::string& path, const std::atomic<bool>* stop, ReaderWait wait)
 {
     Abandon();
     if (path.empty())
@@ -121,8 +159,13 @@ int SafeFile::Open(const std::string& path, const std::atomic<bool>* stop)
         return EISDIR;
     if (exists && !S_ISREG(status.st_mode)) {
         // A pipe's open waits for the reader; a stop signal ends the wait.
+        // Without waiting, the open fails at once where nobody reads, and
+        // the writes block again as the shell's would.
+        const int nonBlocking = wait == ReaderWait::Never && S_ISFIFO(status.st_mode) ? O_NONBLOCK : 0;
         for (;;) {
-            descriptor_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+            descriptor_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | nonBlocking);
+            if (descriptor_ >= 0 && nonBlocking != 0)
+                fcntl(descriptor_, F_SETFL, fcntl(descriptor_, F_GETFL) & ~O_NONBLOCK);
             if (descriptor_ >= 0)
                 break;
             if (errno != EINTR)
@@ -146,7 +189,8 @@ int SafeFile::Open(const std::string& path, const std::atomic<bool>* stop)
     // the target's name, the temporary one fits into the folder.
     const std::size_t slash = target_.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
-    const std::string pattern = folder + ".beugung-XXXXXX";
+    RemoveLeftTemporaries(folder);
+    const std::string pattern = folder + std::string(TemporaryPrefix) + "XXXXXX";
     if (pattern.size() > PATH_MAX)
         return ENAMETOOLONG;
     std::vector<char> name(pattern.begin(), pattern.end());
@@ -156,6 +200,9 @@ int SafeFile::Open(const std::string& path, const std::atomic<bool>* stop)
         return errno;
     temporary_ = name.data();
     SetPending(temporary_);
+    // Held while it is written, so that no other program takes it for one
+    // left behind.
+    flock(descriptor_, LOCK_EX | LOCK_NB);
     // mkstemp makes the file private (0600); the result keeps the
     // permissions and, where allowed, the owner of the file it replaces, or
     // gets the permissions any new file would.

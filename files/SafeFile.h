@@ -17,6 +17,11 @@
 //   since a rename would put an ordinary file in its place and the reader
 //   or device would never see the data;
 // - a directory: refused.
+//
+// Each temporary file is held under a lock (flock) while it is written. A
+// temporary of this naming (".beugung-" and six characters) that nobody
+// holds and that is older than this run was left by an interrupted program:
+// the next write into its folder removes it.
 #pragma once
 
 #include <atomic>
@@ -49,8 +54,14 @@ public:
     // Checks the target and opens the temporary file (or the special file)
     // at once, so that an unwritable place is found before a long
     // computation. Opening a named pipe waits for its reader, as the
-    // shell's ">" does; `stop` ends that wait.
-    int Open(const std::string& path, const std::atomic<bool>* stop = nullptr);
+    // shell's ">" does; `stop` ends that wait. A window, which must not
+    // wait, passes ReaderWait::Never: a pipe nobody reads then fails at
+    // once with ENXIO (NoReaderText).
+    enum class ReaderWait { AsTheShell, Never };
+    int Open(const std::string& path, const std::atomic<bool>* stop = nullptr,
+             ReaderWait wait = ReaderWait::AsTheShell);
+    static constexpr const char* NoReaderText =
+        "Aus dieser benannten Pipe liest gerade kein Programm; erst das lesende Programm starten.";
     int Write(std::string_view data, const std::atomic<bool>* stop = nullptr);
     // Flushes and closes; an ordinary file is renamed over its target only
     // now.

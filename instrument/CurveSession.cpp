@@ -44,6 +44,8 @@ std::string Points(std::size_t count)
 CurveRecorder::Change CurveSession::Record(const ApparatusSetting& setting, double intensity)
 {
     const CurveRecorder::Change change = recorder_.Record(setting, intensity);
+    if (listener_)
+        listener_->Recorded(setting, intensity);
     if (change == CurveRecorder::Change::Series)
         chosen_.reset();  // the new current series is the one to read off
     return change;
@@ -354,6 +356,8 @@ std::size_t CurveSession::Clear()
     runner_->Cancel();
     recorder_.Clear();
     chosen_.reset();
+    if (listener_)
+        listener_->Cleared();
     return points;
 }
 
@@ -367,6 +371,8 @@ bool CurveSession::Undo()
     if (!recorder_.Undo())
         return false;
     chosen_.reset();
+    if (listener_)
+        listener_->Undone();
     return true;
 }
 
@@ -479,7 +485,24 @@ std::string CurveSession::DiagramDescription(const plot::PlotContent& shown) con
 
 void CurveSession::Finish(SettingKind axis, const ApparatusSetting& fixed, std::vector<ComputedPoint> points)
 {
+    if (listener_)
+        listener_->Computed(axis, fixed, points);
     recorder_.SetComputed(axis, fixed, std::move(points));
+}
+
+void CurveSession::MarkSaved()
+{
+    savedGeneration_ = recorder_.Generation();
+    if (listener_)
+        listener_->Saved();
+}
+
+void CurveSession::Reset()
+{
+    runner_->Cancel();
+    recorder_ = CurveRecorder();
+    chosen_.reset();
+    savedGeneration_ = 0;
 }
 
 }  // namespace beugung

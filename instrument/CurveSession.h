@@ -37,6 +37,21 @@ inline constexpr CurveFileType CsvFile{"CSV mit Komma und Dezimalpunkt (*.csv)",
 inline constexpr CurveFileType PngFile{"PNG-Bild (*.png)", ".png", "png"};
 inline constexpr CurveFileType SvgFile{"SVG-Grafik (*.svg)", ".svg", "svg"};
 
+// What a journal hears of a session: every change of what its series hold,
+// in the order made, so that the same calls on a fresh session give the same
+// series; and the moment they were saved.
+class CurveSessionListener {
+public:
+    virtual void Recorded(const ApparatusSetting& setting, double intensity) = 0;
+    virtual void Cleared() = 0;
+    virtual void Undone() = 0;
+    virtual void Computed(SettingKind axis, const ApparatusSetting& fixed, const std::vector<ComputedPoint>& points) = 0;
+    virtual void Saved() = 0;
+
+protected:
+    ~CurveSessionListener() = default;
+};
+
 struct CurveTableRow {
     std::string value;      // "54", "50,7": the free setting, decimal comma
     std::string intensity;  // "9,392": as the readout shows it
@@ -52,6 +67,12 @@ public:
     // Records a reading; a new current series becomes the chosen one.
     CurveRecorder::Change Record(const ApparatusSetting& setting, double intensity);
     const CurveRecorder& Recorder() const { return recorder_; }
+    // Hears every later change; null for none. The listener must outlive
+    // the session or be unset first.
+    void SetListener(CurveSessionListener* listener) { listener_ = listener; }
+    // Back to no series and nothing to undo, as at the start; the options
+    // and the listener stay.
+    void Reset();
 
     // The series the maximum line, the Auswertung and the table speak of:
     // the current one, unless the user chose another since it became current.
@@ -123,7 +144,7 @@ public:
     {
         return std::to_string(recorder_.PointCount()) + " Messpunkte sind noch nicht gespeichert.";
     }
-    void MarkSaved() { savedGeneration_ = recorder_.Generation(); }
+    void MarkSaved();
     // "Speichern …" without points, and the status line after it: a picture
     // keeps the curves, not the numbers, so only a CSV file counts as the
     // series saved.
@@ -200,8 +221,9 @@ public:
     }
     // "Karte" follows the readings: whether the map shown must be computed
     // afresh for `setting` (another incidence, crystal mode or inner
-    // potential than the one it was computed for), and forgetting it when it is hidden or cancelled,
-    // so that the next reading starts it again.
+    // potential than the one it was computed for), and forgetting it when it
+    // is hidden, so that showing it again starts it. The desktop keeps a
+    // cancelled map: it starts again only when asked for.
     bool MapNeededFor(const ApparatusSetting& setting);
     void ForgetMap() { mapFor_.reset(); }
     // Whether a map was asked for since it was last forgotten.
@@ -249,6 +271,7 @@ private:
     std::optional<std::size_t> chosen_;
     std::uint64_t savedGeneration_ = 0;
     std::optional<std::tuple<int, bool, int>> mapFor_;  // incidence (degrees), surface only, inner potential
+    CurveSessionListener* listener_ = nullptr;
 };
 
 }  // namespace beugung

@@ -73,8 +73,15 @@
 // missing, a server error, a damaged file, a browser without WebAssembly, no
 // connection, a page opened as a file), and whose `reason` names the case:
 // "fehlt", "server", "beschaedigt", "browser", "verbindung", "datei" or
-// "abbruch" (the module stopped later). The page shows it; nothing is thrown
-// into the console.
+// "abbruch" (the module stopped while starting). The page shows it; nothing
+// is thrown into the console.
+//
+// When the module stops with an error after it started, window receives the
+// event "beugungabbruch" whose `detail` is such an Error (reason "abbruch"),
+// every later compute() rejects with it, and the functions for tests answer
+// as before the start. The page shows it with "Neu laden".
+//
+//   Beugung.abortForTests()    stops the module as an error inside it would
 //
 // This file is appended to the module's loader, outside its factory; the
 // loader's beugung.wasm is fetched beside it. In the map's workers
@@ -142,16 +149,28 @@
             return {};
         },
         onAbort() {
-            rejectStart(failure('abbruch', 'Die Simulation ist mit einem Fehler abgebrochen. ' +
-                'Bitte die Seite neu laden.'));
+            const error = failure('abbruch', 'Die Simulation ist mit einem Fehler abgebrochen. Bitte die Seite ' +
+                'neu laden; die bis dahin gemessenen Messreihen lassen sich danach wiederherstellen.');
+            if (instance === null) {
+                rejectStart(error);
+                return;
+            }
+            // The race has long settled: the page and the page's scripts
+            // hear of it here, and nothing calls into the stopped module.
+            aborted = error;
+            instance = null;
+            window.dispatchEvent(new CustomEvent('beugungabbruch', {detail: error}));
         },
     })]));
     let instance = null;
+    let aborted = null;
     started.then((m) => { instance = m; }, () => {});
     window.Beugung = Object.freeze({
         ready: started.then(() => undefined),
         compute(settings) {
             return started.then((module) => {
+                if (aborted)
+                    throw aborted;
                 const answer = module.computeJson(settings);
                 if (answer.error !== undefined)
                     throw new Error(answer.error);
@@ -190,6 +209,10 @@
         },
         diagram(canvas, request) {
             return instance ? instance.drawDiagram(canvas, request) : null;
+        },
+        abortForTests() {
+            if (instance)
+                instance.abortForTests();
         },
     });
 })();

@@ -4,9 +4,9 @@
 #include "CurveTexts.h"
 #include "CurveZoom.h"
 #include "GermanCsv.h"
-#include "PageElements.h"
 
 #include "MapCsv.h"
+#include "PageElements.h"
 #include "Settings.h"
 #include "SpokenText.h"
 #include "Unit1.h"
@@ -75,22 +75,6 @@ constexpr const CurveFileType* FileTypes[] = {&CsvGermanFile, &CsvFile, &PngFile
 constexpr int PngIndex = 2;
 constexpr int SvgIndex = 3;
 
-void Attribute(val element, const char* name, const std::string& value)
-{
-    element.call<void>("setAttribute", val(name), val(value));
-}
-
-// A button with the desktop's caption; `key` the letter the desktop
-// underlines, reached with the browser's access key (Alt+letter in Chromium).
-val Button(const char* id, const std::string& text, const char* key)
-{
-    val button = Element("button", id, text);
-    button.set("type", "button");
-    if (key)
-        button.set("accessKey", std::string(key));
-    return button;
-}
-
 // The instrument's own controls: caption, access key and tooltip from its
 // table of texts.
 void Annotate(val element, const curve_texts::Control& texts)
@@ -103,7 +87,7 @@ void Annotate(val element, const curve_texts::Control& texts)
 
 val Button(const char* id, const curve_texts::Control& texts)
 {
-    val button = Button(id, std::string(texts.caption), nullptr);
+    val button = web::Button(id, std::string(texts.caption));
     Annotate(button, texts);
     return button;
 }
@@ -159,8 +143,8 @@ CurvePanel::CurvePanel(TForm1& form) : form_(form)
     // F2 opens the panel wherever the focus is, as it opens the desktop's
     // curve window.
     toolkit::Listen(val::global("window"), "keydown", [this](val event) {
-        if (toolkit::KeyOf(event) != "F2" || toolkit::CommandModifier(event) || event["shiftKey"].isTrue() ||
-            form_.Closed())
+        // Also after "Ende": the series stay reachable until the page is left.
+        if (toolkit::KeyOf(event) != "F2" || toolkit::CommandModifier(event) || event["shiftKey"].isTrue())
             return;
         event.call<void>("preventDefault");
         Open();
@@ -819,7 +803,8 @@ void CurvePanel::UpdateTable()
 void CurvePanel::UpdateButtons()
 {
     const CurveSession::Buttons enabled = session_.Enabled(session_.Computing(), MapComputing());
-    computeButton_.set("disabled", !enabled.compute);
+    computeButton_.set("disabled", ended_ || !enabled.compute);
+    mapButton_.set("disabled", ended_);
     cancelButton_.set("disabled", !enabled.cancel);
     undoButton_.set("disabled", !enabled.undo);
     clearButton_.set("disabled", !enabled.clear);
@@ -885,9 +870,17 @@ void CurvePanel::Key(val event)
     }
 }
 
+void CurvePanel::End()
+{
+    ended_ = true;
+    CancelCurve();
+    CancelMap();
+    UpdateButtons();
+}
+
 void CurvePanel::Compute()
 {
-    if (!session_.StartComputing())
+    if (ended_ || !session_.StartComputing())
         return;
     progress_.set("max", session_.Runner().Total());
     progress_.set("value", 0);
@@ -978,6 +971,16 @@ void CurvePanel::AskClear()
     Document().call<val>("getElementById", val("LoeschenText")).set("textContent", session_.ClearQuestion());
     clearDialog_.call<void>("showModal");
     Document().call<val>("getElementById", val("LoeschenNein")).call<void>("focus");
+}
+
+void CurvePanel::Restore(const std::function<void(CurveSession&)>& fill)
+{
+    CancelCurve();
+    session_.Reset();
+    fill(session_);
+    staticChanged_ = true;
+    Refresh();
+    UpdateButtons();
 }
 
 void CurvePanel::Undo()
@@ -1177,6 +1180,8 @@ void CurvePanel::ShowMap(bool on)
 // a new map where either changed, the old one's slices stopped.
 void CurvePanel::FollowMap()
 {
+    if (ended_)
+        return;
     const ApparatusSetting setting = form_.CurrentSetting();
     const int incidence = setting.incidence;
     const bool surfaceOnly = setting.surfaceOnly;

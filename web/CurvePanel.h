@@ -53,6 +53,16 @@ public:
     void Place(double left, double top, double width, double zoom = 1);
 
     const CurveSession& Session() const { return session_; }
+    // The recovery journal's hooks (BrowserJournal.h): a listener of the
+    // series, and restored series in place of the present ones.
+    void SetSessionListener(CurveSessionListener* listener) { session_.SetListener(listener); }
+    void Restore(const std::function<void(CurveSession&)>& fill);
+    // "Speichern …" (the dialog of the formats), as the quit question's
+    // "Speichern …" offers it.
+    void AskSaving() { AskSave(); }
+    // After "Ende": computations stop and start no more; the series stay
+    // to be read and saved until the page is left.
+    void End();
     // The panel's state for the tests: texts, rows, readings, computation.
     emscripten::val Describe() const;
     // Records the form's present reading as taken at `voltage` and brings
@@ -169,6 +179,7 @@ private:
     std::vector<Reading> readings_;
 #endif
     bool open_ = false;
+    bool ended_ = false;
     bool tableShown_ = false;
     int refreshTimer_ = 0;
     int computeTimer_ = 0;

@@ -1,4 +1,5 @@
-// The page's elements as the panels make and read them.
+// The page's elements as the browser edition's parts make them: the
+// document, an element with its id and text, an attribute, a button.
 #pragma once
 
 #include <emscripten/val.h>
@@ -20,7 +21,27 @@ inline emscripten::val Element(const char* tag, const char* id, const std::strin
     return element;
 }
 
-// What the pupil typed into the field `id`, without spaces around it.
+inline void Attribute(emscripten::val element, const char* name, const std::string& value)
+{
+    element.call<void>("setAttribute", emscripten::val(name), emscripten::val(value));
+}
+
+// A button with the desktop's caption; `key` the letter the desktop
+// underlines, reached with the browser's access key (Alt+letter in Chromium).
+inline emscripten::val Button(const char* id, const std::string& text, const char* key = nullptr)
+{
+    emscripten::val button = Element("button", id, text);
+    button.set("type", "button");
+    if (key)
+        button.set("accessKey", std::string(key));
+    return button;
+}
+
+}  // namespace beugung::web
+
+namespace beugung::web {
+
+// What was typed into the field `id`, without spaces around it.
 inline std::string TypedText(const char* id)
 {
     const std::string value =

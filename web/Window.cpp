@@ -6,8 +6,10 @@
 // beugung.js only for Beugung.compute gets no window. With "?trace" in the
 // page's address the window records its handlers from its creation on,
 // FormCreate and FormActivate included.
+#include "BrowserJournal.h"
 #include "CurvePanel.h"
 #include "DiagramCanvas.h"
+#include "EndQuestion.h"
 #include "LearningPlatform.h"
 #include "Page.h"
 #include "Unit1.h"
@@ -15,6 +17,8 @@
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -137,6 +141,10 @@ val WindowTone()
     return state;
 }
 
+// Stops the module as an error inside it would: the page's way of showing
+// it is tested with this.
+void AbortForTests() { std::abort(); }
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(window)
@@ -152,6 +160,7 @@ EMSCRIPTEN_BINDINGS(window)
     emscripten::function("curvePanelDrawAfresh", &CurvePanelDrawAfresh);
 #endif
     emscripten::function("curvePanelMapPoint", &CurvePanelMapPoint);
+    emscripten::function("abortForTests", &AbortForTests);
 }
 
 int main()
@@ -174,6 +183,8 @@ int main()
     Worksheet = new beugung::web::WorksheetPanel(*Form1, *Panel);
     page->SetWorksheetPanel(Worksheet);
     Platform = beugung::web::LearningPlatform::Connect(*Worksheet).release();
+    auto* recovery = new beugung::web::BrowserRecovery(*Panel, *page);
+    new beugung::web::EndQuestion(*Form1, *Panel, *recovery);
     Form1->Show();
     return 0;
 }

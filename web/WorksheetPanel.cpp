@@ -41,7 +41,7 @@ std::string Plain(std::string_view caption)
     return text;
 }
 
-val Button(const char* id, std::string_view caption)
+val CaptionButton(const char* id, std::string_view caption)
 {
     val button = Element("button", id, Plain(caption));
     button.set("type", "button");
@@ -92,7 +92,7 @@ void WorksheetPanel::Make()
     head["classList"].call<void>("add", val("curve-head"));
     val title = Element("h2", "AufgabenTitel", std::string(texts::WindowTitle));
     title.set("tabIndex", -1);
-    val close = Button("AufgabenSchliessen", "\u00D7");
+    val close = CaptionButton("AufgabenSchliessen", "\u00D7");
     close.call<void>("setAttribute", val("aria-label"), val(std::string(texts::ClosePanel)));
     toolkit::Listen(close, "click", [this](val) { Close(); });
     head.call<void>("append", title, close);
@@ -121,7 +121,7 @@ void WorksheetPanel::Make()
     choices_ = Element("fieldset", "AufgabenAuswahl");
     val checkRow = Element("div", nullptr);
     checkRow["classList"].call<void>("add", val("curve-row"));
-    val check = Button("AufgabenPruefen", texts::Check);
+    val check = CaptionButton("AufgabenPruefen", texts::Check);
     toolkit::Listen(check, "click", [this](val) { Check(); });
     checkRow.call<void>("append", check);
     // Verdict and hint are read out together when they change; the focus
@@ -135,8 +135,8 @@ void WorksheetPanel::Make()
 
     val navigation = Element("div", nullptr);
     navigation["classList"].call<void>("add", val("curve-row"));
-    back_ = Button("AufgabenZurueck", texts::Back);
-    next_ = Button("AufgabenWeiter", texts::Forward);
+    back_ = CaptionButton("AufgabenZurueck", texts::Back);
+    next_ = CaptionButton("AufgabenWeiter", texts::Forward);
     toolkit::Listen(back_, "click", [this](val) {
         if (run_->Previous()) {
             Keep();
@@ -149,16 +149,16 @@ void WorksheetPanel::Make()
             ShowTask();
         }
     });
-    val open = Button("AufgabenOeffnen", texts::Open);
+    val open = CaptionButton("AufgabenOeffnen", texts::Open);
     file_ = Element("input", "AufgabenDatei");
     file_.set("type", std::string("file"));
     file_.set("accept", std::string(".json,application/json,text/plain"));
     file_.set("hidden", true);
     toolkit::Listen(open, "click", [this](val) { file_.call<void>("click"); });
     toolkit::Listen(file_, "change", [this](val) { Pick(); });
-    reportButton_ = Button("AufgabenProtokoll", texts::ReportButton);
+    reportButton_ = CaptionButton("AufgabenProtokoll", texts::ReportButton);
     toolkit::Listen(reportButton_, "click", [this](val) { AskReport(); });
-    val restart = Button("AufgabenNeu", texts::Restart);
+    val restart = CaptionButton("AufgabenNeu", texts::Restart);
     toolkit::Listen(restart, "click", [this](val) { AskRestart(); });
     navigation.call<void>("append", back_, next_, reportButton_, open, restart, file_);
     statusLine_ = Element("p", "AufgabenMeldung");
@@ -170,8 +170,8 @@ void WorksheetPanel::Make()
     restartDialog_.call<void>("setAttribute", val("role"), val("alertdialog"));
     restartDialog_.call<void>("setAttribute", val("aria-labelledby"), val("NeuBeginnenText"));
     val question = Element("p", "NeuBeginnenText", std::string(texts::RestartQuestion));
-    val yes = Button("NeuBeginnenJa", texts::RestartYes);
-    val no = Button("NeuBeginnenNein", texts::Cancel);
+    val yes = CaptionButton("NeuBeginnenJa", texts::RestartYes);
+    val no = CaptionButton("NeuBeginnenNein", texts::Cancel);
     val answers = Element("div", nullptr);
     answers["classList"].call<void>("add", val("curve-row"));
     answers.call<void>("append", yes, no);
@@ -200,8 +200,8 @@ void WorksheetPanel::Make()
         row.call<void>("append", label);
         reportDialog_.call<void>("append", row);
     }
-    val print = Button("ProtokollDrucken", texts::ReportPrint);
-    val dismiss = Button("ProtokollAbbrechen", texts::Cancel);
+    val print = CaptionButton("ProtokollDrucken", texts::ReportPrint);
+    val dismiss = CaptionButton("ProtokollAbbrechen", texts::Cancel);
     val reportAnswers = Element("div", nullptr);
     reportAnswers["classList"].call<void>("add", val("curve-row"));
     reportAnswers.call<void>("append", print, dismiss);

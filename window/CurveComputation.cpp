@@ -2,8 +2,6 @@
 
 #include "CurveStepper.h"
 
-#include <QMetaObject>
-
 
 #ifdef __linux__
 #include <sys/resource.h>
@@ -12,7 +10,44 @@
 
 namespace beugung {
 
-CurveComputation::CurveComputation(QObject* parent) : QObject(parent) {}
+namespace {
+
+// How soon a finished curve is taken in.
+constexpr int CollectMilliseconds = 15;
+
+}  // namespace
+
+CurveComputation::CurveComputation(QObject* parent) : QObject(parent)
+{
+    collect_.setInterval(CollectMilliseconds);
+    connect(&collect_, &QTimer::timeout, this, &CurveComputation::Collect);
+}
+
+bool CurveComputation::WorkerActive() const
+{
+    if (workerActive_.load())
+        return true;
+    const std::lock_guard lock(resultMutex_);
+    return result_.has_value();
+}
+
+void CurveComputation::Collect()
+{
+    std::optional<Result> result;
+    {
+        const std::lock_guard lock(resultMutex_);
+        result.swap(result_);
+    }
+    if (!result) {
+        if (!workerActive_.load())
+            collect_.stop();
+        return;
+    }
+    if (result->generation != generation_ || stop_)
+        return;
+    running_ = false;
+    emit Finished(result->axis, result->fixed, std::move(result->points));
+}
 
 CurveComputation::~CurveComputation()
 {
@@ -64,17 +99,10 @@ void CurveComputation::Start(SettingKind axis, const ApparatusSetting& fixed)
             stepper.Step(1);
             ++done_;
         }
-        std::vector<ComputedPoint> points = stepper.TakePoints();
-        QMetaObject::invokeMethod(
-            this,
-            [this, axis, fixed, generation, points = std::move(points)]() mutable {
-                if (generation != generation_ || stop_)
-                    return;
-                running_ = false;
-                emit Finished(axis, fixed, std::move(points));
-            },
-            Qt::QueuedConnection);
+        const std::lock_guard lock(resultMutex_);
+        result_ = Result{generation, axis, fixed, stepper.TakePoints()};
     });
+    collect_.start();
 }
 
 }  // namespace beugung

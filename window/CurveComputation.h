@@ -8,8 +8,11 @@
 #include "CurveRunner.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <atomic>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -32,7 +35,7 @@ public:
     // Whether the worker thread is still at work, also after Cancel: its
     // last point may take a while, and a finished run's result may still be
     // on its way to this object's thread.
-    bool WorkerActive() const { return workerActive_.load(); }
+    bool WorkerActive() const;
     int Done() const override { return done_.load(); }
     int Total() const override { return total_; }
 
@@ -43,6 +46,20 @@ signals:
 
 private:
     void Join();
+    // Takes the worker's result on this object's thread. The result waits
+    // in a box of its own rather than travelling through Qt's event queue,
+    // whose locks a thread sanitizer cannot see into.
+    void Collect();
+
+    struct Result {
+        unsigned generation;
+        SettingKind axis;
+        ApparatusSetting fixed;
+        std::vector<ComputedPoint> points;
+    };
+    mutable std::mutex resultMutex_;
+    std::optional<Result> result_;
+    QTimer collect_;
 
     std::thread worker_;
     std::atomic<bool> stop_{false};

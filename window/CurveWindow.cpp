@@ -66,13 +66,24 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <filesystem>
 
 namespace beugung {
 
 namespace {
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The status line while nothing is computed: what the picture holds. A map
+// shown that stopped before its last point was cancelled.
+QString IdleStatus(const CurveSession& session, const MapView* shownMap)
+{
+    if (shownMap && !shownMap->computing() && shownMap->pointsDone() < shownMap->pointsTotal())
+        return Q(CurveSession::MapCancelledText);
+    return Q(session.CountText());
+}
 
 // A caption with its key letter underlined: '&' before its first
 // occurrence, either case.
@@ -390,7 +401,11 @@ void CurveWindow::Connect()
         Progress->setRange(0, static_cast<int>(total));
         Progress->setValue(static_cast<int>(done));
     });
-    connect(Map, &MapView::finished, this, [this] { UpdateButtons(); });
+    connect(Map, &MapView::finished, this, [this] {
+        UpdateButtons();
+        if (!Computing())
+            Status->setText(IdleStatus(session_, views_->currentWidget() == Map ? Map : nullptr));
+    });
     // A click in the map sets the voltage, then the detector angle, through
     // the scroll bars, as the user's own two changes would.
     Map->setPickHandler([this](int voltage, int detector) {
@@ -624,7 +639,7 @@ void CurveWindow::Rebuild(bool staticChanged)
     UpdateSeriesBox();
     UpdateReadings();
     if (!Computing())
-        Status->setText(Q(session_.CountText()));
+        Status->setText(IdleStatus(session_, views_->currentWidget() == Map ? Map : nullptr));
 }
 
 void CurveWindow::UpdateSeriesBox()
@@ -717,8 +732,7 @@ void CurveWindow::ComputeCurve()
 void CurveWindow::CancelCurve()
 {
     if (CurveSession::WhatCancels(Map->computing()) == CurveSession::Cancelled::Map) {
-        Map->cancel();
-        session_.ForgetMap();
+        Map->cancel();  // held: the same map starts again only when asked for
         UpdateButtons();
         Status->setText(Q(CurveSession::MapCancelledText));
         return;
@@ -767,6 +781,18 @@ void CurveWindow::ClearSeries()
     UpdateButtons();
     Rebuild(true);
     Status->setText(Q(CurveSession::ClearedText(points)));
+}
+
+void CurveWindow::Restore(const std::function<void(CurveSession&)>& fill)
+{
+    computation_.Cancel();
+    progressTimer_->stop();
+    Progress->setValue(0);
+    session_.Reset();
+    fill(session_);
+    Plot->ShowWhole();
+    UpdateButtons();
+    Rebuild(true);
 }
 
 void CurveWindow::Undo()
@@ -829,13 +855,17 @@ QString CurveWindow::SaveTo(const QString& path, CurveFileFormat format, CurveSe
             return failure;
     }
     files::SafeFile file;
-    int error = file.Open(QFile::encodeName(path).toStdString());
+    // A pipe nobody reads is refused at once: the window must not wait.
+    int error = file.Open(QFile::encodeName(path).toStdString(), nullptr, files::SafeFile::ReaderWait::Never);
     if (error == 0)
         error = file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (error == 0)
         error = file.Commit();
     if (error == 0 && CurveSession::SavesSeries(subject, csv))
         session_.MarkSaved();
+    std::error_code ignored;
+    if (error == ENXIO && std::filesystem::is_fifo(file.target(), ignored))
+        return QString::fromUtf8(files::SafeFile::NoReaderText);
     return error == 0 ? QString() : QString::fromStdString(files::SystemErrorText(error));
 }
 

@@ -24,6 +24,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <tuple>
 
@@ -66,6 +67,12 @@ public:
 
     const CurveRecorder& Recorder() const { return session_.Recorder(); }
     const CurveSession& Session() const { return session_; }
+    // The recovery journal's hooks (Recovery.h): a listener of the series,
+    // restored series in place of the present ones, and an end without the
+    // quit question, the journal keeping the series.
+    void SetSessionListener(CurveSessionListener* listener) { session_.SetListener(listener); }
+    void Restore(const std::function<void(CurveSession&)>& fill);
+    void QuitWithoutQuestion() { quitting_ = true; }
     bool ShowsMean() const;
     bool Computing() const { return session_.Computing(); }
     const CurveComputation& Computation() const { return computation_; }

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <utility>
 
 namespace beugung {
 
@@ -23,21 +24,49 @@ MapView::MapView(QWidget* parent) : QWidget(parent), diagram_(resources::Registe
     setCursor(Qt::CrossCursor);
     poll_.setInterval(PollMilliseconds);
     connect(&poll_, &QTimer::timeout, this, &MapView::Poll);
+    // Maps arrive on the starter's thread into the mailbox, which the poll
+    // empties on this one: no data cross through Qt's event queue, whose
+    // locks a thread sanitizer cannot see into.
+    starter_ = std::make_unique<map::MapStarter>([this](std::uint64_t start, std::unique_ptr<map::MapComputation> made) {
+        std::unique_ptr<map::MapComputation> unread;
+        {
+            const std::lock_guard lock(mailboxMutex_);
+            unread = std::exchange(mailbox_, std::move(made));
+            mailboxStart_ = start;
+        }
+        starter_->End(std::move(unread));
+    });
 }
 
-MapView::~MapView() = default;
+MapView::~MapView()
+{
+    starter_.reset();
+    computation_.reset();
+}
 
 void MapView::showMap(const map::MapGrid& grid)
 {
-    computation_.reset();  // cancels and joins the workers of the last map
+    starter_->End(std::move(computation_));
     picture_.grid = grid;
     picture_.values.assign(grid.points(), std::nan(""));
     shownDone_ = 0;
     shownLevels_ = 0;
     shownFinished_ = false;
-    computation_ = std::make_unique<map::MapComputation>(grid);
+    starting_ = true;
+    starter_->Start(grid);
     poll_.start();
     update();
+}
+
+void MapView::Receive(std::uint64_t start, std::unique_ptr<map::MapComputation> computation)
+{
+    if (!starting_ || start != starter_->Latest()) {
+        starter_->End(std::move(computation));  // asked for another since, or cancelled
+        return;
+    }
+    starting_ = false;
+    computation_ = std::move(computation);
+    poll_.start();
 }
 
 void MapView::showMap(int incidence, bool surfaceOnly, int innerPotential)
@@ -65,6 +94,14 @@ void MapView::clearCurrent()
 
 void MapView::cancel()
 {
+    if (starting_) {
+        // Cancelled before its first point: an empty picture, finished.
+        starting_ = false;
+        starter_->Drop();
+        shownFinished_ = true;
+        emit finished();
+        return;
+    }
     if (!computation_)
         return;
     computation_->cancel();
@@ -74,7 +111,7 @@ void MapView::cancel()
 
 bool MapView::computing() const
 {
-    return computation_ && !shownFinished_;
+    return starting_ || (computation_ && !shownFinished_);
 }
 
 std::size_t MapView::pointsDone() const
@@ -99,6 +136,19 @@ QPointF MapView::pointOf(int voltage, int detector) const
 
 void MapView::Poll()
 {
+    if (starting_) {
+        std::unique_ptr<map::MapComputation> arrived;
+        std::uint64_t start = 0;
+        {
+            const std::lock_guard lock(mailboxMutex_);
+            arrived = std::move(mailbox_);
+            start = mailboxStart_;
+        }
+        if (arrived)
+            Receive(start, std::move(arrived));
+        if (starting_)
+            return;
+    }
     if (!computation_) {
         poll_.stop();
         return;

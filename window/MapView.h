@@ -4,17 +4,24 @@
 // coarse to fine, with the surface grating's orders and the current setting
 // marked. A click in the map reports the setting under the cursor, in held
 // units (whole volts, tenths of a degree), to whoever asked for it.
+//
+// A new map is started, and the last one ended, on the starter's thread
+// (map/MapStarter.h): an incidence key while the map is shown costs the
+// window no wait for workers or a lattice.
 #pragma once
 
 #include "MapDiagram.h"
+#include "MapStarter.h"
 #include "MeanIntensityMap.h"
 
 #include <QTimer>
 #include <QWidget>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace beugung {
 
@@ -25,9 +32,10 @@ public:
     explicit MapView(QWidget* parent = nullptr);
     ~MapView() override;
 
-    // Computes the map of `grid` afresh, cancelling one still running. The
-    // default grid covers the whole scales (8 to 640 V in steps of 2 V,
-    // -90 to 90 degrees in steps of 1 degree).
+    // Computes the map of `grid` afresh, cancelling one still running; the
+    // picture is empty until the new map's first points. The default grid
+    // covers the whole scales (8 to 640 V in steps of 2 V, -90 to 90
+    // degrees in steps of 1 degree).
     void showMap(const map::MapGrid& grid);
     // The same on the default grid for an incidence (degrees), mode and
     // inner potential (tenths of a volt).
@@ -77,16 +85,24 @@ protected:
 
 private:
     void Poll();
+    void Receive(std::uint64_t start, std::unique_ptr<map::MapComputation> computation);
     QRectF Target() const { return QRectF(rect()); }
 
     plot::MapDiagram diagram_;
     plot::MapPicture picture_;
     std::unique_ptr<map::MapComputation> computation_;
+    bool starting_ = false;  // a start asked for, its map not yet here
     std::size_t shownDone_ = 0;
     int shownLevels_ = 0;
     bool shownFinished_ = false;
     QTimer poll_;
     std::function<void(int, int)> pick_;
+    // The map the starter built last, until the poll takes it.
+    std::mutex mailboxMutex_;
+    std::unique_ptr<map::MapComputation> mailbox_;
+    std::uint64_t mailboxStart_ = 0;
+    // Last: its thread ends first, before what it hands maps to.
+    std::unique_ptr<map::MapStarter> starter_;
 };
 
 }  // namespace beugung

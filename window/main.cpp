@@ -1,4 +1,5 @@
 #include "CurveWindow.h"
+#include "Recovery.h"
 #include "Unit1Desktop.h"
 #include "WorksheetWindow.h"
 
@@ -71,10 +72,15 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    std::optional<beugung::Recovery> recovery(std::in_place, *curves, beugung::Recovery::DefaultFolder());
+    // Ended from outside: the journal keeps the series for the next start.
+    recovery->EndCleanlyFromOutside();
     ShowMainWindow(*form);
     if (parser.isSet(worksheetOption))
         worksheets->ShowWorksheetWindow();
+    recovery->OfferAfterFirstReading(form);
     const int result = QApplication::exec();
+    recovery.reset();
     delete worksheets;
     delete curves;
     Form1 = nullptr;

@@ -22,6 +22,10 @@ import urllib.request
 import websocket
 
 CHROMIUM = shutil.which("chromium") or "/usr/bin/chromium"
+# Removes the recovery journals a page left in the origin's storage, so that
+# a test's next page does not open with the question to restore them.
+FORGET_JOURNALS = ("(() => { try { for (const k of Object.keys(localStorage))"
+                   " if (k.startsWith('beugung-messreihen:')) localStorage.removeItem(k); } catch (e) {} })()")
 
 
 class Timeout(Exception):
@@ -270,8 +274,13 @@ class Browser:
             raise PageError(exception.get("description") or details.get("text", "error"))
         return result["result"].get("value")
 
-    def open(self, url, ready_expression, timeout=60):
-        """Navigates to `url` and waits until `ready_expression` is true."""
+    def open(self, url, ready_expression, timeout=60, keep_journals=False):
+        """Navigates to `url` and waits until `ready_expression` is true.
+        The recovery journals the page left in its storage are removed first,
+        unless `keep_journals`: a test's next page would otherwise open with
+        the question to restore them."""
+        if not keep_journals:
+            self.evaluate(FORGET_JOURNALS)
         self.send("Page.navigate", {"url": url})
 
         def ready():

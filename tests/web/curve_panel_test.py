@@ -553,6 +553,145 @@ def test_leaving_the_page_asks_while_series_are_unsaved(context):
     check(browser.leave_questions == asked + 1, "leaving asked after the series were saved")
 
 
+def journal_keys(page):
+    return page.eval("Object.keys(localStorage).filter((k) => k.startsWith('beugung-messreihen:')).sort()")
+
+
+def shown_table(page):
+    """The table's rows as the panel shows them, "Tabelle" pressed."""
+    if page.attribute("Tabelle", "aria-pressed") != "true":
+        page.click_control("Tabelle")
+    chromium.wait_for(lambda: not hidden(page, "Messtabelle"), 10, "the table to show")
+    rows = page.eval("[...document.querySelectorAll('#Messtabelle tbody tr')].map((r) => r.textContent)")
+    check(len(rows) == 20, f"the table shows {len(rows)} rows")
+    return rows
+
+
+def leave_and_come_back(page):
+    """The page left as a closed tab leaves it, then opened afresh; its
+    journal stays in the origin's storage."""
+    page.browser.open("about:blank", "true", keep_journals=True)
+    page.load("?zoom=100", keep_journals=True)
+
+
+def restore_question(page):
+    chromium.wait_for(lambda: page.eval("document.getElementById('WiederherstellenFrage') !== null "
+                                        "&& document.getElementById('WiederherstellenFrage').open"),
+                      10, "the question to restore the series")
+    return text(page, "WiederherstellenText")
+
+
+def test_a_tab_left_with_twenty_points_offers_them_back(context):
+    page = context.page
+    open_with_f2(page)
+    step_voltage(page, 19)
+    chromium.wait_for(lambda: len(state(page)["rows"]) == 20 and not state(page)["refreshPending"], 10,
+                      "20 points in the table")
+    before = state(page)
+    shown_before = shown_table(page)
+    leave_and_come_back(page)
+    question = restore_question(page)
+    check(question.startswith("Messreihen vom ") and question.endswith(" Uhr wiederherstellen?"),
+          f"the question reads {question!r}")
+    # The start's reading at 50.7 degrees is a series of its own, and is
+    # taken over by the voltage's series: 21 points in all.
+    check(text(page, "WiederherstellenHinweis") == "21 Punkte in 2 Reihen, beim letzten Mal nicht gespeichert.",
+          text(page, "WiederherstellenHinweis"))
+    page.click_control("WiederherstellenJa")
+    chromium.wait_for(lambda: not page.eval("document.getElementById('WiederherstellenFrage').open"), 10,
+                      "the question to close")
+    after = state(page)
+    check(after["rows"] == before["rows"], f"restored rows {after['rows'][:3]}…, before {before['rows'][:3]}…")
+    check(after["unsaved"], "the restored series count as saved")
+    page.focus("ScrollBar2")
+    press(page, "F2")
+    chromium.wait_for(lambda: not hidden(page, "Messkurve") and not state(page)["refreshPending"], 10,
+                      "F2 to open the panel")
+    shown = shown_table(page)
+    check(shown == shown_before, f"the table shows {shown[:80]!r}, before {shown_before[:80]!r}")
+    # One journal, this tab's own, holds them now.
+    check(len([k for k in journal_keys(page) if k.endswith(":teile")]) == 1, f"journals: {journal_keys(page)}")
+    with tempfile.TemporaryDirectory() as folder:
+        saved = download(page, Path(folder), "csv-de").decode("utf-8")
+    expected = reference(context, before["readings"], given=True)["csv_de"]
+    check(saved == expected, f"the restored CSV differs from the one of the readings:\n{saved[:300]}\n---\n"
+                             f"{expected[:300]}")
+    check(not [k for k in journal_keys(page) if k.endswith(":teile")], f"saving left the journal: {journal_keys(page)}")
+
+    # Discarded: never asked again.
+    step_voltage(page, 3)
+    chromium.wait_for(lambda: state(page)["unsaved"], 10, "the readings to count as unsaved")
+    leave_and_come_back(page)
+    restore_question(page)
+    page.click_control("WiederherstellenNein")
+    leave_and_come_back(page)
+    check(not page.eval("document.getElementById('WiederherstellenFrage') !== null"), "asked again after Verwerfen")
+    check(state(page)["rows"] == [] or len(state(page)["rows"]) <= 1, "the discarded series came back")
+
+
+def ended(page):
+    return page.eval("document.getElementById('Beendet') !== null")
+
+
+def ask_ende(page):
+    page.click_control("Button2")
+    chromium.wait_for(lambda: page.eval("document.getElementById('EndeFrage') !== null "
+                                        "&& document.getElementById('EndeFrage').open"), 10, "the question at Ende")
+    check(text(page, "EndeText") == "Messreihen speichern?", f"Ende asks {text(page, 'EndeText')!r}")
+    check(text(page, "EndeHinweis").endswith(" Messpunkte sind noch nicht gespeichert."), text(page, "EndeHinweis"))
+    check(not ended(page), "the simulation ended before the answer")
+
+
+def test_ende_asks_while_series_are_unsaved_and_they_stay_reachable(context):
+    page = context.page
+    browser = page.browser
+    open_with_f2(page)
+    page.click_control("Button6")  # "Zur Simulation": Ende is under the info page
+    step_voltage(page, 5)
+    chromium.wait_for(lambda: state(page)["unsaved"], 10, "the readings to count as unsaved")
+    readings = state(page)["readings"]
+    # "Abbrechen": nothing ends.
+    ask_ende(page)
+    page.click_control("EndeAbbrechen")
+    check(not ended(page) and not page.eval("document.getElementById('EndeFrage').open"), "Abbrechen ended it")
+
+    # "Speichern …": the formats, the download, then the end.
+    ask_ende(page)
+    with tempfile.TemporaryDirectory() as folder:
+        browser.send("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
+        page.click_control("EndeSpeichern")
+        chromium.wait_for(lambda: page.eval("document.getElementById('SpeichernDialog').open"), 10, "the formats")
+        page.eval("document.getElementById('Format-csv-de').click()")
+        page.click_control("SpeichernOk")
+        target = Path(folder) / "messkurve.csv"
+        chromium.wait_for(lambda: target.exists() and not list(Path(folder).glob("*.crdownload")), 30,
+                          "the file of the series")
+        saved = target.read_text(encoding="utf-8")
+    check(saved == reference(context, readings, given=True)["csv_de"], f"the file holds {saved[:200]!r}")
+    chromium.wait_for(lambda: ended(page), 10, "the end after saving")
+
+    # "Verwerfen" with "Kurve berechnen" running: the end; the computation
+    # stops, and the series can still be saved from the ended page.
+    open_with_f2(page)
+    page.click_control("Button6")
+    step_voltage(page, 4)
+    chromium.wait_for(lambda: state(page)["unsaved"], 10, "the readings to count as unsaved")
+    readings = state(page)["readings"]
+    page.click_control("KurveBerechnen")
+    chromium.wait_for(lambda: state(page)["computing"], 10, "Kurve berechnen to run")
+    ask_ende(page)
+    page.click_control("EndeVerwerfen")
+    chromium.wait_for(lambda: ended(page), 10, "the end after Verwerfen")
+    check(not state(page)["computing"], "Kurve berechnen runs on after Ende")
+    check(page.eval("document.getElementById('KurveBerechnen').disabled"), "Kurve berechnen can start after Ende")
+    press(page, "Escape")
+    page.click_control("EndeMesskurve")
+    chromium.wait_for(lambda: not hidden(page, "Messkurve"), 10, "the ended page's Messkurve to open the panel")
+    with tempfile.TemporaryDirectory() as folder:
+        saved = download(page, Path(folder), "csv-de").decode("utf-8")
+    check(saved == reference(context, readings, given=True)["csv_de"], "the series saved after Ende differ")
+
+
 def map_state(page):
     return state(page)["map"]
 
@@ -783,6 +922,8 @@ TESTS = [test_f2_and_the_button_open_the_panel_beside_an_unchanged_window,
          test_ten_voltage_steps_read_as_on_the_desktop, test_what_is_drawn_is_what_was_measured,
          test_the_panel_prints_on_one_a4_page, test_saved_files_equal_the_desktops,
          test_computing_leaves_the_scroll_bars_answering, test_leaving_the_page_asks_while_series_are_unsaved,
+         test_a_tab_left_with_twenty_points_offers_them_back,
+         test_ende_asks_while_series_are_unsaved_and_they_stay_reachable,
          test_map_fills_coarse_to_fine_and_saves_what_the_command_line_writes,
          test_without_workers_the_page_computes_alike, test_workers_failing_midway_leave_the_same_points,
          test_map_leaves_the_scroll_bars_answering_and_a_click_sets_both]

@@ -15,7 +15,7 @@ import tempfile
 
 import websocket
 
-from chromium import PageError, end_process_group, reply, wait_for
+from chromium import FORGET_JOURNALS, PageError, end_process_group, reply, wait_for
 from webkit import pointer_actions
 
 FIREFOX = shutil.which("firefox-esr") or shutil.which("firefox") or "/usr/bin/firefox-esr"
@@ -137,6 +137,7 @@ class Browser:
         return _plain(result["result"])
 
     def open(self, url, ready_expression, timeout=60):
+        self.evaluate(FORGET_JOURNALS)
         self.send("browsingContext.navigate", {"context": self._context, "url": url, "wait": "complete"},
                   timeout=timeout)
         wait_for(lambda: self.evaluate(f"document.readyState === 'complete' && Boolean({ready_expression})"),

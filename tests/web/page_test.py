@@ -375,6 +375,44 @@ def test_a_failed_load_says_why(context):
         check("Datei geöffnet" not in text, "the message blames opening a file")
 
 
+def test_an_abort_after_the_start_is_said_with_neu_laden(context):
+    """The module stops with an error long after it started: the page says
+    so over the window with "Neu laden", the page's scripts hear of it
+    (the event and a rejected compute), and the series recorded until then
+    are offered again after the reload."""
+    page = context.page
+    browser = page.browser
+    page.load("?zoom=100")
+    page.eval("window.heard = null; addEventListener('beugungabbruch', (e) => { window.heard = e.detail.reason; })")
+    page.focus("ScrollBar2")
+    for _ in range(3):
+        page.key("ArrowRight")
+    chromium.wait_for(lambda: page.eval("Beugung.curvePanel().unsaved"), 10, "the readings to count as unsaved")
+    page.eval("(() => { try { Beugung.abortForTests(); } catch (e) {} })()")
+    chromium.wait_for(lambda: page.eval("document.querySelector('#Laden.failed') !== null"), 10, "the abort shown")
+    text = page.eval("document.getElementById('Laden').innerText")
+    check("Die Simulation ist abgebrochen." in text and "Neu laden" in text, f"the page says {text!r}")
+    check(page.eval("document.activeElement.id") == "NeuLaden", "\"Neu laden\" has no focus")
+    box = page.eval("(() => { const r = document.getElementById('Laden').getBoundingClientRect(); "
+                    "return [r.left, r.top, r.width, r.height]; })()")
+    check(box[0] >= 0 and box[1] >= 0 and box[1] + box[3] <= window_test.VIEWPORT[1] and box[2] > 100,
+          f"the message is not in view: {box}")
+    hit = page.eval(f"document.elementFromPoint({box[0] + box[2] / 2}, {box[1] + 10}).closest('#Laden') !== null")
+    check(hit, "the message lies under the window")
+    check(page.eval("window.heard") == "abbruch", f"the event said {page.eval('window.heard')!r}")
+    computed = page.eval("Beugung.compute({voltage: 54}).then(() => 'resolved', (e) => e.reason)")
+    check(computed == "abbruch", f"Beugung.compute after the abort: {computed}")
+    check(page.eval("Beugung.curvePanel()") is None, "the stopped module is still called")
+    browser.problems.clear()  # the module's own words about its abort
+    # "Neu laden": the series come back.
+    page.focus("NeuLaden")
+    page.key("Enter")
+    chromium.wait_for(lambda: page.eval("document.getElementById('WiederherstellenFrage') !== null "
+                                        "&& document.getElementById('WiederherstellenFrage').open"),
+                      30, "the question to restore the series after the reload")
+    page.click_control("WiederherstellenNein")
+
+
 def test_the_loading_note_names_no_file_while_loading(context):
     html = (context.site / "index.html").read_text(encoding="utf-8")
     loading = re.search(r'<div id="Laden"[^>]*>(.*?)</div>', html, re.S).group(1)
@@ -1104,7 +1142,7 @@ def test_axe_finds_nothing(context):
     check(not wrong, "\n  " + "\n  ".join(wrong))
 
 
-TESTS = [test_every_tab_stop_is_in_view, test_zur_simulation_passes_the_focus_to_the_incidence,
+TESTS = [test_an_abort_after_the_start_is_said_with_neu_laden, test_every_tab_stop_is_in_view, test_zur_simulation_passes_the_focus_to_the_incidence,
          test_a_click_on_what_takes_no_focus_keeps_it, test_the_focus_frame_shows_whatever_moved_the_focus,
          test_arrow_keys_on_a_push_button_move_the_focus, test_the_wheel_steps_a_scroll_bar,
          test_f1_shows_the_info_page, test_the_beam_is_crisp_at_every_pixel_ratio, test_a_failed_load_says_why,

@@ -15,7 +15,7 @@ import tempfile
 import urllib.error
 import urllib.request
 
-from chromium import PageError, end_process_group, wait_for
+from chromium import FORGET_JOURNALS, PageError, end_process_group, wait_for
 
 DRIVER = shutil.which("WebKitWebDriver") or "/usr/bin/WebKitWebDriver"
 MINIBROWSER_PLACES = ["/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser",
@@ -159,6 +159,7 @@ class Browser:
         return value
 
     def open(self, url, ready_expression, timeout=60):
+        self.evaluate(FORGET_JOURNALS)
         self.command("POST", "/url", {"url": url}, timeout=timeout)
         wait_for(lambda: self.evaluate(f"document.readyState === 'complete' && Boolean({ready_expression})"),
                  timeout, f"{url} to be ready")

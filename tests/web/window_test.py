@@ -67,7 +67,7 @@ class Page:
     def eval(self, expression, timeout=60):
         return self.browser.evaluate(expression, timeout=timeout)
 
-    def load(self, query="?trace&zoom=100"):
+    def load(self, query="?trace&zoom=100", keep_journals=False):
         """A fresh page load, the page focused as a browser's front tab is;
         returns once the window shows its pictures and first readout. The
         window at its designed size unless the query says otherwise (the page
@@ -77,7 +77,7 @@ class Page:
         self.browser.send("Emulation.setFocusEmulationEnabled", {"enabled": True})
         self.browser.open(f"{self.origin}/index.html{query}",
                           "window.Beugung && document.getElementById('Edit2') "
-                          "&& document.getElementById('Edit2').value !== ''")
+                          "&& document.getElementById('Edit2').value !== ''", keep_journals=keep_journals)
         chromium.wait_for(lambda: self.eval("document.querySelectorAll('#Image1 svg, #Image2 svg').length === 2 "
                                             "&& document.fonts.status === 'loaded'"), 30, "the pictures and fonts")
 

@@ -5,14 +5,17 @@
 // zoom, full screen, Info) from their keys, from code and from the context
 // menu, and in "Messkurve" curves computed and waited for or cancelled while
 // the simulation goes on, series cleared, the mean shown, files saved in
-// every format. After every action the event loop runs, as it does in the
+// every format, and "Karte" shown and hidden, cancelled, clicked and saved
+// while it computes. After every action the event loop runs, as it does in the
 // program between two inputs, so that repaints, timers, the worker's results
 // and deferred deletions are delivered.
 //
 // After sampled actions the readouts, the meter, the marker and the layout
 // must equal what a fresh model and the zoom give for the settings the
 // controls show, and "Messkurve" must hold the last reading and show every
-// series of its axis. Actions with a result of their own are checked at
+// series of its axis. After every action every point recorded before is
+// still there, unless the user confirmed "Löschen" or discarded the series
+// at "Ende". Actions with a result of their own are checked at
 // once. Built with AddressSanitizer and UndefinedBehaviorSanitizer, any
 // memory or arithmetic fault ends the run with a report.
 //
@@ -22,6 +25,7 @@
 // actions and at the end (./dev soak); nothing is asserted on it.
 #include "../AnswerDialog.h"
 #include "CurveWindow.h"
+#include "MapView.h"
 #include "Unit1Desktop.h"
 
 #include "FormLayout.h"
@@ -58,6 +62,8 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -191,6 +197,7 @@ public:
         ProcessEvents();
         if (pending_ && action_ >= pending_->resolveAt)
             ResolveComputation();
+        ExpectNoPointLost();
     }
 
     // Readouts, meter and marker against a fresh model, the layout against
@@ -250,7 +257,9 @@ public:
         const beugung::CurveRecorder& recorder = curves_->Recorder();
         const Series* current = recorder.Current();
         if (!recorder.LastSetting()) {
-            EXPECT_EQ(current, nullptr);
+            // No reading since "Löschen": no series, or those "Rückgängig"
+            // brought back, one of them current.
+            EXPECT_EQ(current == nullptr, recorder.AllSeries().empty());
             return;
         }
         EXPECT_EQ(*recorder.LastSetting(), ShownSetting(form_));
@@ -287,6 +296,20 @@ public:
                livePoints == current->measured.size();
     }
 
+    // Every point recorded before the action is still there (its intensity
+    // may be renewed), unless the user confirmed its loss.
+    void ExpectNoPointLost()
+    {
+        std::vector<PointKey> now = PointKeys();
+        if (!lossConfirmed_) {
+            const bool kept = std::includes(now.begin(), now.end(), kept_.begin(), kept_.end());
+            EXPECT_TRUE(kept) << "after action " << action_ << ": " << kept_.size() << " points before, "
+                              << now.size() << " now, without a confirmed \"L\u00F6schen\"";
+        }
+        kept_ = std::move(now);
+        lossConfirmed_ = false;
+    }
+
     // A computation still running at the end is cancelled as "Ende" would.
     void Finish()
     {
@@ -301,7 +324,9 @@ public:
     {
         std::cout << "closed by \"Ende\" " << closes_ << " times, context menu opened " << menus_
                   << " times, curves computed " << computed_ << " (waited " << waitedMs_ / 1000.0 << " s), cancelled "
-                  << cancelled_ << ", files saved " << saved_ << std::endl;
+                  << cancelled_ << ", files saved " << saved_ << "; \"Karte\" shown " << mapsShown_
+                  << " times, cancelled " << mapsCancelled_ << ", clicked " << mapClicks_ << ", saved " << mapsSaved_
+                  << std::endl;
     }
 
 private:
@@ -335,8 +360,10 @@ private:
         const int held = r.setting.min - span / 10 + int(random_() % unsigned(span + span / 5 + 1));
         const bool fine = random_() % 8 == 0;
         QString typed = QString::number(double(held) / r.setting.unitsPerShown, 'f', r.setting.unitsPerShown > 1 ? 1 : 0);
+        // One decimal more than the step has: after whole volts or degrees a
+        // first decimal, not a further digit (which would make "75" of "7").
         if (fine)
-            typed += QStringLiteral("5");
+            typed += r.setting.unitsPerShown > 1 ? QStringLiteral("5") : QStringLiteral(".5");
         if (random_() % 2 == 0)
             typed.replace(QLatin1Char('.'), QLatin1Char(','));
         const bool escape = random_() % 6 == 0;
@@ -382,6 +409,7 @@ private:
                 pending_.reset();
             }
             ++closes_;
+            lossConfirmed_ = true;  // discarded, or nothing unsaved
             // The next run of the program, as it were, which has a new
             // curve window (this one's buttons still show the run it had).
             // The old one goes first: it takes its watch off the form.
@@ -547,7 +575,7 @@ private:
     // as its buttons cannot be clicked otherwise.
     void UseCurveWindow()
     {
-        const unsigned what = random_() % 20;
+        const unsigned what = random_() % 23;
         if (what < 4) {
             if (curves_->isVisible() && what == 0) {
                 curves_->close();
@@ -570,8 +598,10 @@ private:
             Clear();
         else if (what < 17)
             Save();
-        else
+        else if (what < 20)
             ToggleMean();
+        else
+            UseMap();
     }
 
     void OpenCurveWindow()
@@ -589,6 +619,7 @@ private:
         bool wasEmpty;  // the series had no computed curve before
         bool finish;    // waited for; otherwise cancelled
         int resolveAt;  // the action after which
+        bool mapMeanwhile = false;  // "Karte" shown meanwhile: the bar was the map's
     };
 
     // "Kurve berechnen" on the current series. The worker runs on while the
@@ -624,11 +655,17 @@ private:
         pending_.reset();
         if (!computation.finish) {
             OpenCurveWindow();
+            // "Abbrechen" stops the map first, while it computes.
+            if (curves_->Map->computing())
+                curves_->CancelButton->click();
             const bool running = curves_->Computing();
             curves_->CancelButton->click();
-            EXPECT_FALSE(curves_->CancelButton->isEnabled());
-            // A curve that had come keeps its full bar.
-            EXPECT_EQ(curves_->Progress->value(), running ? 0 : curves_->Progress->maximum());
+            EXPECT_EQ(curves_->CancelButton->isEnabled(), curves_->Map->computing());  // the map may compute
+            // A curve that had come keeps its full bar (which the map takes
+            // while it is shown, and hiding the map empties).
+            if (!computation.mapMeanwhile && !curves_->Map->isVisible()) {
+                EXPECT_EQ(curves_->Progress->value(), running ? 0 : curves_->Progress->maximum());
+            }
             ExpectCancelled(computation, running);
             return;
         }
@@ -637,9 +674,11 @@ private:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !curves_->Computing(); }, LongWaitMs)) << "the curve never came";
         waitedMs_ += waiting.elapsed();
         ++computed_;
-        EXPECT_EQ(curves_->Progress->value(), curves_->Progress->maximum());
+        if (!computation.mapMeanwhile && !curves_->Map->isVisible()) {
+            EXPECT_EQ(curves_->Progress->value(), curves_->Progress->maximum());
+        }
         EXPECT_TRUE(curves_->ComputeButton->isEnabled());
-        EXPECT_FALSE(curves_->CancelButton->isEnabled());
+        EXPECT_EQ(curves_->CancelButton->isEnabled(), curves_->Map->computing());  // the map may compute
         // Eight series at most: the oldest may have gone meanwhile.
         const Series* series = FindSeries(*curves_, computation.axis, computation.fixed);
         if (series == nullptr)
@@ -688,9 +727,10 @@ private:
             ResolveComputation();
             return;
         }
-        // Nothing runs: the button is disabled and does nothing.
+        // Nothing runs but perhaps the map: it stops.
         curves_->CancelButton->click();
         EXPECT_FALSE(curves_->Computing());
+        EXPECT_FALSE(curves_->Map->computing());
     }
 
     void Clear()
@@ -700,12 +740,13 @@ private:
         if (points > 0)
             beugung::AnswerNextQuestion(QStringLiteral("L\u00F6schen"));
         curves_->ClearButton->click();
+        lossConfirmed_ = true;
         EXPECT_TRUE(curves_->Recorder().AllSeries().empty());
         EXPECT_EQ(curves_->Recorder().Current(), nullptr);
         EXPECT_FALSE(curves_->Recorder().LastSetting().has_value());
         EXPECT_TRUE(curves_->Content().curves.empty());
         EXPECT_FALSE(curves_->ComputeButton->isEnabled());
-        EXPECT_FALSE(curves_->CancelButton->isEnabled());
+        EXPECT_EQ(curves_->CancelButton->isEnabled(), curves_->Map->computing());  // the map may compute
         if (pending_) {
             ExpectCancelled(*pending_, running);
             pending_.reset();
@@ -753,6 +794,10 @@ private:
                                              {CurveFileFormat::CsvGerman, "tabelle.csv"},
                                              {CurveFileFormat::Png, "messkurve.png"},
                                              {CurveFileFormat::Svg, "messkurve.svg"}};
+        // The series' files: with "Karte" shown "Speichern …" saves the map
+        // (UseMap saves it), so it is hidden first.
+        if (curves_->Map->isVisible())
+            curves_->MapButton->click();
         const Format& f = formats[saved_ % std::size(formats)];
         const QString path = folder_.filePath(QString::fromLatin1(f.name));
         SCOPED_TRACE(f.name);
@@ -786,6 +831,78 @@ private:
         EXPECT_TRUE(text.startsWith(f.format == CurveFileFormat::CsvGerman ? "\xEF\xBB\xBFReihe;Achse;" : "series,axis,"));
     }
 
+    // A measured point: its series' axis and fixed settings, and its value.
+    using PointKey = std::tuple<int, int, int, int, bool, int>;
+    std::vector<PointKey> PointKeys() const
+    {
+        std::vector<PointKey> keys;
+        for (const Series& series : curves_->Recorder().AllSeries()) {
+            ApparatusSetting fixed = series.fixed;
+            beugung::SetValue(fixed, series.axis, 0);
+            for (const beugung::MeasuredPoint& point : series.measured)
+                keys.emplace_back(int(series.axis), fixed.voltage, fixed.incidence, fixed.detector, fixed.surfaceOnly,
+                                  point.value);
+        }
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    }
+
+    // --- "Karte" -----------------------------------------------------------------
+
+    // The map shown or hidden, cancelled while it computes, clicked, or
+    // saved while it computes.
+    void UseMap()
+    {
+        beugung::MapView& map = *curves_->Map;
+        const unsigned what = random_() % 6;
+        if (what < 2 || !map.isVisible()) {
+            const bool on = !curves_->MapButton->isChecked();
+            curves_->MapButton->click();
+            EXPECT_EQ(map.isVisible(), on);
+            if (on) {
+                if (pending_)
+                    pending_->mapMeanwhile = true;
+                EXPECT_EQ(map.grid().incidence, ShownSetting(form_).incidence);
+                EXPECT_EQ(map.grid().surfaceOnly, ShownSetting(form_).surfaceOnly);
+                ++mapsShown_;
+            } else {
+                EXPECT_FALSE(map.computing());
+            }
+        } else if (what == 2) {
+            if (!map.computing() || curves_->Computing())
+                return;
+            curves_->CancelButton->click();
+            EXPECT_FALSE(map.computing());
+            EXPECT_EQ(curves_->Status->text(), QStringLiteral("Karte abgebrochen"));
+            ++mapsCancelled_;
+        } else if (what == 3) {
+            const int voltage = beugung::VoltageSetting.min +
+                                int(random_() % unsigned(beugung::VoltageSetting.max - beugung::VoltageSetting.min));
+            const int detector = beugung::DetectorSetting.min +
+                                 int(random_() % unsigned(beugung::DetectorSetting.max - beugung::DetectorSetting.min));
+            QTest::mouseClick(&map, Qt::LeftButton, Qt::NoModifier, map.pointOf(voltage, detector).toPoint());
+            // A pixel spans about a volt and less than half a degree.
+            EXPECT_NEAR(form_.ScrollBar2->Position(), voltage, 3);
+            EXPECT_NEAR(form_.ScrollBar1->Position(), detector, 10);
+            ++mapClicks_;
+        } else {
+            // Saved while shown: its numbers only once complete, its picture
+            // at any time.
+            const bool computing = map.computing();
+            const QString csv = folder_.filePath(QStringLiteral("karte.csv"));
+            const QString failure = curves_->SaveTo(csv, CurveFileFormat::CsvGerman);
+            if (computing) {
+                EXPECT_EQ(failure.toStdString(), beugung::CurveSession::MapIncompleteText);
+            } else if (map.pointsDone() == map.pointsTotal()) {
+                EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+            }
+            const QString png = folder_.filePath(QStringLiteral("karte.png"));
+            EXPECT_TRUE(curves_->SaveTo(png, CurveFileFormat::Png).isEmpty());
+            EXPECT_EQ(QImageReader(png, "png").size(), QSize(1200, 900));
+            ++mapsSaved_;
+        }
+    }
+
     std::mt19937 random_;
     TForm1Desktop form_;
     // Goes before the form; a new one for every run of the program.
@@ -794,6 +911,9 @@ private:
     std::optional<Computation> pending_;
     int action_ = 0;
     int closes_ = 0, menus_ = 0, computed_ = 0, cancelled_ = 0, saved_ = 0;
+    int mapsShown_ = 0, mapsCancelled_ = 0, mapClicks_ = 0, mapsSaved_ = 0;
+    std::vector<PointKey> kept_;
+    bool lossConfirmed_ = false;
     qint64 waitedMs_ = 0;  // for whole curves
 };
 

@@ -218,7 +218,7 @@ void TForm::CheckActivation()
 
 void TForm::Close()
 {
-    if (closed_)
+    if (closed_ || (OnCloseQuery && !OnCloseQuery()))
         return;
     closed_ = true;
     client_->Hide();

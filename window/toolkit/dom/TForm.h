@@ -9,6 +9,7 @@
 
 #include "TWidget.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,9 @@ public:
     void Announce(const std::string& text);
 
     TNotifyEvent OnActivate;
+    // Asked by Close() first: false keeps the window (a question of the
+    // page's own is open, whose answer may call Close() again).
+    std::function<bool()> OnCloseQuery;
     // Once Close() has put the page that says so in the window's place.
     TNotifyEvent OnClose;
 
