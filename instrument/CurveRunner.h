@@ -1,5 +1,5 @@
 // "Kurve berechnen" as an edition runs it: the desktop on a worker thread
-// (window/CurveComputation.h), the browser in slices between frames through
+// (desktop/CurveComputation.h), the browser in slices between frames through
 // the session's own stepper. The session starts, cancels and asks the one
 // it was given; the finished curve reaches it through CurveSession::Finish.
 #pragma once
