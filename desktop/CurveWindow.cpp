@@ -626,7 +626,6 @@ void CurveWindow::Rebuild(bool staticChanged)
     staticChanged = staticChanged || staticPending_;
     staticPending_ = false;
     const Series* chosen = Chosen();
-    const SettingDescription& description = Describe(chosen ? chosen->axis : SettingKind::Detector);
 
     plot::PlotContent content = session_.Content();
     Plot->SetContent(std::move(content), staticChanged);

@@ -284,9 +284,12 @@ constexpr std::size_t RefractionBlock = 1024;
 // sum keeps the pair hi + lo (Knuth's two-sum, exact). The terms reach 3.1e4
 // pm (30 V at 8 V), and with the straight deltas the phases stay below
 // 1800 rad, inside the kernel's range (PhasorKernel.h).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 // The loop in the widest vectors of the processor, chosen when the program
-// starts: the square roots are what the refracted map adds.
+// starts: the square roots are what the refracted map adds. Not under
+// ThreadSanitizer: the choice is made by a resolver that the dynamic loader
+// runs before the sanitizer's runtime is up, and its instrumented entry
+// crashes the program at its start.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define BEUGUNG_REFRACTION_CLONES __attribute__((noinline, target_clones("avx2", "default")))
 #else
 #define BEUGUNG_REFRACTION_CLONES

@@ -179,8 +179,9 @@ TEST(CurveAnalysisTest, TheDeviationOrWhyTheWavelengthsDiffer)
         const bool fits = std::abs(Evaluate(series, *peak)->deviation) <= LargestFittingDeviation;
         EXPECT_EQ(text.find("Abweichung") != std::string::npos, fits) << text;
         // A computed curve's peak has no neighbours too far apart.
-        if (std::string(c.what) == "points far apart")
+        if (std::string(c.what) == "points far apart") {
             EXPECT_EQ(EvaluationText(series, *peak, false).find("zwischen den Messpunkten"), std::string::npos);
+        }
     }
 }
 

@@ -922,8 +922,9 @@ TEST_F(CurveWindowTest, TheDrawnAxesFollowASeriesEnteredReadingByReading)
     ASSERT_EQ(testing_picture::Shown(plot), testing_picture::Fresh(plot)) << "at 30 V";
     for (int voltage = 31; voltage <= 80; ++voltage) {
         ASSERT_NO_FATAL_FAILURE(step(voltage));
-        if (voltage % 10 == 5)
+        if (voltage % 10 == 5) {
             ASSERT_EQ(testing_picture::Shown(plot), testing_picture::Fresh(plot)) << "at " << voltage << " V";
+        }
     }
     const QImage shown = testing_picture::Shown(plot);
     EXPECT_EQ(shown, testing_picture::Fresh(plot));

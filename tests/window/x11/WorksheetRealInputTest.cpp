@@ -81,8 +81,9 @@ protected:
     // F4 on the main window, as from anywhere else the pupil comes.
     void ToWorksheet()
     {
-        if (!form->isActiveWindow())
+        if (!form->isActiveWindow()) {
             ASSERT_NO_FATAL_FAILURE(ToMainWindow());
+        }
         XDoTool({"key", "F4"});
         ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->isActiveWindow(); }, 5000))
             << "F4 opened no window; visible " << sheet->isVisible() << ", active: "
