@@ -23,7 +23,7 @@ MapView::MapView(QWidget* parent) : QWidget(parent), diagram_(resources::Registe
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::CrossCursor);
     poll_.setInterval(PollMilliseconds);
-    connect(&poll_, &QTimer::timeout, this, &MapView::Poll);
+    connect(&poll_, &QTimer::timeout, this, &MapView::poll);
     // Maps arrive on the starter's thread into the mailbox, which the poll
     // empties on this one: no data cross through Qt's event queue, whose
     // locks a thread sanitizer cannot see into.
@@ -58,7 +58,7 @@ void MapView::showMap(const map::MapGrid& grid)
     update();
 }
 
-void MapView::Receive(std::uint64_t start, std::unique_ptr<map::MapComputation> computation)
+void MapView::receive(std::uint64_t start, std::unique_ptr<map::MapComputation> computation)
 {
     if (!starting_ || start != starter_->Latest()) {
         starter_->End(std::move(computation));  // asked for another since, or cancelled
@@ -106,7 +106,7 @@ void MapView::cancel()
         return;
     computation_->cancel();
     computation_->wait();
-    Poll();
+    poll();
 }
 
 bool MapView::computing() const
@@ -131,10 +131,10 @@ int MapView::completedLevels() const
 
 QPointF MapView::pointOf(int voltage, int detector) const
 {
-    return diagram_.pointOf(voltage, detector, Target(), picture_.grid);
+    return diagram_.pointOf(voltage, detector, target(), picture_.grid);
 }
 
-void MapView::Poll()
+void MapView::poll()
 {
     if (starting_) {
         std::unique_ptr<map::MapComputation> arrived;
@@ -145,7 +145,7 @@ void MapView::Poll()
             start = mailboxStart_;
         }
         if (arrived)
-            Receive(start, std::move(arrived));
+            receive(start, std::move(arrived));
         if (starting_)
             return;
     }
@@ -159,11 +159,15 @@ void MapView::Poll()
     const std::size_t done = computation_->done();
     const int levels = computation_->completedLevels();
     if (done != shownDone_ || levels != shownLevels_) {
+        // A level is counted complete just after its last points are
+        // stored: the count may change with no new point to report.
+        const bool newPoints = done != shownDone_;
         shownDone_ = done;
         shownLevels_ = levels;
         picture_.values = computation_->picture();
         update();
-        emit progressed(done, picture_.grid.points());
+        if (newPoints)
+            emit progressed(done, picture_.grid.points());
     }
     if (ended) {
         shownFinished_ = true;
@@ -175,7 +179,7 @@ void MapView::Poll()
 void MapView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    diagram_.paint(painter, Target(), picture_);
+    diagram_.paint(painter, target(), picture_);
 }
 
 void MapView::mousePressEvent(QMouseEvent* event)
@@ -184,7 +188,7 @@ void MapView::mousePressEvent(QMouseEvent* event)
         QWidget::mousePressEvent(event);
         return;
     }
-    const auto setting = diagram_.settingAt(event->position(), Target(), picture_.grid);
+    const auto setting = diagram_.settingAt(event->position(), target(), picture_.grid);
     if (setting && pick_)
         pick_(setting->first, setting->second);
     event->accept();

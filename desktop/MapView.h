@@ -84,9 +84,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void Poll();
-    void Receive(std::uint64_t start, std::unique_ptr<map::MapComputation> computation);
-    QRectF Target() const { return QRectF(rect()); }
+    void poll();
+    void receive(std::uint64_t start, std::unique_ptr<map::MapComputation> computation);
+    QRectF target() const { return QRectF(rect()); }
 
     plot::MapDiagram diagram_;
     plot::MapPicture picture_;

@@ -83,7 +83,7 @@ MapComputation::MapComputation(const MapGrid& grid, unsigned threads)
         threads = std::max(1u, std::thread::hardware_concurrency());
     running_ = threads;
     for (unsigned i = 0; i < threads; ++i)
-        workers_.emplace_back([this] { Work(); });
+        workers_.emplace_back([this] { work(); });
 }
 
 MapComputation::~MapComputation()
@@ -138,14 +138,14 @@ std::vector<double> MapComputation::picture() const
     return picture;
 }
 
-void MapComputation::Work()
+void MapComputation::work()
 {
     for (int level = 0; level < LevelCount && !cancel_; ++level) {
         const std::vector<Unit>& units = units_[level];
         for (std::size_t i = nextUnit_[level]++; i < units.size() && !cancel_; i = nextUnit_[level]++) {
-            Compute(units[i]);
+            compute(units[i]);
             const std::lock_guard lock(mutex_);
-            CountDone(level);
+            countDone(level);
         }
         // Each level is complete before the next begins.
         std::unique_lock lock(mutex_);
@@ -159,14 +159,14 @@ void MapComputation::Work()
     changed_.notify_all();
 }
 
-void MapComputation::CountDone(int level)
+void MapComputation::countDone(int level)
 {
     if (++unitsDone_[level] == units_[level].size())
         completedLevels_ = level + 1;
     changed_.notify_all();
 }
 
-bool MapComputation::Step(std::chrono::steady_clock::duration budget)
+bool MapComputation::step(std::chrono::steady_clock::duration budget)
 {
     const auto end = std::chrono::steady_clock::now() + budget;
     const auto remaining = [this] {
@@ -183,7 +183,7 @@ bool MapComputation::Step(std::chrono::steady_clock::duration budget)
     while (remaining()) {
         const Unit& unit = units_[steppedLevel_][nextUnit_[steppedLevel_]];
         if (!steppedAtoms_) {
-            steppedAtoms_ = AtomsOf(unit.column);
+            steppedAtoms_ = atomsOf(unit.column);
             steppedRow_ = 0;
         }
         // As many points at once as the last ones' cost says fit into the
@@ -193,14 +193,14 @@ bool MapComputation::Step(std::chrono::steady_clock::duration budget)
         if (steppedPointCost_.count() > 0 && end > start)
             count = static_cast<std::size_t>((end - start) / steppedPointCost_);
         count = std::clamp<std::size_t>(count, 1, unit.rows.size() - steppedRow_);
-        ComputeRows(unit, steppedRow_, steppedRow_ + count, *steppedAtoms_);
+        computeRows(unit, steppedRow_, steppedRow_ + count, *steppedAtoms_);
         steppedPointCost_ = (std::chrono::steady_clock::now() - start) / count;
         steppedRow_ += count;
         if (steppedRow_ == unit.rows.size()) {
             steppedAtoms_.reset();
             ++nextUnit_[steppedLevel_];
             const std::lock_guard lock(mutex_);
-            CountDone(steppedLevel_);
+            countDone(steppedLevel_);
         }
         if (std::chrono::steady_clock::now() >= end)
             return remaining();
@@ -208,12 +208,12 @@ bool MapComputation::Step(std::chrono::steady_clock::duration budget)
     return false;
 }
 
-void MapComputation::Compute(const Unit& unit)
+void MapComputation::compute(const Unit& unit)
 {
-    ComputeRows(unit, 0, unit.rows.size(), AtomsOf(unit.column));
+    computeRows(unit, 0, unit.rows.size(), atomsOf(unit.column));
 }
 
-MapComputation::ColumnAtoms MapComputation::AtomsOf(int column) const
+MapComputation::ColumnAtoms MapComputation::atomsOf(int column) const
 {
     // The paths as MeanIntensity forms them, measured from the middle of
     // their range (PhasorSum.h).
@@ -323,12 +323,12 @@ void AddRefraction(const PhasorAtoms& straight, const RefractionFactors& factors
 
 }  // namespace
 
-void MapComputation::ComputeRows(const Unit& unit, std::size_t from, std::size_t to, const ColumnAtoms& column)
+void MapComputation::computeRows(const Unit& unit, std::size_t from, std::size_t to, const ColumnAtoms& column)
 {
-    StoreRows(unit, from, SumRows(unit, from, to, column));
+    storeRows(unit, from, sumRows(unit, from, to, column));
 }
 
-std::vector<double> MapComputation::SumRows(const Unit& unit, std::size_t from, std::size_t to,
+std::vector<double> MapComputation::sumRows(const Unit& unit, std::size_t from, std::size_t to,
                                             const ColumnAtoms& column) const
 {
     const PhasorAtoms& atoms = column.atoms;
@@ -382,7 +382,7 @@ std::vector<double> MapComputation::SumRows(const Unit& unit, std::size_t from, 
     return means;
 }
 
-void MapComputation::StoreRows(const Unit& unit, std::size_t from, const std::vector<double>& values)
+void MapComputation::storeRows(const Unit& unit, std::size_t from, const std::vector<double>& values)
 {
     const std::lock_guard lock(mutex_);
     for (std::size_t w = 0; w < values.size(); ++w)
@@ -390,7 +390,7 @@ void MapComputation::StoreRows(const Unit& unit, std::size_t from, const std::ve
     done_ += values.size();
 }
 
-std::optional<MapComputation::UnitTicket> MapComputation::TakeUnit()
+std::optional<MapComputation::UnitTicket> MapComputation::takeUnit()
 {
     while (!cancel_ && takenLevel_ < LevelCount) {
         const std::vector<Unit>& units = units_[takenLevel_];
@@ -406,20 +406,20 @@ std::optional<MapComputation::UnitTicket> MapComputation::TakeUnit()
     return std::nullopt;
 }
 
-std::vector<double> MapComputation::ComputeUnit(UnitTicket ticket) const
+std::vector<double> MapComputation::computeUnit(UnitTicket ticket) const
 {
     const Unit& unit = units_.at(static_cast<std::size_t>(ticket.level)).at(ticket.index);
-    return SumRows(unit, 0, unit.rows.size(), AtomsOf(unit.column));
+    return sumRows(unit, 0, unit.rows.size(), atomsOf(unit.column));
 }
 
-void MapComputation::StoreUnit(UnitTicket ticket, const std::vector<double>& values)
+void MapComputation::storeUnit(UnitTicket ticket, const std::vector<double>& values)
 {
     const Unit& unit = units_.at(static_cast<std::size_t>(ticket.level)).at(ticket.index);
     if (cancel_ || values.size() != unit.rows.size())
         return;
-    StoreRows(unit, 0, values);
+    storeRows(unit, 0, values);
     const std::lock_guard lock(mutex_);
-    CountDone(ticket.level);
+    countDone(ticket.level);
     if (done_ == grid_.points())
         finished_ = true;
 }

@@ -13,7 +13,7 @@
 // picture of the whole plane stands after a small part of the work. Qt-free:
 // the command line and the window both watch it. Where there are no threads
 // (the browser edition) the caller computes it in slices between frames,
-// in the same order (Stepped, Step).
+// in the same order (Stepped, step()).
 #pragma once
 
 #include "MapGrid.h"
@@ -61,7 +61,7 @@ struct RefractionFactors {
 
 class MapComputation {
 public:
-    // No workers: the points are computed by Step on the caller's thread.
+    // No workers: the points are computed by step() on the caller's thread.
     static constexpr unsigned Stepped = ~0u;
 
     // Starts at once on `threads` workers (0: one per core). The lattice is
@@ -96,23 +96,23 @@ public:
     // step costs about one column's paths or one point's sum over the atoms
     // (a few milliseconds in the space lattice) beyond the budget. Returns
     // whether points remain.
-    bool Step(std::chrono::steady_clock::duration budget);
+    bool step(std::chrono::steady_clock::duration budget);
 
-    // Stepped only, for helpers that compute elsewhere what Step would
+    // Stepped only, for helpers that compute elsewhere what step() would
     // (the browser's workers, each with a MapComputation of the same grid):
-    // TakeUnit hands out the next column's points, level by level, nothing
+    // takeUnit hands out the next column's points, level by level, nothing
     // while points of the level before are still out or when all are handed
-    // out; ComputeUnit gives their values, in order, without storing them
-    // (the same bits on any MapComputation of the grid); StoreUnit stores
-    // them. Not mixed with Step, except that Step may finish a computation
+    // out; computeUnit gives their values, in order, without storing them
+    // (the same bits on any MapComputation of the grid); storeUnit stores
+    // them. Not mixed with step(), except that step() may finish a computation
     // once every unit taken is stored.
     struct UnitTicket {
         int level = 0;
         std::size_t index = 0;
     };
-    std::optional<UnitTicket> TakeUnit();
-    std::vector<double> ComputeUnit(UnitTicket ticket) const;
-    void StoreUnit(UnitTicket ticket, const std::vector<double>& values);
+    std::optional<UnitTicket> takeUnit();
+    std::vector<double> computeUnit(UnitTicket ticket) const;
+    void storeUnit(UnitTicket ticket, const std::vector<double>& values);
 
     // The value at (voltage index, detector index), column by column
     // (index detector * rows + voltage); NaN where not yet computed.
@@ -133,19 +133,19 @@ private:
         PhasorAtoms atoms;
         RefractionFactors refraction;
     };
-    void Work();
-    void Compute(const Unit& unit);
+    void work();
+    void compute(const Unit& unit);
     // The atoms' path differences for the arrangement of `column`, without
     // the refraction terms.
-    ColumnAtoms AtomsOf(int column) const;
+    ColumnAtoms atomsOf(int column) const;
     // Sums and stores the points unit.rows[from, to).
-    void ComputeRows(const Unit& unit, std::size_t from, std::size_t to, const ColumnAtoms& atoms);
+    void computeRows(const Unit& unit, std::size_t from, std::size_t to, const ColumnAtoms& atoms);
     // Their values.
-    std::vector<double> SumRows(const Unit& unit, std::size_t from, std::size_t to, const ColumnAtoms& atoms) const;
+    std::vector<double> sumRows(const Unit& unit, std::size_t from, std::size_t to, const ColumnAtoms& atoms) const;
     // Stores values of unit.rows[from, from + values.size()); the mutex not held.
-    void StoreRows(const Unit& unit, std::size_t from, const std::vector<double>& values);
+    void storeRows(const Unit& unit, std::size_t from, const std::vector<double>& values);
     // Counts a unit of `level` done; the mutex held.
-    void CountDone(int level);
+    void countDone(int level);
 
     MapGrid grid_;
     int rows_ = 0;
@@ -170,9 +170,9 @@ private:
     std::atomic<bool> cancel_{false};
     std::atomic<bool> finished_{false};
     unsigned running_ = 0;
-    int steppedLevel_ = 0;  // Stepped: the level Step works on
-    int takenLevel_ = 0;    // the level TakeUnit hands out
-    // Stepped: the unit Step is inside of, its atoms and its next row.
+    int steppedLevel_ = 0;  // Stepped: the level step() works on
+    int takenLevel_ = 0;    // the level takeUnit hands out
+    // Stepped: the unit step() is inside of, its atoms and its next row.
     std::optional<ColumnAtoms> steppedAtoms_;
     std::size_t steppedRow_ = 0;
     std::chrono::steady_clock::duration steppedPointCost_{};  // the last points', each

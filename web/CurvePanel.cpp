@@ -1224,7 +1224,7 @@ void CurvePanel::MapSlice()
     // brings MapArrived, and this thread stays free.
     if (map_->done() == 0 && mapWorkers_.Take(*map_, [this] { MapArrived(); }))
         return;
-    const bool more = map_->Step(std::chrono::microseconds(static_cast<long long>(SliceMs * 1000)));
+    const bool more = map_->step(std::chrono::microseconds(static_cast<long long>(SliceMs * 1000)));
     MapShow(more);
     if (more)
         mapTimer_ = toolkit::Soon([this] { MapSlice(); });

@@ -47,7 +47,7 @@ val MapUnit(val gridNumbers, int level, double index)
         computation = std::make_unique<map::MapComputation>(grid, map::MapComputation::Stepped);
     }
     const std::vector<double> values =
-        computation->ComputeUnit({level, static_cast<std::size_t>(index)});
+        computation->computeUnit({level, static_cast<std::size_t>(index)});
     return val(emscripten::typed_memory_view(values.size(), values.data())).call<val>("slice");
 }
 
@@ -189,7 +189,7 @@ std::optional<MapWorkers::Job> MapWorkers::NextJob(bool curveFirst)
             return job;
         }
         if (!curve && map_)
-            if (const auto ticket = map_->TakeUnit())
+            if (const auto ticket = map_->takeUnit())
                 return Job{false, generation_, *ticket, 0, 0};
     }
     return std::nullopt;
@@ -261,7 +261,7 @@ void MapWorkers::Received(std::size_t at, val message)
         Feed();  // the worker is free for the present map
         return;
     }
-    map_->StoreUnit(job.ticket, emscripten::convertJSArrayToNumberVector<double>(message["values"]));
+    map_->storeUnit(job.ticket, emscripten::convertJSArrayToNumberVector<double>(message["values"]));
     Feed();
     const std::function<void()> changed = changed_;
     if (map_->finished())
@@ -322,7 +322,7 @@ void MapWorkers::Failed(std::size_t at)
             CurvePoints(job.first, std::move(points));
             curveOut = true;
         } else if (!job.curve && map_ && job.generation == generation_) {
-            map_->StoreUnit(job.ticket, map_->ComputeUnit(job.ticket));
+            map_->storeUnit(job.ticket, map_->computeUnit(job.ticket));
         }
     }
     const bool hadMap = map_ != nullptr;

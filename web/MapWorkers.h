@@ -1,7 +1,7 @@
 // The map ("Karte") and "Kurve berechnen" on web workers: each runs the same
 // module (beugung-worker.js). For the map it keeps a MapComputation of the
 // same grid and computes the columns of points the page's computation hands
-// out, level by level (MapComputation::TakeUnit); for the curve a
+// out, level by level (MapComputation::takeUnit); for the curve a
 // CurveStepper started alike, computing runs of points (PointAt) that the
 // page appends in order. The values are the same bits as on the page's
 // thread, so the pictures and the files do not depend on who computed them.

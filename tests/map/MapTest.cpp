@@ -282,7 +282,7 @@ TEST(MapTest, SteppedOnTheCallersThreadEqualsTheWorkers)
     EXPECT_EQ(stepped.done(), 0u);
     int steps = 0;
     int lastLevels = 0;
-    while (stepped.Step(std::chrono::milliseconds(0))) {
+    while (stepped.step(std::chrono::milliseconds(0))) {
         ++steps;
         EXPECT_GE(stepped.completedLevels(), lastLevels);
         lastLevels = stepped.completedLevels();
@@ -298,10 +298,10 @@ TEST(MapTest, SteppedOnTheCallersThreadEqualsTheWorkers)
     ExpectSameValues(workers.values(), stepped.values());
 
     MapComputation cancelled(grid, MapComputation::Stepped);
-    EXPECT_TRUE(cancelled.Step(std::chrono::milliseconds(0)));
+    EXPECT_TRUE(cancelled.step(std::chrono::milliseconds(0)));
     cancelled.cancel();
     EXPECT_TRUE(cancelled.finished());
-    EXPECT_FALSE(cancelled.Step(std::chrono::milliseconds(0)));
+    EXPECT_FALSE(cancelled.step(std::chrono::milliseconds(0)));
     EXPECT_LT(cancelled.done(), cancelled.total());
 }
 
@@ -318,7 +318,7 @@ TEST(MapTest, UnitsComputedByHelpersEqualTheWorkers)
     std::vector<MapComputation::UnitTicket> out;
     int lastLevels = 0;
     while (!page.finished()) {
-        while (const auto ticket = page.TakeUnit())
+        while (const auto ticket = page.takeUnit())
             out.push_back(*ticket);
         ASSERT_FALSE(out.empty()) << "nothing handed out and nothing out, " << page.done() << " done";
         // A level's units all out: the next level waits for them.
@@ -328,11 +328,11 @@ TEST(MapTest, UnitsComputedByHelpersEqualTheWorkers)
         // Half of them stored, the last first; then the rest.
         const std::size_t half = (out.size() + 1) / 2;
         for (std::size_t i = half; i-- > 0;)
-            page.StoreUnit(out[i], helper.ComputeUnit(out[i]));
-        EXPECT_FALSE(page.TakeUnit().has_value());
+            page.storeUnit(out[i], helper.computeUnit(out[i]));
+        EXPECT_FALSE(page.takeUnit().has_value());
         EXPECT_EQ(page.completedLevels(), half == out.size() ? out.front().level + 1 : out.front().level);
         for (std::size_t i = half; i < out.size(); ++i)
-            page.StoreUnit(out[i], helper.ComputeUnit(out[i]));
+            page.storeUnit(out[i], helper.computeUnit(out[i]));
         out.clear();
         EXPECT_GT(page.completedLevels(), lastLevels);
         lastLevels = page.completedLevels();
@@ -341,30 +341,30 @@ TEST(MapTest, UnitsComputedByHelpersEqualTheWorkers)
     }
     EXPECT_EQ(page.completedLevels(), LevelCount);
     EXPECT_EQ(page.done(), page.total());
-    EXPECT_FALSE(page.Step(std::chrono::milliseconds(0)));
+    EXPECT_FALSE(page.step(std::chrono::milliseconds(0)));
     workers.wait();
     const std::vector<double> b = page.values();
     ExpectSameValues(workers.values(), b);
 
     // Handed out, then the rest stepped once every unit taken is back.
     MapComputation mixed(grid, MapComputation::Stepped);
-    const auto first = mixed.TakeUnit();
-    const auto second = mixed.TakeUnit();
+    const auto first = mixed.takeUnit();
+    const auto second = mixed.takeUnit();
     ASSERT_TRUE(first && second);
-    mixed.StoreUnit(*second, helper.ComputeUnit(*second));
-    mixed.StoreUnit(*first, helper.ComputeUnit(*first));
-    while (mixed.Step(std::chrono::milliseconds(5))) {
+    mixed.storeUnit(*second, helper.computeUnit(*second));
+    mixed.storeUnit(*first, helper.computeUnit(*first));
+    while (mixed.step(std::chrono::milliseconds(5))) {
     }
     EXPECT_EQ(mixed.done(), mixed.total());
     EXPECT_EQ(mixed.values(), b);
 
     // Cancelled: nothing more handed out, nothing stored.
     MapComputation cancelled(grid, MapComputation::Stepped);
-    const auto ticket = cancelled.TakeUnit();
+    const auto ticket = cancelled.takeUnit();
     ASSERT_TRUE(ticket);
     cancelled.cancel();
-    cancelled.StoreUnit(*ticket, helper.ComputeUnit(*ticket));
-    EXPECT_FALSE(cancelled.TakeUnit().has_value());
+    cancelled.storeUnit(*ticket, helper.computeUnit(*ticket));
+    EXPECT_FALSE(cancelled.takeUnit().has_value());
     EXPECT_EQ(cancelled.done(), 0u);
 }
 
@@ -379,11 +379,11 @@ TEST(MapTest, UnitsOfARefractedMapComputedByHelpersEqualTheWorkers)
     MapComputation helper(grid, MapComputation::Stepped);
     while (!page.finished()) {
         std::vector<MapComputation::UnitTicket> out;
-        while (const auto ticket = page.TakeUnit())
+        while (const auto ticket = page.takeUnit())
             out.push_back(*ticket);
         ASSERT_FALSE(out.empty()) << page.done() << " done";
         for (const auto& ticket : out)
-            page.StoreUnit(ticket, helper.ComputeUnit(ticket));
+            page.storeUnit(ticket, helper.computeUnit(ticket));
     }
     workers.wait();
     ExpectSameValues(workers.values(), page.values());
