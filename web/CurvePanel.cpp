@@ -1169,6 +1169,8 @@ void CurvePanel::ShowMap(bool on)
         Refresh();
     } else {
         CancelMap();
+        // Shown again, the map starts afresh; "Abbrechen" alone holds it.
+        session_.ForgetMap();
         progress_.set("value", 0);
         staticChanged_ = true;
         Refresh();
@@ -1266,8 +1268,6 @@ void CurvePanel::CancelMap()
         mapPicture_.values = map_->picture();
         mapShownDone_ = map_->done();
     }
-    // The next reading starts the map afresh.
-    session_.ForgetMap();
     UpdateButtons();
 }
 

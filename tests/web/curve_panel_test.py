@@ -916,6 +916,13 @@ def test_map_leaves_the_scroll_bars_answering_and_a_click_sets_both(context):
     chromium.wait_for(lambda: not map_state(page)["computing"], 10, "Abbrechen to stop the map")
     desktop = reference(context, state(page)["readings"][:1])
     check(text(page, "MesskurveStatus") == desktop["map_cancelled"], f"status {text(page, 'MesskurveStatus')!r}")
+    # It holds: the next readings start no map until it is asked for again.
+    done = map_state(page)["done"]
+    step_voltage(page, 2)
+    chromium.wait_for(lambda: (map_state(page)["current"] or [None])[0] == page.position("ScrollBar2"),
+                      10, "the mark to follow the voltage")
+    check(not map_state(page)["computing"] and map_state(page)["done"] == done,
+          f"a reading after Abbrechen started the map again: {map_state(page)}")
 
 
 TESTS = [test_f2_and_the_button_open_the_panel_beside_an_unchanged_window,
