@@ -3,6 +3,7 @@
 #include "SpokenText.h"
 #include "TAccessible.h"
 
+#include "Confirm.h"
 #include "CurveAnalysis.h"
 #include "CurveCursor.h"
 #include "CurveTexts.h"
@@ -762,15 +763,8 @@ void CurveWindow::ClearSeries()
 {
     if (Recorder().PointCount() == 0)
         return;
-    QMessageBox box(QMessageBox::Question, Q(curve_texts::Title), Q(session_.ClearQuestion()),
-                    QMessageBox::NoButton, this);
-    box.setInformativeText(Q(CurveSession::ClearHint));
-    QPushButton* yes = box.addButton(Caption(curve_texts::Clear), QMessageBox::DestructiveRole);
-    QPushButton* no = box.addButton(Q(curve_texts::ClearNo), QMessageBox::RejectRole);
-    box.setDefaultButton(no);
-    box.setEscapeButton(no);
-    box.exec();
-    if (box.clickedButton() != yes)
+    if (!ConfirmDiscarding(this, Q(curve_texts::Title), Q(session_.ClearQuestion()), Q(CurveSession::ClearHint),
+                           Caption(curve_texts::Clear), Q(curve_texts::ClearNo)))
         return;
     // Clearing stops the computation too.
     progressTimer_->stop();

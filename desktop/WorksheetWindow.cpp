@@ -1,5 +1,6 @@
 #include "WorksheetWindow.h"
 
+#include "Confirm.h"
 #include "CurveWindow.h"
 #include "IntensityPlot.h"
 #include "SafeFile.h"
@@ -360,16 +361,9 @@ void WorksheetWindow::Previous()
 
 void WorksheetWindow::Restart()
 {
-    if (run_->Started()) {
-        QMessageBox box(QMessageBox::Question, windowTitle(), Q(texts::RestartQuestion), QMessageBox::NoButton, this);
-        QPushButton* yes = box.addButton(Q(texts::RestartYes), QMessageBox::DestructiveRole);
-        QPushButton* no = box.addButton(Q(texts::Cancel), QMessageBox::RejectRole);
-        box.setDefaultButton(no);
-        box.setEscapeButton(no);
-        box.exec();
-        if (box.clickedButton() != yes)
-            return;
-    }
+    if (run_->Started() &&
+        !ConfirmDiscarding(this, windowTitle(), Q(texts::RestartQuestion), {}, Q(texts::RestartYes), Q(texts::Cancel)))
+        return;
     run_->Restart();
     ShowTask();
 }
