@@ -4,6 +4,7 @@
 #include "TAccessible.h"
 
 #include "Confirm.h"
+#include "ZoomedFont.h"
 #include "CurveAnalysis.h"
 #include "CurveCursor.h"
 #include "CurveTexts.h"
@@ -218,10 +219,7 @@ CurveWindow::CurveWindow(TForm1Desktop& form) : form_(form), fontFamily_(resourc
     // Watching, not handling: runs after ComputeIntensity has finished its
     // work, inside the same chain, and changes nothing of the main window.
     readingListener_ = form_.AddReadingListener([this] { OnIntensityComputed(); });
-    // A zoom the user chose is followed; a fitted one only where it
-    // enlarges: fitted into half a screen beside this window, the main
-    // window's type would shrink this one's.
-    form_.OnZoomChanged = [this] { SetZoom(form_.FitsToWindow() ? std::max(1.0, form_.Zoom()) : form_.Zoom()); };
+    zoomListener_ = form_.AddZoomListener([this] { SetZoom(form_.CompanionZoom()); });
     form_.installEventFilter(this);
     // F2 and the context menu's "Messkurve …" are the form's one action.
     form_.SetMeasurementCurveHandler([this] { ShowCurveWindow(); });
@@ -443,7 +441,7 @@ CurveWindow::~CurveWindow()
 {
     form_.removeEventFilter(this);
     form_.RemoveReadingListener(readingListener_);
-    form_.OnZoomChanged = nullptr;
+    form_.RemoveZoomListener(zoomListener_);
     form_.SetMeasurementCurveHandler({});
 }
 
@@ -562,11 +560,7 @@ void CurveWindow::PlaceSideBySide()
 void CurveWindow::SetZoom(double factor)
 {
     zoom_ = std::clamp(factor, zoom::Smallest, zoom::Largest);
-    QFont font = baseFont_;
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(baseFont_.pointSizeF() * zoom_);
-    else
-        font.setPixelSize(std::max(1, static_cast<int>(std::lround(baseFont_.pixelSize() * zoom_))));
+    const QFont font = ZoomedFont(baseFont_, zoom_);
     setFont(font);
     QFont bold = font;
     bold.setBold(true);

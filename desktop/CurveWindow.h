@@ -203,6 +203,7 @@ private:
     QFont baseFont_;
     bool quitting_ = false;
     int readingListener_ = 0;
+    int zoomListener_ = -1;
     std::pair<int, qsizetype> fittedTable_;  // the columns and row digits FitTable saw
 };
 

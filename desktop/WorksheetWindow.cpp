@@ -1,6 +1,8 @@
 #include "WorksheetWindow.h"
 
 #include "Confirm.h"
+#include "ZoomEdge.h"
+#include "ZoomedFont.h"
 #include "CurveWindow.h"
 #include "IntensityPlot.h"
 #include "SafeFile.h"
@@ -148,12 +150,7 @@ WorksheetWindow::WorksheetWindow(TForm1Desktop& form, CurveWindow& curves) : for
     connect(curves_.MapButton, &QPushButton::toggled, this, &WorksheetWindow::Observe);
 
     // The classroom's zoom of the main window, as "Messkurve" follows it.
-    previousZoomWatcher_ = form_.OnZoomChanged;
-    form_.OnZoomChanged = [this] {
-        if (previousZoomWatcher_)
-            previousZoomWatcher_();
-        SetZoom(form_.FitsToWindow() ? std::max(1.0, form_.Zoom()) : form_.Zoom());
-    };
+    zoomListener_ = form_.AddZoomListener([this] { SetZoom(form_.CompanionZoom()); });
     SetZoom(form_.Zoom());
 
     form_.SetWorksheetHandler([this] { ShowWorksheetWindow(); });
@@ -164,23 +161,19 @@ WorksheetWindow::~WorksheetWindow()
 {
     form_.SetWorksheetHandler(nullptr);
     form_.RemoveReadingListener(readingListener_);
-    form_.OnZoomChanged = previousZoomWatcher_;
+    form_.RemoveZoomListener(zoomListener_);
 }
 
 void WorksheetWindow::SetZoom(double zoom)
 {
     zoom_ = zoom;
-    QFont font = baseFont_;
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(baseFont_.pointSizeF() * zoom_);
-    else
-        font.setPixelSize(std::max(1, static_cast<int>(std::lround(baseFont_.pixelSize() * zoom_))));
+    const QFont font = ZoomedFont(baseFont_, zoom_);
     setFont(font);
     QFont bold = font;
     bold.setBold(true);
     for (QLabel* label : {SheetTitle, Heading, VerdictLabel})
         label->setFont(bold);
-    FocusFrame->SetWidth(std::max(3, static_cast<int>(std::lround(3 * zoom_))));
+    FocusFrame->SetWidth(std::max(3, zoom::Edge(3, zoom_)));
 }
 
 worksheet::LabState WorksheetWindow::Lab() const

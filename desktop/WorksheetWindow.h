@@ -107,7 +107,7 @@ private:
     TForm1Desktop& form_;
     CurveWindow& curves_;
     int readingListener_ = -1;
-    std::function<void()> previousZoomWatcher_;
+    int zoomListener_ = -1;
     QFont baseFont_;
     worksheet::WorksheetShelf shelf_;
     std::unique_ptr<worksheet::WorksheetRun> run_;

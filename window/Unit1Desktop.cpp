@@ -202,8 +202,26 @@ void TForm1Desktop::ApplyZoom(double zoom)
     FocusFrame->SetWidth(std::max(3, zoom::Edge(3, zoom)));
     PaintBox2->update();
     EnableZoomSteps(ZoomInAction, ZoomOutAction, zoom);
-    if (OnZoomChanged)
-        OnZoomChanged();
+    // A copy: a listener may add or remove listeners.
+    const auto listeners = zoomListeners_;
+    for (const auto& [number, listener] : listeners)
+        listener();
+}
+
+int TForm1Desktop::AddZoomListener(std::function<void()> listener)
+{
+    zoomListeners_.emplace_back(nextZoomListener_, std::move(listener));
+    return nextZoomListener_++;
+}
+
+void TForm1Desktop::RemoveZoomListener(int number)
+{
+    std::erase_if(zoomListeners_, [number](const auto& entry) { return entry.first == number; });
+}
+
+double TForm1Desktop::CompanionZoom() const
+{
+    return FitsToWindow() ? std::max(1.0, Zoom()) : Zoom();
 }
 
 void TForm1Desktop::ToggleFullScreen()

@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QDialog;
@@ -45,8 +47,15 @@ public:
     void SetMeasurementCurveHandler(std::function<void()> open);
     // The same for the worksheet window "Aufgaben" (F4).
     void SetWorksheetHandler(std::function<void()> open);
-    // After every change of the zoom: lets another window follow it.
-    std::function<void()> OnZoomChanged;
+    // After every change of the zoom: lets other windows follow it. Each
+    // listener runs in the order it was added; none displaces another.
+    // Returns the listener's number, for RemoveZoomListener.
+    int AddZoomListener(std::function<void()> listener);
+    void RemoveZoomListener(int number);
+    // The zoom a window beside this one takes: a zoom the user chose, and a
+    // fitted one only where it enlarges (fitted into half a screen beside the
+    // other window, this one's type would shrink the other's).
+    double CompanionZoom() const;
 
     // The right-click menu of the simulation, the meter strip and the grey
     // of the form, and its items (their shortcuts work anywhere in the window).
@@ -91,6 +100,8 @@ private:
     std::unique_ptr<toolkit::TZoomStyle> zoomStyle_;
     std::function<void()> openMeasurementCurve_;
     std::function<void()> openWorksheet_;
+    std::vector<std::pair<int, std::function<void()>>> zoomListeners_;
+    int nextZoomListener_ = 0;
 };
 
 // Shows the window maximised over its designed restored bounds (kept on the

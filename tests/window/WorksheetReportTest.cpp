@@ -151,10 +151,13 @@ TEST(WorksheetFiles, ATeachersSheetLoadsAndABadOneChangesNothing)
     EXPECT_EQ(sheet.Answer->accessibleDescription(), sheet.VerdictLabel->text() + " " + sheet.HintLabel->text());
     EXPECT_TRUE(sheet.HintLabel->text().startsWith("Hinweis: "));
 
-    // The main window's zoom for the projector reaches this window too.
+    // The main window's zoom for the projector reaches this window too, and
+    // "Messkurve" beside it still follows.
     const int type = sheet.TaskText->fontInfo().pixelSize();
+    const int curveType = curves.fontInfo().pixelSize();
     form.SetZoom(2.0);
     EXPECT_EQ(sheet.TaskText->fontInfo().pixelSize(), 2 * type);
+    EXPECT_EQ(curves.fontInfo().pixelSize(), 2 * curveType);
     EXPECT_TRUE(sheet.Heading->font().bold());
     form.ZoomReset();
     EXPECT_EQ(sheet.TaskText->fontInfo().pixelSize(), type);
